@@ -1,0 +1,126 @@
+// Address text forms and codeset conversions.
+#include "core/text_forms.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+namespace {
+
+// Runs a test in the given locale and restores the previous one.
+class LocaleScope {
+public:
+    explicit LocaleScope(const char* name) : previous_(std::setlocale(LC_ALL, nullptr)) { std::setlocale(LC_ALL, name); }
+    ~LocaleScope() { std::setlocale(LC_ALL, previous_.c_str()); }
+
+private:
+    std::string previous_;
+};
+
+struct ip_case {
+    const char* name;
+    std::wstring text;
+    std::optional<ipv4_bytes> expected;
+};
+
+void PrintTo(const ip_case& c, std::ostream* os) { *os << c.name; }
+
+class TextToIp : public ::testing::TestWithParam<ip_case> {};
+
+TEST_P(TextToIp, ParsesAsInetAddrDoes) {
+    LocaleScope utf8("C.UTF-8");
+    EXPECT_EQ(text_to_ip(GetParam().text), GetParam().expected);
+}
+
+const ipv4_bytes printer = {192, 168, 1, 100};
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TextToIp,
+    ::testing::Values(ip_case{"dotted", L"192.168.1.100", printer},
+                      ip_case{"all_zero_is_valid", L"0.0.0.0", ipv4_bytes{0, 0, 0, 0}},
+                      ip_case{"all_ones_is_the_failure_value", L"255.255.255.255", std::nullopt},
+                      ip_case{"empty", L"", std::nullopt},
+                      ip_case{"number_above_255", L"192.168.1.300", std::nullopt},
+                      ip_case{"letters", L"printer", std::nullopt},
+                      ip_case{"short_form_two_parts", L"10.1", ipv4_bytes{10, 0, 0, 1}},
+                      ip_case{"short_form_one_number", L"3232235876", printer},
+                      ip_case{"octal_parts", L"0300.0250.01.0144", printer},
+                      ip_case{"hexadecimal_parts", L"0xC0.0xa8.0x1.0x64", printer},
+                      ip_case{"leading_zeros_read_as_octal", L"192.168.001.100", printer},
+                      ip_case{"octal_with_bad_digit", L"192.168.1.09", std::nullopt},
+                      ip_case{"wide_character", L"192.168.1.１", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IpToText, WritesNoLeadingZeros) {
+    LocaleScope utf8("C.UTF-8");
+    EXPECT_EQ(ip_to_text(printer.data()), L"192.168.1.100");
+    const ipv4_bytes zero{};
+    EXPECT_EQ(ip_to_text(zero.data()), L"0.0.0.0");
+    const ipv4_bytes ones = {255, 255, 255, 255};
+    EXPECT_EQ(ip_to_text(ones.data()), L"255.255.255.255");
+}
+
+TEST(MacToText, UpperCaseWithLeadingZeros) {
+    LocaleScope utf8("C.UTF-8");
+    const mac_bytes mac = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};
+    EXPECT_EQ(mac_to_text(mac.data()), L"00-1A-2B-3C-4D-5E");
+}
+
+struct mac_case {
+    const char* name;
+    std::wstring text;
+    mac_bytes expected;
+};
+
+void PrintTo(const mac_case& c, std::ostream* os) { *os << c.name; }
+
+class TextToMac : public ::testing::TestWithParam<mac_case> {};
+
+TEST_P(TextToMac, ReadsSeventeenBytesOrLeavesTheMac) {
+    LocaleScope utf8("C.UTF-8");
+    mac_bytes mac = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    text_to_mac(wide_to_ansi(GetParam().text), mac.data());
+    EXPECT_EQ(mac, GetParam().expected);
+}
+
+const mac_bytes sample_mac = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};
+const mac_bytes untouched = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TextToMac,
+    ::testing::Values(mac_case{"dashes", L"00-1A-2B-3C-4D-5E", sample_mac},
+                      mac_case{"lower_case", L"00-1a-2b-3c-4d-5e", sample_mac},
+                      mac_case{"colons", L"00:1A:2B:3C:4D:5E", sample_mac},
+                      mac_case{"bad_digit_counts_zero", L"0G-1A-2B-3C-4D-5E", sample_mac},
+                      mac_case{"sixteen_bytes", L"00-1A-2B-3C-4D-5", untouched},
+                      mac_case{"eighteen_bytes", L"00-1A-2B-3C-4D-5E-", untouched},
+                      mac_case{"twelve_digits", L"001A2B3C4D5E", untouched},
+                      mac_case{"two_byte_character_makes_eighteen", L"00-1A-2B-3C-4D-5é", untouched}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Codeset, RoundTripsInUtf8) {
+    LocaleScope utf8("C.UTF-8");
+    const std::wstring password = L"密码ab12";
+    const std::string ansi = wide_to_ansi(password);
+    EXPECT_EQ(ansi, "\xE5\xAF\x86\xE7\xA0\x81" "ab12");
+    EXPECT_EQ(ansi_to_wide(ansi), password);
+}
+
+TEST(Codeset, UnrepresentableCharactersBecomeQuestionMarks) {
+    LocaleScope ascii("C");
+    EXPECT_EQ(wide_to_ansi(L"a密b"), "a?b");
+    EXPECT_EQ(ansi_to_wide("a\xE5" "b"), L"a?b");
+}
+
+TEST(Codeset, InvalidUtf8BytesBecomeQuestionMarks) {
+    LocaleScope utf8("C.UTF-8");
+    EXPECT_EQ(ansi_to_wide("x\xFFy"), L"x?y");
+    EXPECT_EQ(ansi_to_wide("ab\xE5"), L"ab?");  // cut short at the end
+}
+
+TEST(Codeset, Utf8OutputDoesNotDependOnTheLocale) {
+    LocaleScope ascii("C");
+    EXPECT_EQ(wide_to_utf8(L"密码"), "\xE5\xAF\x86\xE7\xA0\x81");
+}
+
+}  // namespace
