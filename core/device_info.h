@@ -1,0 +1,23 @@
+// The record of one printer, as the registry keeps it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/wire.h"
+
+struct device_info {
+    std::int32_t id = 0;
+    ipv4_bytes ip{};
+    ipv4_bytes mask{};
+    ipv4_bytes gateway{};
+    mac_bytes mac{};
+    // Carries the current password into a request; never shown in the list.
+    std::wstring password;
+    std::uint8_t dhcp = 0;
+
+    // Same ID, addresses and MAC address; the password and the DHCP flag do not count.
+    bool equals(const device_info& other) const;
+    // Takes ID, MAC address, addresses and DHCP flag from a parameter block.
+    void assign(const parameter_block& block);
+};

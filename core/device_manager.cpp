@@ -1,0 +1,112 @@
+// Requests out, answers in: the registry's side of the printers' protocol.
+#include "core/device_manager.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/pointer_table.h"
+#include "core/text_forms.h"
+#include "net/net_service.h"
+
+namespace {
+template <class... F>
+struct overloaded : F... {
+    using F::operator()...;
+};
+}  // namespace
+
+device_manager& device_manager::instance() {
+    static device_manager manager;
+    return manager;
+}
+
+void device_manager::add_listener(device_manager_event* listener) { listeners.push_back(listener); }
+
+void device_manager::remove_listener(device_manager_event* listener) { remove_first(listeners, listener); }
+
+void device_manager::search() { net_service::instance().broadcast(build_search_request().data()); }
+
+void device_manager::clear() { devices.clear(); }
+
+void device_manager::set_params(const mac_bytes& mac, const device_info& device, std::int32_t new_id,
+                                const ipv4_bytes& ip, const ipv4_bytes& mask, const ipv4_bytes& gateway,
+                                std::uint8_t dhcp) {
+    const parameter_block block{new_id, mac, ip, mask, gateway, dhcp};
+    const auto request = build_set_params_request(device.id, wide_to_ansi(device.password), block);
+    net_service::instance().send_to(request.data(), static_cast<std::int32_t>(request.size()), device.ip.data());
+}
+
+void device_manager::change_password(const std::wstring& new_password, const device_info& device) {
+    const auto request =
+        build_password_request(device.id, wide_to_ansi(device.password), wide_to_ansi(new_password));
+    net_service::instance().send_to(request.data(), static_cast<std::int32_t>(request.size()), device.ip.data());
+}
+
+device_info* device_manager::find_device(std::int32_t id) {
+    const auto it = std::find_if(devices.begin(), devices.end(), [id](const auto& d) { return d->id == id; });
+    return it == devices.end() ? nullptr : it->get();
+}
+
+device_info* device_manager::find_by_address(const std::uint8_t* address) {
+    const auto it = std::find_if(devices.begin(), devices.end(),
+                                 [address](const auto& d) { return std::memcmp(d->ip.data(), address, 4) == 0; });
+    return it == devices.end() ? nullptr : it->get();
+}
+
+// By index: a listener's nested loop may append records, never listeners.
+void device_manager::notify_update(device_info* device, update_kind kind, std::uint8_t status) {
+    for (std::size_t i = 0; i < listeners.size(); ++i) listeners[i]->on_device_update(device, kind, status);
+}
+
+void device_manager::on_receive(const std::uint8_t* data, std::int32_t length, const std::uint8_t* sender_address,
+                                std::uint16_t) {
+    std::visit(
+        overloaded{
+            [](const ignored_datagram&) {},
+            [this](const discovery_answer& a) {
+                auto found = std::make_unique<device_info>();
+                found->assign(a.block);
+                for (const auto& listed : devices)
+                    if (listed->equals(*found)) return;
+                device_info* added = devices.emplace_back(std::move(found)).get();
+                for (std::size_t i = 0; i < listeners.size(); ++i) listeners[i]->on_device_found(added);
+            },
+            [this, sender_address](const id_answer& a) {
+                if (device_info* d = find_by_address(sender_address)) {
+                    d->id = a.id;
+                    notify_update(d, update_id, 0);
+                }
+            },
+            [this, sender_address](const parameters_answer& a) {
+                if (device_info* d = find_by_address(sender_address)) {
+                    d->assign(a.block);
+                    notify_update(d, update_parameters, 0);
+                }
+            },
+            [this](const mac_answer& a) {
+                if (device_info* d = find_device(a.header_id)) {
+                    d->mac = a.mac;
+                    notify_update(d, update_mac, 0);
+                }
+            },
+            [this](const addresses_answer& a) {
+                if (device_info* d = find_device(a.header_id)) {
+                    d->ip = a.ip;
+                    d->mask = a.mask;
+                    d->gateway = a.gateway;
+                    d->dhcp = a.dhcp;
+                    notify_update(d, update_addresses, 0);
+                }
+            },
+            [this](const password_answer& a) {
+                if (device_info* d = find_device(a.header_id)) {
+                    d->password = ansi_to_wide(a.password_ansi);
+                    notify_update(d, update_password, 0);
+                }
+            },
+            [this](const status_answer& a) {
+                if (device_info* d = find_device(a.header_id)) notify_update(d, a.kind, a.status);
+            },
+        },
+        recognize_answer(data, length));
+}

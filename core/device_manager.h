@@ -1,0 +1,48 @@
+// The registry of printers: the records of those that answered the search, the three
+// requests, and the decoding of every answer into record changes and notifications.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/device_info.h"
+#include "core/device_manager_event.h"
+#include "net/net_event.h"
+
+// One per process; start-up makes it the UDP service's listener. It owns every record;
+// the main dialog's rows and the editing dialogs hold plain pointers until the next clear.
+class device_manager : public net_event {
+public:
+    static device_manager& instance();
+
+    void add_listener(device_manager_event* listener);
+    void remove_listener(device_manager_event* listener);
+
+    // Broadcasts the search request; the records are not touched.
+    void search();
+    // Deletes every record. Listeners are not told: whoever holds pointers drops them first.
+    void clear();
+
+    // Sends the set-parameters request to device.ip with device.id and device.password.
+    // The record changes only when the printer answers.
+    void set_params(const mac_bytes& mac, const device_info& device, std::int32_t new_id, const ipv4_bytes& ip,
+                    const ipv4_bytes& mask, const ipv4_bytes& gateway, std::uint8_t dhcp);
+    // Sends the password-change request to device.ip with device.password as the current one.
+    void change_password(const std::wstring& new_password, const device_info& device);
+
+    // The first record with this ID, or nullptr.
+    device_info* find_device(std::int32_t id);
+
+    void on_receive(const std::uint8_t* data, std::int32_t length, const std::uint8_t* sender_address,
+                    std::uint16_t sender_port) override;
+
+    std::vector<device_manager_event*> listeners;
+    std::vector<std::unique_ptr<device_info>> devices;
+
+private:
+    device_manager() = default;
+    device_info* find_by_address(const std::uint8_t* address);
+    void notify_update(device_info* device, update_kind kind, std::uint8_t status);
+};

@@ -1,0 +1,23 @@
+// The registry's listener interface.
+#pragma once
+
+#include <cstdint>
+
+#include "core/device_info.h"
+#include "core/update_kind.h"
+
+// Called by device_manager on the main thread, from inside net_service's receive step.
+// The record pointers stay valid until device_manager::clear. A listener may open a modal
+// box from here, so the registry can be re-entered for the next datagram before the call
+// returns; it must not add or remove listeners or call clear.
+class device_manager_event {
+public:
+    // `device` has just been appended to the registry.
+    virtual void on_device_found(device_info* device) = 0;
+    // `status` is 0 for a write answer (the record already holds the new values) and the
+    // printer's status code for a refusal (the record is unchanged).
+    virtual void on_device_update(device_info* device, update_kind kind, std::uint8_t status) = 0;
+
+protected:
+    ~device_manager_event() = default;
+};

@@ -1,0 +1,56 @@
+// Entry checks and refusal messages, in the user interface's own words.
+#include "core/entry_checks.h"
+
+#include <cwchar>
+
+#include "core/text_forms.h"
+
+const wchar_t* const positive_integer_prompt = L"请输入一个正整数。";
+const wchar_t* const no_printer_selected = L"没有选择要设置的打印机!";
+
+std::optional<std::uint32_t> scan_unsigned(const std::wstring& text) {
+    const std::wstring head = text.substr(0, 63);
+    unsigned value = 0;
+    if (std::swscanf(head.c_str(), L"%u", &value) != 1) return std::nullopt;
+    return value;
+}
+
+std::wstring param_entry_error(const param_entry& entry) {
+    if (entry.new_id == 0) return L"ID不能为0!";
+    if (!text_to_ip(entry.ip_text)) return L"IP地址不合法!";
+    if (!text_to_ip(entry.mask_text)) return L"子网掩码不合法!";
+    if (!text_to_ip(entry.gateway_text)) return L"网关地址不合法!";
+    if (entry.mac_text.size() != 17) return L"MAC地址不合法!";
+    if (entry.password_text.empty()) return L"请输入密码!";
+    if (entry.password_text.size() != 8) return L"密码必须为8个字符!";
+    return {};
+}
+
+bool params_changed(const param_entry& entry, const device_info& device) {
+    return entry.ip_text != ip_to_text(device.ip.data()) || entry.mask_text != ip_to_text(device.mask.data()) ||
+           entry.gateway_text != ip_to_text(device.gateway.data()) ||
+           static_cast<std::int32_t>(entry.new_id) != device.id || entry.mac_text != mac_to_text(device.mac.data()) ||
+           entry.use_dhcp != device.dhcp;
+}
+
+std::wstring password_entry_error(const std::wstring& old_password, const std::wstring& new_password,
+                                  const std::wstring& confirm_password) {
+    if (new_password.empty()) return L"密码不能为空!";
+    if (new_password.size() != 8) return L"密码必须为8个字符!";
+    if (old_password.size() != new_password.size()) return L"密码必须为8个字符!";
+    if (new_password != confirm_password) return L"确认密码输入错误!";
+    return {};
+}
+
+std::wstring status_message(std::uint8_t status, std::int32_t id) {
+    const wchar_t* format = nullptr;
+    switch (status) {
+    case status_checksum_error: format = L"校验和错误!\r\n打印机：%d 参数设置失败!"; break;
+    case status_password_error: format = L"密码错误!\r\n打印机：%d 参数设置失败!"; break;
+    case status_timeout: format = L"设置超时!\r\n打印机：%d 参数设置失败!"; break;
+    default: return {};
+    }
+    wchar_t text[64];
+    std::swprintf(text, 64, format, id);
+    return text;
+}

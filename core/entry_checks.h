@@ -1,0 +1,41 @@
+// The checks that the parameter and password entries pass before a request is sent, with
+// their messages, and the words for a printer's refusal. Shared by the dialogs and vornel-cli.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/device_info.h"
+
+// What the user typed for a set-parameters request.
+struct param_entry {
+    std::uint32_t new_id = 0;
+    std::wstring ip_text;
+    std::wstring mask_text;
+    std::wstring gateway_text;
+    std::wstring mac_text;
+    std::wstring password_text;
+    std::int32_t use_dhcp = 0;
+};
+
+// The number at the start of `text` (first 63 characters), read as the standard "%u" scan
+// reads it: blanks skipped, an optional sign, digits up to the first other character.
+std::optional<std::uint32_t> scan_unsigned(const std::wstring& text);
+
+extern const wchar_t* const positive_integer_prompt;  // when scan_unsigned finds no number
+
+// The message of the first check that fails, in order of precedence, or empty.
+std::wstring param_entry_error(const param_entry& entry);
+// Whether the entry differs from the record in anything but the password.
+bool params_changed(const param_entry& entry, const device_info& device);
+
+// The message of the first password check that fails, or empty.
+std::wstring password_entry_error(const std::wstring& old_password, const std::wstring& new_password,
+                                  const std::wstring& confirm_password);
+
+// The message for a refusal with this status code, with the printer's ID filled in;
+// empty for codes without words.
+std::wstring status_message(std::uint8_t status, std::int32_t id);
+
+extern const wchar_t* const no_printer_selected;

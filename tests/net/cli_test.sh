@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# vornel-cli against the simulated printers of printers.txt; run through in-netns.
+#   cli_test.sh VORNEL_CLI
+set -uo pipefail
+cli=$1
+export LC_ALL=C.UTF-8
+failures=0 passes=0
+
+check() {  # check NAME EXPECTED_STATUS EXPECTED_TEXT -- command...
+  local name=$1 want_status=$2 want_text=$3
+  shift 4
+  local out status
+  out=$("$@" 2>&1)
+  status=$?
+  if [ "$status" -ne "$want_status" ] || [[ "$out" != *"$want_text"* ]]; then
+    echo "FAIL $name: status $status (want $want_status), output:"
+    echo "$out" | sed 's/^/    /'
+    echo "    wanted to contain: $want_text"
+    failures=$((failures + 1))
+  else
+    passes=$((passes + 1))
+  fi
+}
+
+last_request() { tail -n 1 "$VORNEL_SIM_LOG"; }
+
+# Search: every printer once, in JSON and in lines.
+json=$("$cli" search --json --timeout 0.5)
+for id in 1 2 3 7 8; do
+  n=$(grep -o "\"id\":$id," <<<"$json" | wc -l)
+  [ "$n" -eq 1 ] || { echo "FAIL search_json: printer $id listed $n times: $json"; failures=$((failures + 1)); }
+done
+check search_json_record 0 '{"id":2,"ip":"10.77.0.101","mask":"255.255.255.0","gateway":"10.77.0.254","mac":"00-1A-2B-3C-4D-02","dhcp":1}' -- "$cli" search --json --timeout 0.5
+lines=$("$cli" search --timeout 0.5 | wc -l)
+[ "$lines" -eq 5 ] || { echo "FAIL search_lines: $lines lines"; failures=$((failures + 1)); }
+check search_only_loopback 0 '[]' -- "$cli" search --json --timeout 0.3 --interface lo
+
+# set: one byte-exact request, the printer's answer printed.
+check set_ip 0 '10.77.0.110' -- env VORNEL_PASSWORD=12345678 "$cli" set 10.77.0.100 --ip 10.77.0.110 --timeout 1
+want='10.77.0.100 BD 07 01 00 00 00 10 08 19 31 32 33 34 35 36 37 38 01 00 00 00 00 1A 2B 3C 4D 01 00 00 6E 00 4D 0A 00 FF FF FF FE 00 4D 0A 00'
+[ "$(last_request)" = "$want" ] || { echo "FAIL set_bytes: $(last_request)"; failures=$((failures + 1)); }
+check set_found_by_mac_json 0 '"ip":"10.77.0.110"' -- env VORNEL_PASSWORD=12345678 "$cli" set 00:1a:2b:3c:4d:01 --dhcp on --json --timeout 1
+check set_nothing_changed 0 'nothing to change' -- env VORNEL_PASSWORD=12345678 "$cli" set 10.77.0.101 --timeout 1
+
+# passwd: current and new password from standard input.
+check passwd 0 '10.77.0.102' -- bash -c "printf 'abcdefgh\nnewpass1\n' | '$cli' passwd 10.77.0.102 --timeout 1"
+want='10.77.0.102 71 06 03 00 00 00 10 00 08 61 62 63 64 65 66 67 68 6E 65 77 70 61 73 73 31'
+[ "$(last_request)" = "$want" ] || { echo "FAIL passwd_bytes: $(last_request)"; failures=$((failures + 1)); }
+check passwd_new_one_works 0 '10.77.0.102' -- env VORNEL_PASSWORD=newpass1 VORNEL_NEW_PASSWORD=abcdefgh "$cli" passwd 10.77.0.102 --timeout 1
+
+# Refusals: the printer's status, in the main dialog's words.
+check refused_checksum 1 '校验和错误!' -- env VORNEL_PASSWORD=12345678 "$cli" set 10.77.0.103 --id 70 --timeout 1
+check refused_password 1 '密码错误!' -- env VORNEL_PASSWORD=87654321 "$cli" set 10.77.0.101 --id 20 --timeout 1
+check refused_timeout 1 $'设置超时!\n打印机：8 参数设置失败!' -- env VORNEL_PASSWORD=12345678 VORNEL_NEW_PASSWORD=abcdefgh "$cli" passwd 10.77.0.104 --timeout 1
+check not_found 1 'no printer 10.77.0.99 answered' -- env VORNEL_PASSWORD=12345678 "$cli" set 10.77.0.99 --id 5 --timeout 0.3
+
+# Bad usage and bad input: status 2 and one clear message.
+P=(env VORNEL_PASSWORD=12345678)
+check no_command 2 'no command given' -- "$cli"
+check unknown_command 2 'unknown command' -- "$cli" frobnicate
+check set_without_printer 2 'needs the printer' -- "$cli" set --ip 1.2.3.4
+check unknown_option 2 'unknown option --colour' -- "$cli" search --colour red
+check password_on_command_line 2 'unknown option --password' -- "$cli" set 10.77.0.101 --password 12345678
+check bad_dhcp 2 '--dhcp takes on or off' -- "$cli" set 10.77.0.101 --dhcp maybe
+check bad_timeout 2 '--timeout takes' -- "$cli" search --timeout soon
+check unknown_interface 2 'no network interface named nosuch0' -- "$cli" search --interface nosuch0
+check id_not_a_number 2 '请输入一个正整数。' -- "${P[@]}" "$cli" set 10.77.0.101 --id abc --timeout 1
+check id_zero 2 'ID不能为0!' -- "${P[@]}" "$cli" set 10.77.0.101 --id 0 --timeout 1
+check ip_all_ones 2 'IP地址不合法!' -- "${P[@]}" "$cli" set 10.77.0.101 --ip 255.255.255.255 --timeout 1
+check mask_unreadable 2 '子网掩码不合法!' -- "${P[@]}" "$cli" set 10.77.0.101 --mask 255.255.255.256 --timeout 1
+check gateway_empty 2 '网关地址不合法!' -- "${P[@]}" "$cli" set 10.77.0.101 --gateway '' --timeout 1
+check mac_twelve_digits 2 'MAC地址不合法!' -- "${P[@]}" "$cli" set 10.77.0.101 --mac 001A2B3C4D02 --timeout 1
+check password_missing 2 '请输入密码!' -- bash -c "'$cli' set 10.77.0.101 --id 5 --timeout 1 </dev/null"
+check password_seven 2 '密码必须为8个字符!' -- env VORNEL_PASSWORD=1234567 "$cli" set 10.77.0.101 --id 5 --timeout 1
+check new_password_empty 2 '密码不能为空!' -- bash -c "printf '12345678\n\n' | '$cli' passwd 10.77.0.101"
+check new_password_nine 2 '密码必须为8个字符!' -- env VORNEL_PASSWORD=12345678 VORNEL_NEW_PASSWORD=123456789 "$cli" passwd 10.77.0.101
+
+# Nothing printed a password.
+if grep -rq 'newpass1' <("$cli" search --timeout 0.3 2>&1); then echo "FAIL a password was printed"; failures=$((failures + 1)); fi
+
+echo "cli: $passes passed, $failures failed"
+[ "$failures" -eq 0 ]

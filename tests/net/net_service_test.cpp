@@ -1,0 +1,225 @@
+// The UDP service and the registry against the simulated printers of printers.txt, inside
+// the private namespaces that in-netns makes.
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <clocale>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "core/device_manager.h"
+#include "core/text_forms.h"
+#include "net/dispatch_center.h"
+#include "net/net_service.h"
+#include "platform/console_app.h"
+#include "platform/message_loop.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::uint32_t address(const char* text) { return inet_addr(text); }
+
+// Runs the event loop until `done` holds or two seconds pass.
+template <typename F>
+bool wait_until(F done) {
+    for (int i = 0; i < 200 && !done(); ++i) run_message_loop(10ms);
+    return done();
+}
+
+std::vector<std::string> sim_requests() {
+    std::ifstream in(std::getenv("VORNEL_SIM_LOG"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+struct update {
+    device_info* device;
+    update_kind kind;
+    std::uint8_t status;
+};
+
+class recorder : public device_manager_event {
+public:
+    std::vector<device_info*> found;
+    std::vector<update> updates;
+    void on_device_found(device_info* d) override { found.push_back(d); }
+    void on_device_update(device_info* d, update_kind kind, std::uint8_t status) override {
+        updates.push_back({d, kind, status});
+    }
+};
+
+struct datagram_recorder : net_event {
+    std::vector<std::int32_t> lengths;
+    void on_receive(const std::uint8_t*, std::int32_t length, const std::uint8_t*, std::uint16_t) override {
+        lengths.push_back(length);
+    }
+};
+
+class Network : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(dispatch_center::instance().Create(nullptr, RECT{0, 0, 1, 1}, nullptr, WS_POPUP), nullptr);
+        ASSERT_TRUE(service.open());
+        service.add_listener(&registry);
+        registry.add_listener(&listener);
+    }
+    void TearDown() override {
+        registry.remove_listener(&listener);
+        service.remove_listener(&registry);
+        service.close();
+        dispatch_center::instance().DestroyWindow();
+        registry.clear();
+    }
+    device_info* search_for(std::int32_t id) {
+        registry.search();
+        wait_until([&] { return registry.find_device(id) != nullptr; });
+        return registry.find_device(id);
+    }
+    net_service& service = net_service::instance();
+    device_manager& registry = device_manager::instance();
+    recorder listener;
+};
+
+TEST_F(Network, InterfaceTableKeepsLoopbackAndComputesBroadcasts) {
+    std::set<std::pair<std::uint32_t, std::uint32_t>> seen;
+    for (const auto& i : service.interfaces) seen.insert({i.address, i.broadcast_address});
+    EXPECT_TRUE(seen.count({address("127.0.0.1"), address("127.255.255.255")}));
+    EXPECT_TRUE(seen.count({address("10.77.0.1"), address("10.77.0.255")}));
+    std::vector<local_interface> table = {{1, 2, 3, 4, 5}};
+    ASSERT_TRUE(net_service::read_interfaces(table));
+    EXPECT_EQ(table.size(), service.interfaces.size() + 1);  // appended after what was there
+    EXPECT_EQ(table[0].address, 1u);
+}
+
+TEST_F(Network, SearchListsEveryPrinterExactlyOnce) {
+    registry.search();
+    wait_until([&] { return listener.found.size() >= 5; });
+    run_message_loop(200ms);  // time for any stray duplicate
+    std::multiset<std::int32_t> ids;
+    for (const device_info* d : listener.found) ids.insert(d->id);
+    EXPECT_EQ(ids, (std::multiset<std::int32_t>{1, 2, 3, 7, 8}));
+    EXPECT_EQ(registry.devices.size(), 5u);
+    EXPECT_EQ(ip_to_text(registry.find_device(3)->ip.data()), L"10.77.0.102");
+}
+
+TEST_F(Network, BroadcastSkipsAllOnesAndReachesAHostRouteAddress) {
+    service.interfaces = {
+        {address("10.77.0.1"), 0, 0, 0xFFFFFFFFu, 0},                                       // mask 0.0.0.0
+        {address("10.77.0.100"), 0, 0xFFFFFFFFu, address("10.77.0.100"), 0},                 // mask /32
+    };
+    registry.search();
+    ASSERT_TRUE(wait_until([&] { return listener.found.size() == 1; }));
+    EXPECT_EQ(listener.found[0]->id, 1);
+    const auto requests = sim_requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0], "10.77.0.100 24 00 00 00 00 00 03 08 19");
+}
+
+TEST_F(Network, DatagramsUpTo512BytesReachEveryListenerEntry) {
+    datagram_recorder twice;
+    service.add_listener(&twice);
+    service.add_listener(&twice);
+    registry.search();  // the first send gives the socket its port
+    sockaddr_in own{};
+    socklen_t size = sizeof own;
+    ASSERT_EQ(getsockname(service.udp_socket, reinterpret_cast<sockaddr*>(&own), &size), 0);
+    own.sin_addr.s_addr = address("127.0.0.1");
+    const int sender = socket(AF_INET, SOCK_DGRAM, 0);
+    std::vector<char> bytes(513, 'x');
+    for (std::size_t length : {std::size_t{513}, std::size_t{512}, std::size_t{0}})
+        sendto(sender, bytes.data(), length, 0, reinterpret_cast<sockaddr*>(&own), sizeof own);
+    close(sender);
+    wait_until([&] { return std::count(twice.lengths.begin(), twice.lengths.end(), 0) == 2; });
+    std::vector<std::int32_t> local;
+    for (auto n : twice.lengths)
+        if (n != 34) local.push_back(n);  // leave out the printers' discovery answers
+    EXPECT_EQ(local, (std::vector<std::int32_t>{512, 512, 0, 0}));
+}
+
+TEST_F(Network, SetParamsIsAnsweredAndRewritesTheRecord) {
+    device_info* p = search_for(1);
+    ASSERT_NE(p, nullptr);
+    const device_info before = *p;
+    p->password = L"12345678";
+    registry.set_params(p->mac, *p, 11, ipv4_bytes{10, 77, 0, 111}, p->mask, p->gateway, 1);
+    EXPECT_TRUE(p->equals(before));  // unchanged until the printer answers
+    EXPECT_EQ(p->password, L"12345678");
+    ASSERT_TRUE(wait_until([&] { return !listener.updates.empty(); }));
+    EXPECT_EQ(listener.updates[0].device, p);
+    EXPECT_EQ(listener.updates[0].kind, update_parameters);
+    EXPECT_EQ(listener.updates[0].status, 0);
+    EXPECT_EQ(p->id, 11);
+    EXPECT_EQ(ip_to_text(p->ip.data()), L"10.77.0.111");
+    EXPECT_EQ(p->dhcp, 1);
+}
+
+TEST_F(Network, ChangePasswordIsAnsweredWithTheNewPassword) {
+    device_info* p = search_for(3);
+    ASSERT_NE(p, nullptr);
+    p->password = L"abcdefgh";
+    registry.change_password(L"newpass1", *p);
+    EXPECT_EQ(p->password, L"abcdefgh");
+    ASSERT_TRUE(wait_until([&] { return !listener.updates.empty(); }));
+    EXPECT_EQ(listener.updates[0].kind, update_password);
+    EXPECT_EQ(listener.updates[0].status, 0);
+    EXPECT_EQ(p->password, L"newpass1");
+}
+
+struct refusal_case {
+    std::int32_t id;
+    const wchar_t* password;
+    std::uint8_t status;
+};
+
+TEST_F(Network, RefusalsArriveAsStatusUpdatesAndChangeNothing) {
+    const refusal_case cases[] = {{7, L"12345678", status_checksum_error},
+                                  {2, L"wrong!!!", status_password_error},
+                                  {8, L"12345678", status_timeout}};
+    for (const auto& c : cases) {
+        device_info* p = search_for(c.id);
+        ASSERT_NE(p, nullptr) << c.id;
+        const device_info before = *p;
+        listener.updates.clear();
+        p->password = c.password;
+        registry.set_params(p->mac, *p, 99, p->ip, p->mask, p->gateway, 0);
+        ASSERT_TRUE(wait_until([&] { return !listener.updates.empty(); })) << c.id;
+        EXPECT_EQ(listener.updates[0].status, c.status) << c.id;
+        EXPECT_EQ(listener.updates[0].kind, update_parameters) << c.id;
+        EXPECT_TRUE(p->equals(before)) << c.id;
+    }
+}
+
+// Refuses to run anywhere but the namespace in-netns makes: a search here must not reach
+// a real network.
+bool inside_test_namespace() {
+    if (!std::getenv("VORNEL_SIM_LOG")) return false;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return false;
+    bool only_ours = true;
+    for (const ifaddrs* a = list; a; a = a->ifa_next)
+        only_ours = only_ours && (std::string(a->ifa_name) == "lo" || std::string(a->ifa_name) == "vt0");
+    freeifaddrs(list);
+    return only_ours;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, "C.UTF-8");
+    ::testing::InitGoogleTest(&argc, argv);
+    if (!::testing::GTEST_FLAG(list_tests) && !inside_test_namespace()) {
+        std::fprintf(stderr, "network tests run only inside tests/net/in-netns\n");
+        return 1;
+    }
+    CConsoleApp application(argc, argv);
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+    return RUN_ALL_TESTS();
+}

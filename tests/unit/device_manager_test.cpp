@@ -1,0 +1,241 @@
+// The registry's handling of every datagram: which record changes and who is told.
+#include "core/device_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <vector>
+
+namespace {
+
+using bytes = std::vector<std::uint8_t>;
+
+struct notification {
+    std::size_t record;  // index in devices
+    int kind;            // -1 for on_device_found
+    int status;
+    bool operator==(const notification&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const notification& n) {
+    return os << "{record " << n.record << ", kind " << n.kind << ", status " << n.status << "}";
+}
+
+class recorder : public device_manager_event {
+public:
+    std::vector<notification> seen;
+    void on_device_found(device_info* d) override { seen.push_back({index_of(d), -1, 0}); }
+    void on_device_update(device_info* d, update_kind kind, std::uint8_t status) override {
+        seen.push_back({index_of(d), kind, status});
+    }
+
+private:
+    static std::size_t index_of(const device_info* d) {
+        const auto& devices = device_manager::instance().devices;
+        for (std::size_t i = 0; i < devices.size(); ++i)
+            if (devices[i].get() == d) return i;
+        return 999;
+    }
+};
+
+// A sealed answer: header, then body.
+bytes datagram(std::uint8_t command, std::uint8_t item, std::uint8_t length, std::int32_t header_id, bytes body) {
+    bytes d(header_size + body.size());
+    for (int i = 0; i < 4; ++i) d[2 + i] = static_cast<std::uint8_t>(header_id >> (8 * i));
+    d[6] = command;
+    d[7] = item;
+    d[8] = length;
+    std::copy(body.begin(), body.end(), d.begin() + header_size);
+    const std::uint16_t sum = checksum(d.data(), static_cast<std::int32_t>(d.size()));
+    d[0] = static_cast<std::uint8_t>(sum);
+    d[1] = static_cast<std::uint8_t>(sum >> 8);
+    return d;
+}
+
+device_info printer(std::int32_t id, ipv4_bytes ip, std::uint8_t mac_last = 1, std::uint8_t dhcp = 0) {
+    device_info d;
+    d.id = id;
+    d.ip = ip;
+    d.mask = {255, 255, 255, 0};
+    d.gateway = {10, 0, 0, 254};
+    d.mac = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, mac_last};
+    d.dhcp = dhcp;
+    return d;
+}
+
+bytes block_of(const device_info& d) {
+    bytes b(parameter_block_size);
+    encode_parameter_block({d.id, d.mac, d.ip, d.mask, d.gateway, d.dhcp}, b.data());
+    return b;
+}
+
+bytes discovery(const device_info& d) { return datagram(read_command, 8, 25, 0, block_of(d)); }
+
+const ipv4_bytes addr_a = {10, 0, 0, 5};
+const ipv4_bytes addr_b = {10, 0, 0, 6};
+
+struct receive_case {
+    const char* name;
+    std::vector<device_info> before;
+    bytes datagram;
+    ipv4_bytes sender;
+    std::vector<device_info> after;
+    std::vector<notification> told;
+};
+
+void PrintTo(const receive_case& c, std::ostream* os) { *os << c.name; }
+
+device_info with(device_info d, auto change) {
+    change(d);
+    return d;
+}
+
+class OnReceive : public ::testing::TestWithParam<receive_case> {
+protected:
+    void SetUp() override {
+        std::setlocale(LC_ALL, "C.UTF-8");
+        registry.clear();
+        registry.listeners.clear();
+        registry.add_listener(&listener);
+    }
+    void TearDown() override {
+        registry.listeners.clear();
+        registry.clear();
+    }
+    device_manager& registry = device_manager::instance();
+    recorder listener;
+};
+
+bool same_record(const device_info& a, const device_info& b) {
+    return a.equals(b) && a.dhcp == b.dhcp && a.password == b.password;
+}
+
+TEST_P(OnReceive, ChangesRecordsAndNotifies) {
+    const auto& c = GetParam();
+    for (const auto& d : c.before) registry.devices.push_back(std::make_unique<device_info>(d));
+    registry.on_receive(c.datagram.data(), static_cast<std::int32_t>(c.datagram.size()), c.sender.data(), 6001);
+    ASSERT_EQ(registry.devices.size(), c.after.size());
+    for (std::size_t i = 0; i < c.after.size(); ++i)
+        EXPECT_TRUE(same_record(*registry.devices[i], c.after[i])) << "record " << i;
+    EXPECT_EQ(listener.seen, c.told);
+}
+
+const device_info p1 = printer(1, addr_a, 1);
+const device_info p2 = printer(2, addr_b, 2);
+const device_info twin = printer(1, {10, 0, 0, 7}, 9);  // shares ID 1 with p1
+
+INSTANTIATE_TEST_SUITE_P(
+    Datagrams, OnReceive,
+    ::testing::Values(
+        receive_case{"discovery_appends_and_tells", {p1}, discovery(p2), addr_b, {p1, p2}, {{1, -1, 0}}},
+        receive_case{"discovery_of_listed_printer_with_other_dhcp_changes_nothing",
+                     {p1},
+                     discovery(with(p1, [](auto& d) { d.dhcp = 1; })),
+                     addr_a,
+                     {p1},
+                     {}},
+        receive_case{"discovery_with_new_address_adds_a_second_record",
+                     {p1},
+                     discovery(with(p1, [](auto& d) { d.ip = {10, 0, 0, 9}; })),
+                     addr_a,
+                     {p1, with(p1, [](auto& d) { d.ip = {10, 0, 0, 9}; })},
+                     {{1, -1, 0}}},
+        receive_case{"write_id_matched_by_sender_changes_id_only",
+                     {p1, p2},
+                     datagram(write_command, 8, 4, 77, {9, 0, 0, 0}),
+                     addr_b,
+                     {p1, with(p2, [](auto& d) { d.id = 9; })},
+                     {{1, update_id, 0}}},
+        receive_case{"write_id_from_unknown_address_is_dropped",
+                     {p1},
+                     datagram(write_command, 8, 4, 1, {9, 0, 0, 0}),
+                     addr_b,
+                     {p1},
+                     {}},
+        receive_case{"write_parameters_matched_by_sender_not_header_id",
+                     {p1, p2},
+                     datagram(write_command, 8, 25, 1, block_of(with(p2, [](auto& d) { d.id = 20; d.dhcp = 1; }))),
+                     addr_b,
+                     {p1, with(p2, [](auto& d) { d.id = 20; d.dhcp = 1; })},
+                     {{1, update_parameters, 0}}},
+        receive_case{"write_mac_reaches_first_of_two_with_the_id",
+                     {p1, twin},
+                     datagram(write_command, 12, 8, 1, {0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF, 0, 0}),
+                     addr_b,
+                     {with(p1, [](auto& d) { d.mac = {0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF}; }), twin},
+                     {{0, update_mac, 0}}},
+        receive_case{"write_addresses_first_number_first",
+                     {p1},
+                     datagram(write_command, 20, 13, 1,
+                              {0xC0, 0xA8, 0x01, 0x64, 255, 255, 0, 0, 0xC0, 0xA8, 0x01, 0x01, 1}),
+                     addr_b,
+                     {with(p1, [](auto& d) {
+                         d.ip = {192, 168, 1, 100};
+                         d.mask = {255, 255, 0, 0};
+                         d.gateway = {192, 168, 1, 1};
+                         d.dhcp = 1;
+                     })},
+                     {{0, update_addresses, 0}}},
+        receive_case{"write_password_of_three_letters",
+                     {p1},
+                     datagram(write_command, 0, 8, 1, {'a', 'b', 'c', 0, 0, 0, 0, 0}),
+                     addr_a,
+                     {with(p1, [](auto& d) { d.password = L"abc"; })},
+                     {{0, update_password, 0}}},
+        receive_case{"write_unknown_item_is_dropped", {p1}, datagram(write_command, 16, 4, 1, {1, 2, 3, 4}), addr_a,
+                     {p1}, {}},
+        receive_case{"status_refusal_tells_and_changes_nothing",
+                     {p1, p2},
+                     datagram(write_command | status_bit, 0, 8, 2, {status_password_error}),
+                     addr_a,
+                     {p1, p2},
+                     {{1, update_password, status_password_error}}},
+        receive_case{"status_zero_tells_like_a_write_answer", {p1},
+                     datagram(write_command | status_bit, 20, 13, 1, {0}), addr_a, {p1}, {{0, update_addresses, 0}}},
+        receive_case{"status_for_item_16_is_an_id_update", {p1},
+                     datagram(write_command | status_bit, 16, 4, 1, {status_timeout}), addr_a, {p1},
+                     {{0, update_id, status_timeout}}},
+        receive_case{"status_for_unlisted_id_is_dropped", {p1},
+                     datagram(write_command | status_bit, 8, 25, 5, {status_checksum_error}), addr_a, {p1}, {}},
+        receive_case{"wrong_checksum_is_dropped",
+                     {p1},
+                     [] {
+                         bytes d = datagram(write_command, 8, 4, 1, {9, 0, 0, 0});
+                         d[0] ^= 1;
+                         return d;
+                     }(),
+                     addr_a,
+                     {p1},
+                     {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DeviceManagerListeners, AddedTwiceIsToldTwiceAndRemovalTakesOneEntry) {
+    device_manager& registry = device_manager::instance();
+    registry.clear();
+    registry.listeners.clear();
+    recorder listener, stranger;
+    registry.add_listener(&listener);
+    registry.add_listener(&listener);
+    registry.remove_listener(&stranger);  // not listed: nothing happens
+    const bytes d = discovery(p1);
+    registry.on_receive(d.data(), static_cast<std::int32_t>(d.size()), addr_a.data(), 6001);
+    EXPECT_EQ(listener.seen.size(), 2u);
+    registry.remove_listener(&listener);
+    EXPECT_EQ(registry.listeners.size(), 1u);
+    registry.clear();
+    registry.clear();  // on an empty registry: nothing
+    EXPECT_TRUE(registry.devices.empty());
+    registry.listeners.clear();
+}
+
+TEST(DeviceManagerFind, FirstRecordWithTheIdOrNone) {
+    device_manager& registry = device_manager::instance();
+    registry.clear();
+    registry.devices.push_back(std::make_unique<device_info>(p1));
+    registry.devices.push_back(std::make_unique<device_info>(twin));
+    EXPECT_EQ(registry.find_device(1), registry.devices[0].get());
+    EXPECT_EQ(registry.find_device(3), nullptr);
+    registry.clear();
+}
+
+}  // namespace

@@ -1,0 +1,233 @@
+// vornel-cli: search, set and passwd over the same registry and UDP service as the
+// desktop program, without windows.
+#include <net/if.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+
+#include "cli_options.h"
+#include "core/device_manager.h"
+#include "core/entry_checks.h"
+#include "core/text_forms.h"
+#include "net/dispatch_center.h"
+#include "net/net_service.h"
+#include "password_input.h"
+#include "platform/console_app.h"
+#include "platform/message_loop.h"
+#include "platform/winsock.h"
+#include "printer_output.h"
+
+namespace {
+
+constexpr int exit_confirmed = 0;
+constexpr int exit_failed = 1;
+constexpr int exit_usage = 2;
+
+void say(const std::wstring& message) {
+    std::string text = wide_to_utf8(message);
+    std::erase(text, '\r');
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+// Collects what the registry reports, and ends the loop when the awaited thing happens.
+class cli_listener : public device_manager_event {
+public:
+    std::vector<const device_info*> found;
+    const device_info* awaited_record = nullptr;  // set or passwd: stop when found
+    std::string awaited_text;                     // its IP or MAC text
+    device_info* target = nullptr;
+    bool answered = false;
+    std::uint8_t status = 0;
+
+    void on_device_found(device_info* device) override {
+        found.push_back(device);
+        if (!target && matches(*device)) {
+            target = device;
+            PostQuitMessage(0);
+        }
+    }
+
+    void on_device_update(device_info* device, update_kind, std::uint8_t code) override {
+        if (device != target || answered) return;
+        answered = true;
+        status = code;
+        PostQuitMessage(0);
+    }
+
+private:
+    bool matches(const device_info& d) const {
+        if (awaited_text.empty()) return false;
+        return wide_to_utf8(ip_to_text(d.ip.data())) == awaited_text ||
+               wide_to_utf8(mac_to_text(d.mac.data())) == upper(awaited_text);
+    }
+    static std::string upper(std::string text) {
+        for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        std::replace(text.begin(), text.end(), ':', '-');
+        return text;
+    }
+};
+
+// Brings up the socket layer, the dispatch window and the UDP service, as the desktop
+// program does; false with a message when the network cannot be used.
+bool start_network(const cli_options& options) {
+    WSADATA data;
+    if (WSAStartup(MAKEWORD(2, 2), &data) != 0) return false;
+    const RECT origin{0, 0, 1, 1};
+    if (!dispatch_center::instance().Create(nullptr, origin, nullptr, WS_POPUP)) return false;
+    net_service& service = net_service::instance();
+    if (!service.open()) {
+        std::fprintf(stderr, "vornel-cli: cannot open the UDP socket or read the local interfaces\n");
+        return false;
+    }
+    service.add_listener(&device_manager::instance());
+    if (!options.interface_name.empty()) {
+        const unsigned index = if_nametoindex(options.interface_name.c_str());
+        std::erase_if(service.interfaces, [index](const local_interface& i) { return i.index != index; });
+    }
+    return true;
+}
+
+void stop_network() {
+    net_service::instance().remove_listener(&device_manager::instance());
+    net_service::instance().close();
+    dispatch_center::instance().DestroyWindow();
+    WSACleanup();
+}
+
+std::chrono::milliseconds timeout_of(const cli_options& options) {
+    return std::chrono::milliseconds(static_cast<long long>(options.timeout_seconds * 1000));
+}
+
+int run_search(const cli_options& options, cli_listener& listener) {
+    device_manager::instance().search();
+    run_message_loop(timeout_of(options));
+    if (options.json) {
+        std::printf("%s\n", records_json(listener.found).c_str());
+    } else {
+        for (const device_info* d : listener.found) std::printf("%s\n", record_line(*d).c_str());
+    }
+    return exit_confirmed;
+}
+
+// Searches until the printer named on the command line answers.
+device_info* find_target(const cli_options& options, cli_listener& listener) {
+    listener.awaited_text = options.printer;
+    device_manager::instance().search();
+    run_message_loop(timeout_of(options));
+    if (!listener.target) std::fprintf(stderr, "vornel-cli: no printer %s answered\n", options.printer.c_str());
+    return listener.target;
+}
+
+// Waits for the printer's answer to a request and reports it.
+int await_answer(const cli_options& options, cli_listener& listener) {
+    run_message_loop(timeout_of(options));
+    if (!listener.answered) {
+        std::fprintf(stderr, "vornel-cli: the printer did not answer in time\n");
+        return exit_failed;
+    }
+    if (listener.status != 0) {
+        const std::wstring message = status_message(listener.status, listener.target->id);
+        if (message.empty()) {
+            std::fprintf(stderr, "vornel-cli: the printer refused with status 0x%02X\n", listener.status);
+        } else {
+            say(message);
+        }
+        return exit_failed;
+    }
+    std::printf("%s\n", options.json ? record_json(*listener.target).c_str() : record_line(*listener.target).c_str());
+    return exit_confirmed;
+}
+
+std::wstring wide(const std::string& text) { return ansi_to_wide(text); }
+
+int run_set(const cli_options& options, cli_listener& listener) {
+    const auto password = read_password("VORNEL_PASSWORD", "Current password: ");
+    device_info* device = find_target(options, listener);
+    if (!device) return exit_failed;
+
+    param_entry entry;
+    entry.new_id = static_cast<std::uint32_t>(device->id);
+    if (options.id) {
+        const auto id = scan_unsigned(wide(*options.id));
+        if (!id) {
+            say(positive_integer_prompt);
+            return exit_usage;
+        }
+        entry.new_id = *id;
+    }
+    entry.ip_text = options.ip ? wide(*options.ip) : ip_to_text(device->ip.data());
+    entry.mask_text = options.mask ? wide(*options.mask) : ip_to_text(device->mask.data());
+    entry.gateway_text = options.gateway ? wide(*options.gateway) : ip_to_text(device->gateway.data());
+    entry.mac_text = options.mac ? wide(*options.mac) : mac_to_text(device->mac.data());
+    entry.password_text = password ? wide(*password) : std::wstring();
+    entry.use_dhcp = options.dhcp ? *options.dhcp : device->dhcp;
+    if (const std::wstring error = param_entry_error(entry); !error.empty()) {
+        say(error);
+        return exit_usage;
+    }
+    if (!params_changed(entry, *device)) {
+        std::fprintf(stderr, "vornel-cli: nothing to change\n");
+        std::printf("%s\n", options.json ? record_json(*device).c_str() : record_line(*device).c_str());
+        return exit_confirmed;
+    }
+    mac_bytes mac{};
+    text_to_mac(wide_to_ansi(entry.mac_text), mac.data());
+    device->password = entry.password_text;
+    device_manager::instance().set_params(mac, *device, static_cast<std::int32_t>(entry.new_id),
+                                          *text_to_ip(entry.ip_text), *text_to_ip(entry.mask_text),
+                                          *text_to_ip(entry.gateway_text), static_cast<std::uint8_t>(entry.use_dhcp));
+    return await_answer(options, listener);
+}
+
+int run_passwd(const cli_options& options, cli_listener& listener) {
+    const auto old_password = read_password("VORNEL_PASSWORD", "Current password: ");
+    const auto new_password = read_password("VORNEL_NEW_PASSWORD", "New password: ");
+    // The environment and a pipe give the new password once; a person types it twice.
+    const bool typed = !std::getenv("VORNEL_NEW_PASSWORD") && isatty(STDIN_FILENO);
+    const auto confirm = typed ? read_password("VORNEL_NEW_PASSWORD", "New password again: ") : new_password;
+    const std::wstring old_text = wide(old_password.value_or(""));
+    const std::wstring new_text = wide(new_password.value_or(""));
+    if (const std::wstring error = password_entry_error(old_text, new_text, wide(confirm.value_or("")));
+        !error.empty()) {
+        say(error);
+        return exit_usage;
+    }
+    device_info* device = find_target(options, listener);
+    if (!device) return exit_failed;
+    device->password = old_text;
+    device_manager::instance().change_password(new_text, *device);
+    device->password.clear();
+    return await_answer(options, listener);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, "");
+    cli_options options;
+    if (const std::string error = parse_cli_options(argc, argv, options); !error.empty()) {
+        std::fprintf(stderr, "vornel-cli: %s\n%s", error.c_str(), cli_usage);
+        return exit_usage;
+    }
+    if (!options.interface_name.empty() && if_nametoindex(options.interface_name.c_str()) == 0) {
+        std::fprintf(stderr, "vornel-cli: no network interface named %s\n", options.interface_name.c_str());
+        return exit_usage;
+    }
+    CConsoleApp application(argc, argv);
+    cli_listener listener;
+    int status = exit_failed;
+    if (start_network(options)) {
+        device_manager::instance().add_listener(&listener);
+        if (options.command == "search") status = run_search(options, listener);
+        else if (options.command == "set") status = run_set(options, listener);
+        else status = run_passwd(options, listener);
+        device_manager::instance().remove_listener(&listener);
+    }
+    stop_network();
+    return status;
+}
