@@ -8,19 +8,18 @@ namespace {
 QEventLoop* innermost = nullptr;
 }
 
-bool run_message_loop(std::chrono::milliseconds timeout) {
+void run_message_loop(std::chrono::milliseconds timeout) {
     QEventLoop loop;
     QEventLoop* outer = innermost;
     innermost = &loop;
     QTimer timer;
     timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     timer.start(timeout);
-    const bool quit = loop.exec() == 0;
+    loop.exec();
     innermost = outer;
-    return quit;
 }
 
 void PostQuitMessage(int) {
-    if (innermost) innermost->exit(0);
+    if (innermost) innermost->quit();
 }

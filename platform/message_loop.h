@@ -4,7 +4,6 @@
 #include <chrono>
 
 // Runs the event loop until PostQuitMessage or until `timeout` has passed.
-// True when it ended by PostQuitMessage.
-bool run_message_loop(std::chrono::milliseconds timeout);
+void run_message_loop(std::chrono::milliseconds timeout);
 // Ends the innermost run_message_loop once control returns to it.
 void PostQuitMessage(int nExitCode);

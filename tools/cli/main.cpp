@@ -38,8 +38,7 @@ void say(const std::wstring& message) {
 class cli_listener : public device_manager_event {
 public:
     std::vector<const device_info*> found;
-    const device_info* awaited_record = nullptr;  // set or passwd: stop when found
-    std::string awaited_text;                     // its IP or MAC text
+    std::string awaited_text;  // set and passwd: the printer's IP or MAC text; stop when it answers
     device_info* target = nullptr;
     bool answered = false;
     std::uint8_t status = 0;
@@ -76,14 +75,13 @@ private:
 // program does; false with a message when the network cannot be used.
 bool start_network(const cli_options& options) {
     WSADATA data;
-    if (WSAStartup(MAKEWORD(2, 2), &data) != 0) return false;
     const RECT origin{0, 0, 1, 1};
-    if (!dispatch_center::instance().Create(nullptr, origin, nullptr, WS_POPUP)) return false;
-    net_service& service = net_service::instance();
-    if (!service.open()) {
+    if (WSAStartup(MAKEWORD(2, 2), &data) != 0 ||
+        !dispatch_center::instance().Create(nullptr, origin, nullptr, WS_POPUP) || !net_service::instance().open()) {
         std::fprintf(stderr, "vornel-cli: cannot open the UDP socket or read the local interfaces\n");
         return false;
     }
+    net_service& service = net_service::instance();
     service.add_listener(&device_manager::instance());
     if (!options.interface_name.empty()) {
         const unsigned index = if_nametoindex(options.interface_name.c_str());
