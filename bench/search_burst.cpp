@@ -34,17 +34,17 @@ int main(int argc, char** argv) {
     registry.search();
     std::size_t seen = 0;
     // Stop once every printer is listed, or after a second without a new one.
-    while (registry.devices.size() < expected && std::chrono::steady_clock::now() - last < std::chrono::seconds(1)) {
+    while (registry.records().size() < expected && std::chrono::steady_clock::now() - last < std::chrono::seconds(1)) {
         run_message_loop(std::chrono::milliseconds(20));
-        if (registry.devices.size() != seen) {
-            seen = registry.devices.size();
+        if (registry.records().size() != seen) {
+            seen = registry.records().size();
             last = std::chrono::steady_clock::now();
         }
     }
     const double ms = std::chrono::duration<double, std::milli>(last - start).count();
     std::printf("printers answering      %zu\n", expected);
-    std::printf("printers listed         %zu (%.1f%%)\n", registry.devices.size(),
-                100.0 * static_cast<double>(registry.devices.size()) / static_cast<double>(expected));
+    std::printf("printers listed         %zu (%.1f%%)\n", registry.records().size(),
+                100.0 * static_cast<double>(registry.records().size()) / static_cast<double>(expected));
     std::printf("time to the last one    %.1f ms\n", ms);
     std::printf("receive buffer granted  %d bytes (asked %d)\n", granted, net_service::receive_buffer_bytes);
     service.close();

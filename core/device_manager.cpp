@@ -26,7 +26,27 @@ void device_manager::remove_listener(device_manager_event* listener) { remove_fi
 
 void device_manager::search() { net_service::instance().broadcast(build_search_request().data()); }
 
-void device_manager::clear() { devices.clear(); }
+void device_manager::clear() {
+    devices.clear();
+    keys.clear();
+}
+
+device_manager::record_key device_manager::key_of(const device_info& d) { return {d.id, d.ip, d.mask, d.gateway, d.mac}; }
+
+std::size_t device_manager::record_key_hash::operator()(const record_key& key) const {
+    std::size_t hash = std::hash<std::int32_t>{}(key.id);
+    for (const auto* part : {&key.ip, &key.mask, &key.gateway})
+        for (std::uint8_t b : *part) hash = hash * 131 + b;
+    for (std::uint8_t b : key.mac) hash = hash * 131 + b;
+    return hash;
+}
+
+template <typename Change>
+void device_manager::change_record(device_info& device, Change change) {
+    keys.erase(keys.find(key_of(device)));
+    change(device);
+    keys.insert(key_of(device));
+}
 
 void device_manager::set_params(const mac_bytes& mac, const device_info& device, std::int32_t new_id,
                                 const ipv4_bytes& ip, const ipv4_bytes& mask, const ipv4_bytes& gateway,
@@ -66,35 +86,38 @@ void device_manager::on_receive(const std::uint8_t* data, std::int32_t length, c
             [this](const discovery_answer& a) {
                 auto found = std::make_unique<device_info>();
                 found->assign(a.block);
-                for (const auto& listed : devices)
-                    if (listed->equals(*found)) return;
+                const record_key key = key_of(*found);
+                if (keys.count(key)) return;  // an equal record is listed already
+                keys.insert(key);
                 device_info* added = devices.emplace_back(std::move(found)).get();
                 for (std::size_t i = 0; i < listeners.size(); ++i) listeners[i]->on_device_found(added);
             },
             [this, sender_address](const id_answer& a) {
                 if (device_info* d = find_by_address(sender_address)) {
-                    d->id = a.id;
+                    change_record(*d, [&](device_info& r) { r.id = a.id; });
                     notify_update(d, update_id, 0);
                 }
             },
             [this, sender_address](const parameters_answer& a) {
                 if (device_info* d = find_by_address(sender_address)) {
-                    d->assign(a.block);
+                    change_record(*d, [&](device_info& r) { r.assign(a.block); });
                     notify_update(d, update_parameters, 0);
                 }
             },
             [this](const mac_answer& a) {
                 if (device_info* d = find_device(a.header_id)) {
-                    d->mac = a.mac;
+                    change_record(*d, [&](device_info& r) { r.mac = a.mac; });
                     notify_update(d, update_mac, 0);
                 }
             },
             [this](const addresses_answer& a) {
                 if (device_info* d = find_device(a.header_id)) {
-                    d->ip = a.ip;
-                    d->mask = a.mask;
-                    d->gateway = a.gateway;
-                    d->dhcp = a.dhcp;
+                    change_record(*d, [&](device_info& r) {
+                        r.ip = a.ip;
+                        r.mask = a.mask;
+                        r.gateway = a.gateway;
+                        r.dhcp = a.dhcp;
+                    });
                     notify_update(d, update_addresses, 0);
                 }
             },

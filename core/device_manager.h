@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/device_info.h"
@@ -38,11 +39,32 @@ public:
     void on_receive(const std::uint8_t* data, std::int32_t length, const std::uint8_t* sender_address,
                     std::uint16_t sender_port) override;
 
+    // The records in the order of discovery.
+    const std::vector<std::unique_ptr<device_info>>& records() const { return devices; }
+
     std::vector<device_manager_event*> listeners;
-    std::vector<std::unique_ptr<device_info>> devices;
 
 private:
+    // What `equals` compares, so that a burst of discovery answers is checked against the
+    // listed records by hash instead of one scan each.
+    struct record_key {
+        std::int32_t id;
+        ipv4_bytes ip, mask, gateway;
+        mac_bytes mac;
+        bool operator==(const record_key&) const = default;
+    };
+    struct record_key_hash {
+        std::size_t operator()(const record_key& key) const;
+    };
+    static record_key key_of(const device_info& device);
+
     device_manager() = default;
     device_info* find_by_address(const std::uint8_t* address);
     void notify_update(device_info* device, update_kind kind, std::uint8_t status);
+    // Applies `change` to a listed record, keeping its key in `keys` current.
+    template <typename Change>
+    void change_record(device_info& device, Change change);
+
+    std::vector<std::unique_ptr<device_info>> devices;
+    std::unordered_multiset<record_key, record_key_hash> keys;  // one per record in `devices`
 };

@@ -105,7 +105,7 @@ TEST_F(Network, SearchListsEveryPrinterExactlyOnce) {
     std::multiset<std::int32_t> ids;
     for (const device_info* d : listener.found) ids.insert(d->id);
     EXPECT_EQ(ids, (std::multiset<std::int32_t>{1, 2, 3, 7, 8}));
-    EXPECT_EQ(registry.devices.size(), 5u);
+    EXPECT_EQ(registry.records().size(), 5u);
     EXPECT_EQ(ip_to_text(registry.find_device(3)->ip.data()), L"10.77.0.102");
 }
 

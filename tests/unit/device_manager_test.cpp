@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -31,7 +32,7 @@ public:
 
 private:
     static std::size_t index_of(const device_info* d) {
-        const auto& devices = device_manager::instance().devices;
+        const auto& devices = device_manager::instance().records();
         for (std::size_t i = 0; i < devices.size(); ++i)
             if (devices[i].get() == d) return i;
         return 999;
@@ -70,6 +71,15 @@ bytes block_of(const device_info& d) {
 }
 
 bytes discovery(const device_info& d) { return datagram(read_command, 8, 25, 0, block_of(d)); }
+
+// Lists a record the way a printer's discovery answer does, with no listener told.
+void seed(const device_info& d) {
+    device_manager& registry = device_manager::instance();
+    const auto listeners = std::exchange(registry.listeners, {});
+    const bytes answer = discovery(d);
+    registry.on_receive(answer.data(), static_cast<std::int32_t>(answer.size()), d.ip.data(), 6001);
+    registry.listeners = listeners;
+}
 
 const ipv4_bytes addr_a = {10, 0, 0, 5};
 const ipv4_bytes addr_b = {10, 0, 0, 6};
@@ -112,11 +122,11 @@ bool same_record(const device_info& a, const device_info& b) {
 
 TEST_P(OnReceive, ChangesRecordsAndNotifies) {
     const auto& c = GetParam();
-    for (const auto& d : c.before) registry.devices.push_back(std::make_unique<device_info>(d));
+    for (const auto& d : c.before) seed(d);
     registry.on_receive(c.datagram.data(), static_cast<std::int32_t>(c.datagram.size()), c.sender.data(), 6001);
-    ASSERT_EQ(registry.devices.size(), c.after.size());
+    ASSERT_EQ(registry.records().size(), c.after.size());
     for (std::size_t i = 0; i < c.after.size(); ++i)
-        EXPECT_TRUE(same_record(*registry.devices[i], c.after[i])) << "record " << i;
+        EXPECT_TRUE(same_record(*registry.records()[i], c.after[i])) << "record " << i;
     EXPECT_EQ(listener.seen, c.told);
 }
 
@@ -224,16 +234,29 @@ TEST(DeviceManagerListeners, AddedTwiceIsToldTwiceAndRemovalTakesOneEntry) {
     EXPECT_EQ(registry.listeners.size(), 1u);
     registry.clear();
     registry.clear();  // on an empty registry: nothing
-    EXPECT_TRUE(registry.devices.empty());
+    EXPECT_TRUE(registry.records().empty());
     registry.listeners.clear();
+}
+
+TEST(DeviceManagerDiscovery, ComparesWithRecordsAsTheyStandAfterWriteAnswers) {
+    device_manager& registry = device_manager::instance();
+    registry.clear();
+    seed(p1);
+    const bytes moved = datagram(write_command, 20, 13, 1, {10, 0, 0, 9, 255, 255, 255, 0, 10, 0, 0, 254, 0});
+    registry.on_receive(moved.data(), static_cast<std::int32_t>(moved.size()), addr_a.data(), 6001);
+    seed(with(p1, [](auto& d) { d.ip = {10, 0, 0, 9}; }));  // what it is now: listed already
+    EXPECT_EQ(registry.records().size(), 1u);
+    seed(p1);  // what it was: a printer not listed any more
+    EXPECT_EQ(registry.records().size(), 2u);
+    registry.clear();
 }
 
 TEST(DeviceManagerFind, FirstRecordWithTheIdOrNone) {
     device_manager& registry = device_manager::instance();
     registry.clear();
-    registry.devices.push_back(std::make_unique<device_info>(p1));
-    registry.devices.push_back(std::make_unique<device_info>(twin));
-    EXPECT_EQ(registry.find_device(1), registry.devices[0].get());
+    seed(p1);
+    seed(twin);
+    EXPECT_EQ(registry.find_device(1), registry.records()[0].get());
     EXPECT_EQ(registry.find_device(3), nullptr);
     registry.clear();
 }
