@@ -84,12 +84,12 @@ void device_manager::on_receive(const std::uint8_t* data, std::int32_t length, c
         overloaded{
             [](const ignored_datagram&) {},
             [this](const discovery_answer& a) {
-                auto found = std::make_unique<device_info>();
-                found->assign(a.block);
-                const record_key key = key_of(*found);
+                device_info found;
+                found.assign(a.block);
+                const record_key key = key_of(found);
                 if (keys.count(key)) return;  // an equal record is listed already
                 keys.insert(key);
-                device_info* added = devices.emplace_back(std::move(found)).get();
+                device_info* added = devices.emplace_back(std::make_unique<device_info>(std::move(found))).get();
                 for (std::size_t i = 0; i < listeners.size(); ++i) listeners[i]->on_device_found(added);
             },
             [this, sender_address](const id_answer& a) {
