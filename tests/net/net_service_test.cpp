@@ -10,7 +10,6 @@
 #include <clocale>
 #include <fstream>
 #include <set>
-#include <sstream>
 
 #include "core/device_manager.h"
 #include "core/text_forms.h"

@@ -97,6 +97,10 @@ void stop_network() {
     WSACleanup();
 }
 
+void print_record(const cli_options& options, const device_info& device) {
+    std::printf("%s\n", options.json ? record_json(device).c_str() : record_line(device).c_str());
+}
+
 std::chrono::milliseconds timeout_of(const cli_options& options) {
     return std::chrono::milliseconds(static_cast<long long>(options.timeout_seconds * 1000));
 }
@@ -137,7 +141,7 @@ int await_answer(const cli_options& options, cli_listener& listener) {
         }
         return exit_failed;
     }
-    std::printf("%s\n", options.json ? record_json(*listener.target).c_str() : record_line(*listener.target).c_str());
+    print_record(options, *listener.target);
     return exit_confirmed;
 }
 
@@ -170,7 +174,7 @@ int run_set(const cli_options& options, cli_listener& listener) {
     }
     if (!params_changed(entry, *device)) {
         std::fprintf(stderr, "vornel-cli: nothing to change\n");
-        std::printf("%s\n", options.json ? record_json(*device).c_str() : record_line(*device).c_str());
+        print_record(options, *device);
         return exit_confirmed;
     }
     mac_bytes mac{};
