@@ -1,19 +1,9 @@
 // Entry checks and refusal messages, in the user interface's own words.
 #include "core/entry_checks.h"
 
-#include <cwchar>
-
 #include "core/text_forms.h"
 
-const wchar_t* const positive_integer_prompt = L"请输入一个正整数。";
 const wchar_t* const no_printer_selected = L"没有选择要设置的打印机!";
-
-std::optional<std::uint32_t> scan_unsigned(const std::wstring& text) {
-    const std::wstring head = text.substr(0, 63);
-    unsigned value = 0;
-    if (std::swscanf(head.c_str(), L"%u", &value) != 1) return std::nullopt;
-    return value;
-}
 
 std::wstring param_entry_error(const param_entry& entry) {
     if (entry.new_id == 0) return L"ID不能为0!";

@@ -19,12 +19,6 @@ struct param_entry {
     std::int32_t use_dhcp = 0;
 };
 
-// The number at the start of `text` (first 63 characters), read as the standard "%u" scan
-// reads it: blanks skipped, an optional sign, digits up to the first other character.
-std::optional<std::uint32_t> scan_unsigned(const std::wstring& text);
-
-extern const wchar_t* const positive_integer_prompt;  // when scan_unsigned finds no number
-
 // The message of the first check that fails, in order of precedence, or empty.
 std::wstring param_entry_error(const param_entry& entry);
 // Whether the entry differs from the record in anything but the password.

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 
 namespace {
 
@@ -88,4 +89,13 @@ void text_to_mac(const std::string& text, std::uint8_t* mac) {
     if (text.size() != 17) return;
     for (std::size_t i = 0; i < 6; ++i)
         mac[i] = static_cast<std::uint8_t>(hex_digit(text[3 * i]) * 16 + hex_digit(text[3 * i + 1]));
+}
+
+const wchar_t* const positive_integer_prompt = L"请输入一个正整数。";
+
+std::optional<std::uint32_t> scan_unsigned(const std::wstring& text) {
+    const std::wstring head = text.substr(0, 63);
+    unsigned value = 0;
+    if (std::swscanf(head.c_str(), L"%u", &value) != 1) return std::nullopt;
+    return value;
 }

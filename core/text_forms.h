@@ -25,3 +25,9 @@ std::string wide_to_ansi(const std::wstring& text);
 std::wstring ansi_to_wide(const std::string& text);
 // The same conversion into UTF-8, for text written to a terminal or a file.
 std::string wide_to_utf8(const std::wstring& text);
+
+// The number at the start of `text` (first 63 characters), read as the standard "%u" scan
+// reads it: blanks skipped, an optional sign, digits up to the first other character.
+std::optional<std::uint32_t> scan_unsigned(const std::wstring& text);
+
+extern const wchar_t* const positive_integer_prompt;  // when scan_unsigned finds no number

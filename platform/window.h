@@ -5,6 +5,14 @@
 
 #include "platform/win_types.h"
 
+// What a window handle leads to: the procedure that every message for the window goes
+// through. Subclassing a window puts another procedure in front of the one it had.
+class window_procedure {
+public:
+    virtual ~window_procedure() = default;
+    virtual LRESULT WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) = 0;
+};
+
 // The message-map half of a window: returns TRUE when it handled the message.
 class CMessageMap {
 public:
@@ -20,7 +28,7 @@ public:
 
 // A window whose messages go to the derived class's message map. The window is never
 // shown: it exists only to receive messages on the main thread.
-class CWindowImplRoot : public CWindow, public CMessageMap {
+class CWindowImplRoot : public CWindow, public CMessageMap, public window_procedure {
 public:
     ~CWindowImplRoot() override;
 
@@ -35,7 +43,7 @@ public:
     virtual void OnFinalMessage(HWND hWnd);
 
     // The window procedure: the message map first, default processing for what it leaves.
-    LRESULT WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam);
+    LRESULT WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
 };
 
 template <class T>
