@@ -24,12 +24,20 @@ std::wstring param_entry_error(const param_entry& entry);
 // Whether the entry differs from the record in anything but the password.
 bool params_changed(const param_entry& entry, const device_info& device);
 
+// Sends a checked, changed entry: the typed password goes into the record's password slot,
+// where it stays, and the request carries it to the printer at its current address.
+void send_param_entry(const param_entry& entry, device_info& device);
+
 // The message of the first password check that fails, or empty.
 std::wstring password_entry_error(const std::wstring& old_password, const std::wstring& new_password,
                                   const std::wstring& confirm_password);
 
-// The message for a refusal with this status code, with the printer's ID filled in;
-// empty for codes without words.
+// Sends a checked password change: the current password passes through the record's slot,
+// which is empty again afterwards until the printer's answer fills it.
+void send_password_change(const std::wstring& old_password, const std::wstring& new_password, device_info& device);
+
+// The message for a refusal with this status code, with the printer's ID filled in; a code
+// without words of its own is shown in hexadecimal.
 std::wstring status_message(std::uint8_t status, std::int32_t id);
 
 extern const wchar_t* const no_printer_selected;

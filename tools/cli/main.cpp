@@ -133,12 +133,7 @@ int await_answer(const cli_options& options, cli_listener& listener) {
         return exit_failed;
     }
     if (listener.status != 0) {
-        const std::wstring message = status_message(listener.status, listener.target->id);
-        if (message.empty()) {
-            std::fprintf(stderr, "vornel-cli: the printer refused with status 0x%02X\n", listener.status);
-        } else {
-            say(message);
-        }
+        say(status_message(listener.status, listener.target->id));
         return exit_failed;
     }
     print_record(options, *listener.target);
@@ -177,12 +172,7 @@ int run_set(const cli_options& options, cli_listener& listener) {
         print_record(options, *device);
         return exit_confirmed;
     }
-    mac_bytes mac{};
-    text_to_mac(wide_to_ansi(entry.mac_text), mac.data());
-    device->password = entry.password_text;
-    device_manager::instance().set_params(mac, *device, static_cast<std::int32_t>(entry.new_id),
-                                          *text_to_ip(entry.ip_text), *text_to_ip(entry.mask_text),
-                                          *text_to_ip(entry.gateway_text), static_cast<std::uint8_t>(entry.use_dhcp));
+    send_param_entry(entry, *device);
     return await_answer(options, listener);
 }
 
@@ -201,9 +191,7 @@ int run_passwd(const cli_options& options, cli_listener& listener) {
     }
     device_info* device = find_target(options, listener);
     if (!device) return exit_failed;
-    device->password = old_text;
-    device_manager::instance().change_password(new_text, *device);
-    device->password.clear();
+    send_password_change(old_text, new_text, *device);
     return await_answer(options, listener);
 }
 
