@@ -49,6 +49,8 @@ dialog_window::dialog_window(const dialog_template& layout, QWidget* owner)
     font.setPointSize(layout.point_size);
     setFont(font);
     setWindowTitle(QString::fromWCharArray(layout.caption));
+    // Modal from the start: OnInitDialog may show the window before the modal loop runs.
+    setWindowModality(Qt::ApplicationModal);
     const QSize base = dialog_base_units(font);
     setFixedSize(to_pixels(0, 0, layout.cx, layout.cy, base).size());
     m_handle = register_control(this, this, 0, layout.style);

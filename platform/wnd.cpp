@@ -219,6 +219,8 @@ void destroy_window_tree(HWND hWnd) {
             if (const HWND handle = window_handle(child)) destroy_window_tree(handle);
     }
     if (CWnd* attached = CWnd::FromHandlePermanent(hWnd)) {
+        // Nothing refers to a window object once its window is gone.
+        if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == attached) app->m_pMainWnd = nullptr;
         attached->m_hWnd = nullptr;
         attached->m_pfnSuper = nullptr;
     }
