@@ -1,0 +1,37 @@
+// The password dialog.
+#include "ui/modify_pswd_dlg.h"
+
+#include "core/entry_checks.h"
+#include "platform/message_box.h"
+#include "res/resource.h"
+
+BEGIN_MESSAGE_MAP(modify_pswd_dlg, CDialogEx)
+    ON_BN_CLICKED(IDOK, &modify_pswd_dlg::on_ok_clicked)
+    ON_EN_CHANGE(IDC_PASSWORD, &modify_pswd_dlg::on_edit_changed)
+    ON_EN_CHANGE(IDC_NEW_PASSWORD, &modify_pswd_dlg::on_edit_changed)
+    ON_EN_CHANGE(IDC_CONFIRM_PASSWORD, &modify_pswd_dlg::on_edit_changed)
+    ON_BN_CLICKED(IDCANCEL, &modify_pswd_dlg::on_cancel_clicked)
+END_MESSAGE_MAP()
+
+modify_pswd_dlg::modify_pswd_dlg(device_info* device) : CDialogEx(IDD_MODIFY_PSWD_DLG), device(device) {}
+
+void modify_pswd_dlg::DoDataExchange(CDataExchange* pDX) {
+    CDialogEx::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_PASSWORD, old_password);
+    DDX_Text(pDX, IDC_NEW_PASSWORD, new_password);
+    DDX_Text(pDX, IDC_CONFIRM_PASSWORD, confirm_password);
+}
+
+void modify_pswd_dlg::on_ok_clicked() {
+    UpdateData(TRUE);
+    if (const std::wstring error = password_entry_error(old_password, new_password, confirm_password); !error.empty()) {
+        AfxMessageBox(error.c_str());
+        return;
+    }
+    send_password_change(old_password, new_password, *device);
+    CDialogEx::OnOK();
+}
+
+void modify_pswd_dlg::on_cancel_clicked() { CDialogEx::OnCancel(); }
+
+void modify_pswd_dlg::on_edit_changed() {}

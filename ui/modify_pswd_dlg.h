@@ -1,0 +1,27 @@
+// modify_pswd_dlg: the password dialog. The user types the current password and the new
+// one twice; after the checks the password-change request goes to the printer, which
+// itself checks the current password. The main dialog runs it on the selected row's record.
+#pragma once
+
+#include <string>
+
+#include "core/device_info.h"
+#include "platform/dialog.h"
+
+class modify_pswd_dlg : public CDialogEx {
+public:
+    explicit modify_pswd_dlg(device_info* device);
+
+    std::wstring old_password;
+    std::wstring new_password;
+    std::wstring confirm_password;
+    device_info* device;  // owned by the registry
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    void on_ok_clicked();
+    void on_cancel_clicked();
+    void on_edit_changed();
+
+    DECLARE_MESSAGE_MAP()
+};
