@@ -40,6 +40,8 @@ struct number_case {
     UINT value;
 };
 
+void PrintTo(const number_case& c, std::ostream* os) { *os << c.name; }
+
 class DdxNumber : public ::testing::TestWithParam<number_case> {};
 
 INSTANTIATE_TEST_SUITE_P(Cases, DdxNumber,

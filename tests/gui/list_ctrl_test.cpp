@@ -121,6 +121,8 @@ struct override_case {
     COLORREF text;  // expected colour of its text
 };
 
+void PrintTo(const override_case& c, std::ostream* os) { *os << c.name; }
+
 class ListCtrlClOverrides : public ::testing::TestWithParam<override_case> {};
 
 const COLORREF blue = RGB(0, 0, 255), yellow = RGB(255, 255, 0), green = RGB(0, 200, 0), red = RGB(220, 0, 0);

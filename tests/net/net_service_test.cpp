@@ -1,7 +1,6 @@
 // The UDP service and the registry against the simulated printers of printers.txt, inside
 // the private namespaces that in-netns makes.
 #include <arpa/inet.h>
-#include <ifaddrs.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -17,6 +16,7 @@
 #include "net/net_service.h"
 #include "platform/console_app.h"
 #include "platform/message_loop.h"
+#include "support/test_namespace.h"
 
 namespace {
 
@@ -193,19 +193,6 @@ TEST_F(Network, RefusalsArriveAsStatusUpdatesAndChangeNothing) {
         EXPECT_EQ(listener.updates[0].kind, update_parameters) << c.id;
         EXPECT_TRUE(p->equals(before)) << c.id;
     }
-}
-
-// Refuses to run anywhere but the namespace in-netns makes: a search here must not reach
-// a real network.
-bool inside_test_namespace() {
-    if (!std::getenv("VORNEL_SIM_LOG")) return false;
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) return false;
-    bool only_ours = true;
-    for (const ifaddrs* a = list; a; a = a->ifa_next)
-        only_ours = only_ours && (std::string(a->ifa_name) == "lo" || std::string(a->ifa_name) == "vt0");
-    freeifaddrs(list);
-    return only_ours;
 }
 
 }  // namespace

@@ -1,0 +1,91 @@
+// The password dialog: its checks in order, the password slot around the request, Cancel.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+
+#include <map>
+
+#include "support/program.h"
+#include "support/request_capture.h"
+#include "ui/modify_pswd_dlg.h"
+
+namespace {
+
+struct password_case {
+    const char* name;
+    const char* old_password;
+    const char* new_password;
+    const char* confirm;
+    const wchar_t* message;  // nullptr: sent
+};
+
+void PrintTo(const password_case& c, std::ostream* os) { *os << c.name; }
+
+class PasswordDialog : public ::testing::TestWithParam<password_case> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PasswordDialog,
+    ::testing::Values(password_case{"all_empty", "", "", "", L"密码不能为空!"},
+                      password_case{"current_empty", "", "abcdefgh", "abcdefgh", L"密码必须为8个字符!"},
+                      password_case{"new_nine", "12345678", "abcdefghi", "abcdefghi", L"密码必须为8个字符!"},
+                      password_case{"current_seven", "1234567", "abcdefgh", "abcdefgh", L"密码必须为8个字符!"},
+                      password_case{"repeat_differs_in_case", "12345678", "abcdefgh", "ABCDEFGH", L"确认密码输入错误!"},
+                      password_case{"new_equal_to_current", "12345678", "12345678", "12345678", nullptr},
+                      password_case{"ordinary_change", "12345678", "abcdefgh", "abcdefgh", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(PasswordDialog, ChecksThenSendsWithTheSlotEmptiedAfterwards) {
+    const password_case& c = GetParam();
+    network_session network;
+    request_capture requests;
+    ASSERT_TRUE(network.opened && requests.bound);
+    seed(printer(5, {127, 0, 0, 1}));
+    device_info& device = *device_manager::instance().records().back();
+    device.password = L"reported";
+    message_box_log boxes;
+    modify_pswd_dlg dialog(&device);
+    const auto result = run_modal(dialog, [&] {
+        QWidget& window = *widget_of(dialog.m_hWnd);
+        EXPECT_EQ(child<QLineEdit>(window, IDC_PASSWORD)->text(), "");  // nothing comes from the record
+        child<QLineEdit>(window, IDC_PASSWORD)->setText(c.old_password);
+        child<QLineEdit>(window, IDC_NEW_PASSWORD)->setText(c.new_password);
+        child<QLineEdit>(window, IDC_CONFIRM_PASSWORD)->setText(c.confirm);
+        child<QPushButton>(window, IDOK)->click();
+    });
+    EXPECT_EQ(boxes.texts(), c.message ? std::vector<std::wstring>{c.message} : std::vector<std::wstring>{});
+    EXPECT_EQ(result, c.message ? IDCANCEL : IDOK);
+    const std::optional<bytes> request = requests.next();
+    ASSERT_EQ(request.has_value(), c.message == nullptr);
+    if (!request) {
+        EXPECT_EQ(device.password, L"reported");
+        return;
+    }
+    ASSERT_EQ(request->size(), password_request_size);
+    EXPECT_EQ(header_id(*request), 5);
+    EXPECT_EQ(decode_text_field(request->data() + header_size), c.old_password);
+    EXPECT_EQ(decode_text_field(request->data() + header_size + text_field_size), c.new_password);
+    EXPECT_EQ(device.password, L"");  // until the printer's answer fills it
+}
+
+TEST(PasswordDialogRun, CancelSendsNothingAndLeavesTheSlot) {
+    network_session network;
+    request_capture requests;
+    seed(printer(5, {127, 0, 0, 1}));
+    device_info& device = *device_manager::instance().records().back();
+    device.password = L"reported";
+    modify_pswd_dlg dialog(&device);
+    EXPECT_EQ(run_modal(dialog,
+                        [&] {
+                            QWidget& window = *widget_of(dialog.m_hWnd);
+                            child<QLineEdit>(window, IDC_PASSWORD)->setText("12345678");
+                            child<QLineEdit>(window, IDC_NEW_PASSWORD)->setText("abcdefgh");
+                            child<QLineEdit>(window, IDC_CONFIRM_PASSWORD)->setText("abcdefgh");
+                            QTest::keyClick(&window, Qt::Key_Escape);
+                        }),
+              IDCANCEL);
+    EXPECT_FALSE(requests.next());
+    EXPECT_EQ(device.password, L"reported");
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+// The parameter dialog: each check in its order with its message, what counts as a change,
+// and when the request goes out and the password is kept.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QPushButton>
+
+#include <map>
+#include <optional>
+
+#include "support/program.h"
+#include "support/request_capture.h"
+#include "ui/param_dlg.h"
+
+namespace {
+
+const device_info record = printer(1, {127, 0, 0, 1});
+
+device_info& seeded() {
+    seed(record);
+    return *device_manager::instance().records().back();
+}
+
+// Types `typed` over the filled dialog (the password 12345678 unless given) and presses OK.
+struct param_case {
+    const char* name;
+    std::map<int, const char*> typed;
+    const wchar_t* message;            // nullptr: accepted
+    std::optional<std::int32_t> sent;  // the new ID in the request, when one goes out
+};
+
+void PrintTo(const param_case& c, std::ostream* os) { *os << c.name; }
+
+class ParamDialog : public ::testing::TestWithParam<param_case> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParamDialog,
+    ::testing::Values(
+        param_case{"id_zero_wins_over_everything", {{IDC_PRINTER_ID, "0"}, {IDC_IP, "bad"}, {IDC_PASSWORD, ""}}, L"ID不能为0!", {}},
+        param_case{"id_letters", {{IDC_PRINTER_ID, "abc"}}, L"请输入一个正整数。", {}},
+        param_case{"id_digits_then_letters", {{IDC_PRINTER_ID, "12abc"}}, nullptr, 12},
+        param_case{"ip_all_ones", {{IDC_IP, "255.255.255.255"}}, L"IP地址不合法!", {}},
+        param_case{"ip_empty", {{IDC_IP, ""}}, L"IP地址不合法!", {}},
+        param_case{"ip_zero_passes", {{IDC_IP, "0.0.0.0"}}, nullptr, 1},
+        param_case{"mask_all_ones", {{IDC_MASK, "255.255.255.255"}}, L"子网掩码不合法!", {}},
+        param_case{"gateway_empty", {{IDC_GATEWAY, ""}}, L"网关地址不合法!", {}},
+        param_case{"mac_with_colons", {{IDC_MAC, "00:1A:2B:3C:4D:09"}}, nullptr, 1},
+        param_case{"mac_without_separators", {{IDC_MAC, "001A2B3C4D09"}}, L"MAC地址不合法!", {}},
+        param_case{"mac_full_width", {{IDC_MAC, "００-1A-2B-3C-4D-09"}}, L"MAC地址不合法!", {}},
+        param_case{"mac_lower_case_is_a_change", {{IDC_MAC, "00-1a-2b-3c-4d-01"}}, nullptr, 1},
+        param_case{"password_empty", {{IDC_PASSWORD, ""}}, L"请输入密码!", {}},
+        param_case{"password_seven", {{IDC_PASSWORD, "1234567"}}, L"密码必须为8个字符!", {}},
+        param_case{"password_nine", {{IDC_PASSWORD, "123456789"}}, L"密码必须为8个字符!", {}},
+        param_case{"nothing_changed", {}, nullptr, {}},
+        param_case{"only_the_password_changed", {{IDC_PASSWORD, "abcdefgh"}}, nullptr, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(ParamDialog, ChecksThenSendsOnlyAChange) {
+    const param_case& c = GetParam();
+    network_session network;
+    request_capture requests;
+    ASSERT_TRUE(network.opened && requests.bound);
+    device_info& device = seeded();
+    message_box_log boxes;
+    param_dlg dialog(&device);
+    const auto result = run_modal(dialog, [&] {
+        QWidget& window = *widget_of(dialog.m_hWnd);
+        child<QLineEdit>(window, IDC_PASSWORD)->setText("12345678");
+        for (const auto& [id, text] : c.typed) child<QLineEdit>(window, id)->setText(QString::fromUtf8(text));
+        child<QPushButton>(window, IDOK)->click();
+        if (c.message) {
+            EXPECT_TRUE(window.isVisible());  // the dialog stays open with what was typed
+            if (std::wstring(c.message) == L"请输入一个正整数。") {
+                EXPECT_EQ(window.focusWidget(), child(window, IDC_PRINTER_ID));
+            }
+        }
+    });
+    EXPECT_EQ(boxes.texts(), c.message ? std::vector<std::wstring>{c.message} : std::vector<std::wstring>{});
+    for (const auto& box : boxes.boxes) EXPECT_EQ(box.type & MB_ICONMASK, MB_ICONEXCLAMATION);
+    EXPECT_EQ(result, c.message ? IDCANCEL : IDOK);
+    const std::optional<bytes> request = requests.next();
+    ASSERT_EQ(request.has_value(), c.sent.has_value());
+    if (c.sent) {
+        ASSERT_EQ(request->size(), set_params_request_size);
+        EXPECT_EQ(header_id(*request), 1);  // the printer's current ID
+        EXPECT_EQ(decode_parameter_block(request->data() + header_size + text_field_size).id, *c.sent);
+        EXPECT_EQ(device.password, L"12345678");  // kept for the next time
+    } else {
+        EXPECT_EQ(device.password, L"");
+    }
+    EXPECT_TRUE(device.equals(record));  // only the printer's answer changes the record
+}
+
+TEST(ParamDialogRun, FillsFromTheRecordAndShowsTheStoredPasswordNextTime) {
+    network_session network;
+    request_capture requests;
+    device_info& device = seeded();
+    device.id = -1;
+    device.dhcp = 1;
+    param_dlg first(&device);
+    run_modal(first, [&] {
+        QWidget& window = *widget_of(first.m_hWnd);
+        EXPECT_EQ(child<QLineEdit>(window, IDC_PRINTER_ID)->text(), "4294967295");  // unsigned here
+        EXPECT_EQ(child<QLineEdit>(window, IDC_IP)->text(), "127.0.0.1");
+        EXPECT_EQ(child<QLineEdit>(window, IDC_MASK)->text(), "255.255.255.0");
+        EXPECT_EQ(child<QLineEdit>(window, IDC_GATEWAY)->text(), "10.0.0.254");
+        EXPECT_EQ(child<QLineEdit>(window, IDC_MAC)->text(), "00-1A-2B-3C-4D-01");
+        EXPECT_EQ(child<QLineEdit>(window, IDC_PASSWORD)->text(), "");
+        EXPECT_TRUE(child<QCheckBox>(window, IDC_DHCP)->isChecked());
+        child<QLineEdit>(window, IDC_PASSWORD)->setText("abcdefgh");
+        child<QCheckBox>(window, IDC_DHCP)->setChecked(false);
+        child<QPushButton>(window, IDOK)->click();
+    });
+    ASSERT_TRUE(requests.next());
+    param_dlg second(&device);
+    run_modal(second, [&] {
+        auto* password = child<QLineEdit>(*widget_of(second.m_hWnd), IDC_PASSWORD);
+        EXPECT_EQ(password->text(), "abcdefgh");
+        EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    });
+}
+
+TEST(ParamDialogRun, CancelNeitherSendsNorKeepsThePassword) {
+    network_session network;
+    request_capture requests;
+    device_info& device = seeded();
+    param_dlg dialog(&device);
+    EXPECT_EQ(run_modal(dialog,
+                        [&] {
+                            QWidget& window = *widget_of(dialog.m_hWnd);
+                            child<QLineEdit>(window, IDC_IP)->setText("127.0.0.9");
+                            child<QLineEdit>(window, IDC_PASSWORD)->setText("12345678");
+                            child<QPushButton>(window, IDCANCEL)->click();
+                        }),
+              IDCANCEL);
+    EXPECT_FALSE(requests.next());
+    EXPECT_EQ(device.password, L"");
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+// Start-up and shutdown of the program, and the program end to end against the simulated
+// printers of tests/net/printers.txt.
+#include <fcntl.h>
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+
+#include <unistd.h>
+
+#include "support/program.h"
+
+namespace {
+
+// Whether any modal window showed up while `run` ran.
+bool window_shown_during(const std::function<void()>& run) {
+    bool shown = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            shown = true;
+            modal->done(IDCANCEL);
+        }
+    });
+    watch.start(0);
+    run();
+    QCoreApplication::processEvents();
+    return shown;
+}
+
+TEST(StartUp, RefusedDispatchWindowEndsQuietlyWithoutOpeningTheSocket) {
+    dispatch_center::instance().Create(nullptr, RECT{0, 0, 1, 1}, nullptr, WS_POPUP, 0);  // taken already
+    CVornelApp app;
+    EXPECT_FALSE(window_shown_during([&] { EXPECT_FALSE(app.InitInstance()); }));
+    EXPECT_EQ(net_service::instance().udp_socket, 0);
+    EXPECT_TRUE(net_service::instance().listeners.empty());
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST(StartUp, FailingOpenEndsQuietly) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own while none are left";
+#endif
+    CVornelApp app;
+    // No descriptor left for the socket.
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    const rlimit saved = limit;
+    const int lowest_free = dup(0);
+    close(lowest_free);
+    limit.rlim_cur = static_cast<rlim_t>(lowest_free);
+    setrlimit(RLIMIT_NOFILE, &limit);
+    bool started = true;
+    const bool shown = window_shown_during([&] { started = app.InitInstance(); });
+    setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_FALSE(started);
+    EXPECT_FALSE(shown);
+    EXPECT_TRUE(net_service::instance().listeners.empty());
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST(StartUp, ShutdownClosesTheSocketAndDestroysTheWindowHoweverTheDialogEnds) {
+    CVornelApp app;
+    int socket_during_run = 0;
+    HWND window_during_run = nullptr;
+    EXPECT_FALSE(run_program(app, [&](CVornelDlg& dialog) {
+        socket_during_run = net_service::instance().udp_socket;
+        window_during_run = dispatch_center::instance().m_hWnd;
+        EXPECT_EQ(net_service::instance().listeners, std::vector<net_event*>{&device_manager::instance()});
+        EXPECT_EQ(device_manager::instance().listeners, std::vector<device_manager_event*>{&dialog});
+        child<QPushButton>(*widget_of(dialog.m_hWnd), IDCANCEL)->click();  // "退出"
+    }));
+    EXPECT_GT(socket_during_run, 0);
+    EXPECT_EQ(fcntl(socket_during_run, F_GETFD), -1);
+    EXPECT_FALSE(IsWindow(window_during_run));
+    EXPECT_TRUE(net_service::instance().listeners.empty());
+    EXPECT_TRUE(device_manager::instance().listeners.empty());  // the dialog left on destroy
+    EXPECT_TRUE(dispatch_center::instance().reactors.empty());
+}
+
+TEST(EndToEnd, SearchListsThePrintersAndANewAddressShowsOnceThePrinterAnswers) {
+    CVornelApp app;
+    message_box_log boxes;
+    run_program(app, [&](CVornelDlg& dialog) {
+        QWidget& window = *widget_of(dialog.m_hWnd);
+        child<QPushButton>(window, IDC_SEARCH)->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rows_of(dialog).size() == 5; }, 5000));
+        std::vector<std::string> ids;
+        for (const auto& r : rows_of(dialog)) ids.push_back(r[0]);
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(ids, (std::vector<std::string>{"1", "2", "3", "7", "8"}));
+
+        const auto row_of = [&](const char* id) {
+            const auto rows = rows_of(dialog);
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                if (rows[i][0] == id) return static_cast<int>(i);
+            return -1;
+        };
+        const auto change_ip = [&](const char* id, const char* ip) {
+            printer_list(dialog)->clearSelection();
+            printer_list(dialog)->topLevelItem(row_of(id))->setSelected(true);
+            EXPECT_TRUE(click_into_modal(child<QPushButton>(window, IDC_SET_PRINTER), [&](QDialog& param) {
+                child<QLineEdit>(param, IDC_IP)->setText(ip);
+                child<QLineEdit>(param, IDC_PASSWORD)->setText("12345678");
+                child<QPushButton>(param, IDOK)->click();
+            }));
+        };
+        change_ip("1", "10.77.0.110");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return rows_of(dialog)[row_of("1")][1] == "10.77.0.110"; }, 5000));
+        change_ip("3", "10.77.0.111");  // printer 3's password is another one
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !boxes.boxes.empty(); }, 5000));
+        EXPECT_EQ(rows_of(dialog)[row_of("3")][1], "10.77.0.102");
+    });
+    EXPECT_EQ(boxes.texts(), std::vector<std::wstring>{L"密码错误!\r\n打印机：3 参数设置失败!"});
+}
+
+}  // namespace

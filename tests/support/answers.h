@@ -1,0 +1,61 @@
+// Printers' answers built byte by byte for tests, and records listed without a network.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "core/device_manager.h"
+#include "core/wire.h"
+
+using bytes = std::vector<std::uint8_t>;
+
+// A sealed answer: header, then body.
+inline bytes datagram(std::uint8_t command, std::uint8_t item, std::uint8_t length, std::int32_t header_id, bytes body) {
+    bytes d(header_size + body.size());
+    for (int i = 0; i < 4; ++i) d[2 + i] = static_cast<std::uint8_t>(header_id >> (8 * i));
+    d[6] = command;
+    d[7] = item;
+    d[8] = length;
+    std::copy(body.begin(), body.end(), d.begin() + header_size);
+    const std::uint16_t sum = checksum(d.data(), static_cast<std::int32_t>(d.size()));
+    d[0] = static_cast<std::uint8_t>(sum);
+    d[1] = static_cast<std::uint8_t>(sum >> 8);
+    return d;
+}
+
+inline device_info printer(std::int32_t id, ipv4_bytes ip, std::uint8_t mac_last = 1, std::uint8_t dhcp = 0) {
+    device_info d;
+    d.id = id;
+    d.ip = ip;
+    d.mask = {255, 255, 255, 0};
+    d.gateway = {10, 0, 0, 254};
+    d.mac = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, mac_last};
+    d.dhcp = dhcp;
+    return d;
+}
+
+inline bytes block_of(const device_info& d) {
+    bytes b(parameter_block_size);
+    encode_parameter_block({d.id, d.mac, d.ip, d.mask, d.gateway, d.dhcp}, b.data());
+    return b;
+}
+
+inline bytes discovery(const device_info& d) { return datagram(read_command, 8, 25, 0, block_of(d)); }
+
+// Lists a record the way a printer's discovery answer does, with no listener told.
+inline void seed(const device_info& d) {
+    device_manager& registry = device_manager::instance();
+    const auto listeners = std::exchange(registry.listeners, {});
+    const bytes answer = discovery(d);
+    registry.on_receive(answer.data(), static_cast<std::int32_t>(answer.size()), d.ip.data(), 6001);
+    registry.listeners = listeners;
+}
+
+
+// Hands an answer to the registry as if it had arrived from `sender`; listeners are told.
+inline void deliver(const bytes& answer, const ipv4_bytes& sender) {
+    device_manager::instance().on_receive(answer.data(), static_cast<std::int32_t>(answer.size()), sender.data(),
+                                          printer_port);
+}

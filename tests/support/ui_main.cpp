@@ -1,0 +1,22 @@
+// GoogleTest entry point for the desktop program's suites: offscreen widgets, inside the
+// private namespaces of tests/net/in-netns only, because these tests open the program's socket.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <clocale>
+#include <cstdio>
+
+#include "support/test_namespace.h"
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, "C.UTF-8");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    if (!::testing::GTEST_FLAG(list_tests) && !inside_test_namespace()) {
+        std::fprintf(stderr, "the program's tests run only inside tests/net/in-netns\n");
+        return 1;
+    }
+    QApplication application(argc, argv);
+    return RUN_ALL_TESTS();
+}
