@@ -201,7 +201,7 @@ int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C.UTF-8");
     ::testing::InitGoogleTest(&argc, argv);
     if (!::testing::GTEST_FLAG(list_tests) && !inside_test_namespace()) {
-        std::fprintf(stderr, "network tests run only inside tests/net/in-netns\n");
+        std::fprintf(stderr, "network tests run only inside scripts/in-netns\n");
         return 1;
     }
     CConsoleApp application(argc, argv);

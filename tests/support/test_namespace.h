@@ -1,4 +1,4 @@
-// Whether this process runs inside the private namespaces that tests/net/in-netns makes:
+// Whether this process runs inside the private namespaces that scripts/in-netns makes:
 // only there may a test open the program's socket or search.
 #pragma once
 

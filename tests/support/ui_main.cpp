@@ -1,5 +1,5 @@
 // GoogleTest entry point for the desktop program's suites: offscreen widgets, inside the
-// private namespaces of tests/net/in-netns only, because these tests open the program's socket.
+// private namespaces of scripts/in-netns only, because these tests open the program's socket.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     if (!::testing::GTEST_FLAG(list_tests) && !inside_test_namespace()) {
-        std::fprintf(stderr, "the program's tests run only inside tests/net/in-netns\n");
+        std::fprintf(stderr, "the program's tests run only inside scripts/in-netns\n");
         return 1;
     }
     QApplication application(argc, argv);

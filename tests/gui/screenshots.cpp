@@ -1,0 +1,86 @@
+// vornel-screenshots: runs the program against the simulated printers (inside scripts/in-netns),
+// searches, selects a row, opens each dialog and saves pictures of them for the README.
+//
+//   vornel-screenshots --main FILE [--param FILE] [--password FILE] [--about FILE]
+#include <QApplication>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+
+#include <clocale>
+#include <cstdio>
+#include <map>
+
+#include "platform/menu.h"
+#include "support/program.h"
+#include "support/test_namespace.h"
+
+namespace {
+
+// The window with a plain title bar drawn over it, since no window manager decorates it here.
+void save(QWidget& window, const QString& file) {
+    const QPixmap content = window.grab();
+    const int bar = 30;
+    QPixmap picture(content.width() + 2, content.height() + bar + 1);
+    picture.fill(QColor(0x9a, 0xa4, 0xb1));
+    QPainter painter(&picture);
+    painter.fillRect(1, 1, content.width(), bar - 1, QColor(0xf3, 0xf5, 0xf8));
+    painter.drawPixmap(8, (bar - 18) / 2 + 1, window.windowIcon().pixmap(18, 18));
+    painter.setPen(QColor(0x20, 0x24, 0x2a));
+    painter.drawText(QRect(32, 1, content.width() - 40, bar - 1), Qt::AlignVCenter | Qt::AlignLeft, window.windowTitle());
+    painter.drawText(QRect(1, 1, content.width() - 12, bar - 1), Qt::AlignVCenter | Qt::AlignRight, QStringLiteral("✕"));
+    painter.drawPixmap(1, bar, content);
+    painter.end();
+    if (!picture.save(file)) std::fprintf(stderr, "vornel-screenshots: cannot write %s\n", qPrintable(file));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, "C.UTF-8");
+    QApplication application(argc, argv);
+    std::map<QString, QString> files;
+    for (int i = 1; i + 1 < argc; i += 2) files[QString::fromLocal8Bit(argv[i])] = QString::fromLocal8Bit(argv[i + 1]);
+    if (!files.count("--main") || !inside_test_namespace()) {
+        std::fprintf(stderr, "usage (inside scripts/in-netns): vornel-screenshots --main FILE [--param FILE] "
+                             "[--password FILE] [--about FILE]\n");
+        return 2;
+    }
+    CVornelApp app;
+    app.m_pszAppName = L"vornel";
+    bool listed = false;
+    run_program(app, [&](CVornelDlg& dialog) {
+        QWidget& window = *widget_of(dialog.m_hWnd);
+        child<QPushButton>(window, IDC_SEARCH)->click();
+        listed = QTest::qWaitFor([&] { return !rows_of(dialog).empty(); }, 5000);
+        QTest::qWait(300);  // the rest of the answers
+        if (!listed) return;
+        QTreeWidget* list = printer_list(dialog);
+        list->topLevelItem(std::min(1, list->topLevelItemCount() - 1))->setSelected(true);
+        save(window, files["--main"]);
+        if (files.count("--param"))
+            click_into_modal(child<QPushButton>(window, IDC_SET_PRINTER), [&](QDialog& param) {
+                child<QLineEdit>(param, IDC_PASSWORD)->setText("12345678");
+                save(param, files["--param"]);
+            });
+        if (files.count("--password"))
+            click_into_modal(child<QPushButton>(window, IDC_CHANGE_PASSWORD), [&](QDialog& password) {
+                child<QLineEdit>(password, IDC_PASSWORD)->setText("12345678");
+                child<QLineEdit>(password, IDC_NEW_PASSWORD)->setText("87654321");
+                child<QLineEdit>(password, IDC_CONFIRM_PASSWORD)->setText("87654321");
+                save(password, files["--password"]);
+            });
+        if (files.count("--about")) {
+            QTimer::singleShot(0, [&] {
+                if (auto* about = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                    save(*about, files["--about"]);
+                    about->done(IDOK);
+                }
+            });
+            system_menu(&window)->actions().back()->trigger();
+        }
+    });
+    if (!listed) std::fprintf(stderr, "vornel-screenshots: no printer answered\n");
+    return listed ? 0 : 1;
+}
