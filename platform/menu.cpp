@@ -19,8 +19,6 @@ BOOL CMenu::AppendMenu(UINT nFlags, UINT_PTR nIDNewItem, const wchar_t* lpszNewI
     return TRUE;
 }
 
-UINT CMenu::GetMenuItemCount() const { return static_cast<UINT>(m_menu->actions().size()); }
-
 QMenu* system_menu(QWidget* window) {
     if (auto* menu = window->findChild<QMenu*>(QStringLiteral("system_menu"), Qt::FindDirectChildrenOnly)) return menu;
     auto* menu = new QMenu(window);

@@ -12,7 +12,6 @@ public:
     explicit CMenu(QMenu* menu) : m_menu(menu) {}
 
     BOOL AppendMenu(UINT nFlags, UINT_PTR nIDNewItem = 0, const wchar_t* lpszNewItem = nullptr);
-    UINT GetMenuItemCount() const;
 
     QMenu* m_menu;
 };
