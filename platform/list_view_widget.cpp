@@ -91,7 +91,7 @@ void list_view_widget::attach(HWND handle) {
 }
 
 void list_view_widget::apply_style() {
-    const DWORD style = property("vornel_style").toUInt();
+    const DWORD style = window_style(m_handle);
     m_ownerDraw = style & LVS_OWNERDRAWFIXED;
     setSelectionMode(style & LVS_SINGLESEL ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
     viewport()->update();

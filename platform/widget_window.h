@@ -7,6 +7,8 @@
 class QWidget;
 
 QWidget* widget_of(HWND hWnd);
+// The window's style bits, as created or changed by ModifyStyle.
+DWORD window_style(HWND hWnd);
 // Registers `widget` under a fresh handle with its own (native) procedure.
 HWND register_control(QWidget* widget, window_procedure* procedure, int id, DWORD style);
 

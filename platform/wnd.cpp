@@ -116,8 +116,10 @@ BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT) {
     return TRUE;
 }
 
-DWORD CWnd::GetStyle() const {
-    const QWidget* widget = widget_of(m_hWnd);
+DWORD CWnd::GetStyle() const { return window_style(m_hWnd); }
+
+DWORD window_style(HWND hWnd) {
+    const QWidget* widget = widget_of(hWnd);
     return widget ? widget->property(style_property).toUInt() : 0;
 }
 
