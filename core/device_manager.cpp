@@ -13,6 +13,8 @@ template <class... F>
 struct overloaded : F... {
     using F::operator()...;
 };
+template <class... F>
+overloaded(F...) -> overloaded<F...>;  // clang 14 deduces no aggregate arguments by itself
 }  // namespace
 
 device_manager& device_manager::instance() {
