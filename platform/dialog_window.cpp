@@ -62,6 +62,7 @@ dialog_window::~dialog_window() { unregister_window(m_handle); }
 void dialog_window::add_control(const dialog_item& item, QSize base_units) {
     QWidget* control = nullptr;
     window_procedure* procedure = plain_control_procedure::instance();
+    const bool icon = is(item.window_class, L"Static") && (item.style & SS_TYPEMASK) == SS_ICON;
     const QString text = QString::fromWCharArray(item.text ? item.text : L"");
     if (is(item.window_class, L"Button") && (item.style & BS_TYPEMASK) == BS_AUTOCHECKBOX) {
         auto* box = new QCheckBox(text, this);
@@ -79,7 +80,7 @@ void dialog_window::add_control(const dialog_item& item, QSize base_units) {
         if (item.style & ES_PASSWORD) edit->setEchoMode(QLineEdit::Password);
         connect(edit, &QLineEdit::textChanged, this, [this, edit, id = item.id] { send_command(this, id, EN_CHANGE, edit); });
         control = edit;
-    } else if (is(item.window_class, L"Static") && (item.style & SS_TYPEMASK) == SS_ICON) {
+    } else if (icon) {
         auto* label = new QLabel(this);
         const int size = GetSystemMetrics(SM_CXICON);  // an icon control takes the icon's size
         label->setPixmap(qicon_of(load_icon_resource(item.icon)).pixmap(size, size));
@@ -95,8 +96,7 @@ void dialog_window::add_control(const dialog_item& item, QSize base_units) {
     }
     if (!control) return;
     QRect geometry = to_pixels(item.x, item.y, item.cx, item.cy, base_units);
-    if (is(item.window_class, L"Static") && (item.style & SS_TYPEMASK) == SS_ICON)
-        geometry.setSize({GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)});
+    if (icon) geometry.setSize({GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)});
     control->setGeometry(geometry);
     control->setObjectName(QString::number(item.id));
     const bool tab_stop = item.style & WS_TABSTOP;

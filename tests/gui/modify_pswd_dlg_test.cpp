@@ -40,8 +40,7 @@ TEST_P(PasswordDialog, ChecksThenSendsWithTheSlotEmptiedAfterwards) {
     network_session network;
     request_capture requests;
     ASSERT_TRUE(network.opened && requests.bound);
-    seed(printer(5, {127, 0, 0, 1}));
-    device_info& device = *device_manager::instance().records().back();
+    device_info& device = listed(printer(5, {127, 0, 0, 1}));
     device.password = L"reported";
     message_box_log boxes;
     modify_pswd_dlg dialog(&device);
@@ -71,8 +70,7 @@ TEST_P(PasswordDialog, ChecksThenSendsWithTheSlotEmptiedAfterwards) {
 TEST(PasswordDialogRun, CancelSendsNothingAndLeavesTheSlot) {
     network_session network;
     request_capture requests;
-    seed(printer(5, {127, 0, 0, 1}));
-    device_info& device = *device_manager::instance().records().back();
+    device_info& device = listed(printer(5, {127, 0, 0, 1}));
     device.password = L"reported";
     modify_pswd_dlg dialog(&device);
     EXPECT_EQ(run_modal(dialog,

@@ -16,11 +16,6 @@ namespace {
 
 const device_info record = printer(1, {127, 0, 0, 1});
 
-device_info& seeded() {
-    seed(record);
-    return *device_manager::instance().records().back();
-}
-
 // Types `typed` over the filled dialog (the password 12345678 unless given) and presses OK.
 struct param_case {
     const char* name;
@@ -60,7 +55,7 @@ TEST_P(ParamDialog, ChecksThenSendsOnlyAChange) {
     network_session network;
     request_capture requests;
     ASSERT_TRUE(network.opened && requests.bound);
-    device_info& device = seeded();
+    device_info& device = listed(record);
     message_box_log boxes;
     param_dlg dialog(&device);
     const auto result = run_modal(dialog, [&] {
@@ -94,7 +89,7 @@ TEST_P(ParamDialog, ChecksThenSendsOnlyAChange) {
 TEST(ParamDialogRun, FillsFromTheRecordAndShowsTheStoredPasswordNextTime) {
     network_session network;
     request_capture requests;
-    device_info& device = seeded();
+    device_info& device = listed(record);
     device.id = -1;
     device.dhcp = 1;
     param_dlg first(&device);
@@ -123,7 +118,7 @@ TEST(ParamDialogRun, FillsFromTheRecordAndShowsTheStoredPasswordNextTime) {
 TEST(ParamDialogRun, CancelNeitherSendsNorKeepsThePassword) {
     network_session network;
     request_capture requests;
-    device_info& device = seeded();
+    device_info& device = listed(record);
     param_dlg dialog(&device);
     EXPECT_EQ(run_modal(dialog,
                         [&] {

@@ -71,15 +71,9 @@ int main(int argc, char** argv) {
                 child<QLineEdit>(password, IDC_CONFIRM_PASSWORD)->setText("87654321");
                 save(password, files["--password"]);
             });
-        if (files.count("--about")) {
-            QTimer::singleShot(0, [&] {
-                if (auto* about = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                    save(*about, files["--about"]);
-                    about->done(IDOK);
-                }
-            });
-            system_menu(&window)->actions().back()->trigger();
-        }
+        if (files.count("--about"))
+            open_modal([&] { system_menu(&window)->actions().back()->trigger(); },
+                       [&](QDialog& about) { save(about, files["--about"]); });
     });
     if (!listed) std::fprintf(stderr, "vornel-screenshots: no printer answered\n");
     return listed ? 0 : 1;

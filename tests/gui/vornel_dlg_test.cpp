@@ -79,15 +79,8 @@ TEST(MainDialog, BothButtonsAndADoubleClickActOnTheFirstSelectedRow) {
         EXPECT_EQ(header_id(*request), -1);  // row 1's printer
         QTreeWidget* list = printer_list(dialog);
         const QRect second_row = list->visualItemRect(list->topLevelItem(1));
-        bool opened = false;
-        QTimer::singleShot(0, [&] {
-            if (auto* param = qobject_cast<QDialog*>(QApplication::activeModalWidget()); param && param != &window) {
-                opened = child<QLineEdit>(*param, IDC_IP)->text() == "127.0.0.2";
-                param->done(IDCANCEL);
-            }
-        });
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second_row.center());
-        EXPECT_TRUE(opened);
+        EXPECT_TRUE(open_modal([&] { QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second_row.center()); },
+                               [](QDialog& param) { EXPECT_EQ(child<QLineEdit>(param, IDC_IP)->text(), "127.0.0.2"); }));
     });
 }
 
@@ -148,11 +141,10 @@ TEST(MainDialog, SystemMenuEndsWithTheAboutItemWhichOpensTheAboutBox) {
         EXPECT_TRUE(actions[actions.size() - 2]->isSeparator());
         EXPECT_EQ(actions.back()->text(), "关于 Vornel(&A)...");
         QString title;
-        QTimer::singleShot(0, [&] {
-            if (QWidget* about = QApplication::activeModalWidget()) title = about->windowTitle();
-            QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Return);
-        });
-        actions.back()->trigger();
+        EXPECT_TRUE(open_modal([&] { actions.back()->trigger(); }, [&](QDialog& about) {
+            title = about.windowTitle();
+            QTest::keyClick(&about, Qt::Key_Return);
+        }));
         EXPECT_EQ(title, "关于 Vornel");
     });
 }

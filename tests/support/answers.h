@@ -54,6 +54,12 @@ inline void seed(const device_info& d) {
 }
 
 
+// The registry's record of `d`, listed through seed.
+inline device_info& listed(const device_info& d) {
+    seed(d);
+    return *device_manager::instance().records().back();
+}
+
 // Hands an answer to the registry as if it had arrived from `sender`; listeners are told.
 inline void deliver(const bytes& answer, const ipv4_bytes& sender) {
     device_manager::instance().on_receive(answer.data(), static_cast<std::int32_t>(answer.size()), sender.data(),

@@ -15,10 +15,15 @@
 #include "platform/message_box.h"
 #include "platform/widget_window.h"
 
+// Ends every modal dialog still open, innermost first.
+inline void close_modal_windows() {
+    while (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) modal->done(IDCANCEL);
+}
+
 inline std::intptr_t run_modal(CDialog& dialog, const std::function<void()>& while_open) {
     QTimer::singleShot(0, [&] {
         while_open();
-        while (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) modal->done(IDCANCEL);
+        close_modal_windows();
     });
     return dialog.DoModal();
 }

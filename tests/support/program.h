@@ -53,7 +53,7 @@ inline BOOL run_program(CVornelApp& app, const std::function<void(CVornelDlg&)>&
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, [&] {
         if (auto* dialog = dynamic_cast<CVornelDlg*>(app.m_pMainWnd)) while_open(*dialog);
-        while (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) modal->done(IDCANCEL);
+        close_modal_windows();
     });
     timer.start(0);
     const BOOL result = app.InitInstance();
@@ -61,9 +61,10 @@ inline BOOL run_program(CVornelApp& app, const std::function<void(CVornelDlg&)>&
     return result;
 }
 
-// Clicks `button`, which opens a modal dialog; `inside` runs on that dialog's window, which
-// is then closed if it is still open. Returns whether a dialog opened.
-inline bool click_into_modal(QAbstractButton* button, const std::function<void(QDialog&)>& inside) {
+// Runs `open`, which opens a modal dialog (a click, a double click, a menu item); `inside`
+// runs on that dialog's window, which is then closed if it is still open. Returns whether a
+// dialog opened.
+inline bool open_modal(const std::function<void()>& open, const std::function<void(QDialog&)>& inside) {
     QWidget* opener = QApplication::activeModalWidget();
     bool opened = false;
     QTimer timer;
@@ -76,8 +77,12 @@ inline bool click_into_modal(QAbstractButton* button, const std::function<void(Q
         if (dialog->isVisible()) dialog->done(IDCANCEL);
     });
     timer.start(0);
-    button->click();
+    open();
     return opened;
+}
+
+inline bool click_into_modal(QAbstractButton* button, const std::function<void(QDialog&)>& inside) {
+    return open_modal([button] { button->click(); }, inside);
 }
 
 template <class Widget = QWidget>
