@@ -17,10 +17,17 @@ struct param_entry {
     std::wstring mac_text;
     std::wstring password_text;
     std::int32_t use_dhcp = 0;
+
+    ~param_entry();  // wipes the password
 };
 
-// The message of the first check that fails, in order of precedence, or empty.
+// The message of the first check that fails, in order of precedence, or empty. Addresses and
+// the MAC address are read as a user types them; with DHCP off, an address no printer can
+// work with, or a mask with a gap, fails too. A password must be 8 bytes on the wire.
 std::wstring param_entry_error(const param_entry& entry);
+// Whether the gateway lies outside the printer's subnet (DHCP off, entry checked): allowed,
+// since it may be intended, but worth a word.
+bool gateway_outside_subnet(const param_entry& entry);
 // Whether the entry differs from the record in anything but the password.
 bool params_changed(const param_entry& entry, const device_info& device);
 

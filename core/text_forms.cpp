@@ -9,15 +9,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <cwchar>
 
 namespace {
 
-// Converts with iconv, replacing every character that cannot be converted by '?'.
-// `Out` is the target's code unit; `unit_size` the source's code unit size in bytes.
+// Converts with iconv, replacing every character that cannot be converted by '?' and
+// noting it in `lossy`. `Out` is the target's code unit; `unit_size` the source's code unit
+// size in bytes.
 template <typename Out>
 std::basic_string<Out> convert(const char* to, const char* from, const char* data, std::size_t size,
-                               std::size_t unit_size) {
+                               std::size_t unit_size, bool* lossy = nullptr) {
     std::basic_string<Out> result;
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) return result;
@@ -32,21 +32,31 @@ std::basic_string<Out> convert(const char* to, const char* from, const char* dat
         if (rc != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
         // EILSEQ or EINVAL: the character at `in` has no form in the target, or is cut short.
         result.push_back(static_cast<Out>('?'));
+        if (lossy) *lossy = true;
         const std::size_t skip = std::min(unit_size, in_left);
         in += skip;
         in_left -= skip;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
     iconv_close(cd);
+    explicit_bzero(buffer, sizeof buffer);  // it may have held a password
     return result;
 }
 
 const char* locale_codeset() { return nl_langinfo(CODESET); }
 
-std::string wide_to(const char* codeset, const std::wstring& text) {
+std::string wide_to(const char* codeset, const std::wstring& text, bool* lossy = nullptr) {
     return convert<char>(codeset, "WCHAR_T", reinterpret_cast<const char*>(text.data()),
-                         text.size() * sizeof(wchar_t), sizeof(wchar_t));
+                         text.size() * sizeof(wchar_t), sizeof(wchar_t), lossy);
 }
+
+std::wstring trim_spaces(const std::wstring& text) {
+    const auto first = text.find_first_not_of(L' ');
+    if (first == std::wstring::npos) return {};
+    return text.substr(first, text.find_last_not_of(L' ') - first + 1);
+}
+
+bool is_hex_digit(wchar_t c) { return (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'F') || (c >= L'a' && c <= L'f'); }
 
 int hex_digit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -58,6 +68,14 @@ int hex_digit(char c) {
 }  // namespace
 
 std::string wide_to_ansi(const std::wstring& text) { return wide_to(locale_codeset(), text); }
+
+std::optional<std::string> wide_to_ansi_exact(const std::wstring& text) {
+    bool lossy = false;
+    std::string result = wide_to(locale_codeset(), text, &lossy);
+    if (!lossy) return result;
+    explicit_bzero(result.data(), result.size());
+    return std::nullopt;
+}
 
 std::string wide_to_utf8(const std::wstring& text) { return wide_to("UTF-8", text); }
 
@@ -79,6 +97,16 @@ std::optional<ipv4_bytes> text_to_ip(const std::wstring& text) {
     return address;
 }
 
+std::optional<ipv4_bytes> typed_text_to_ip(const std::wstring& text) {
+    const std::wstring dotted = trim_spaces(text);
+    if (dotted.find_first_not_of(L"0123456789.") != std::wstring::npos) return std::nullopt;
+    in_addr value{};
+    if (inet_pton(AF_INET, wide_to_ansi(dotted).c_str(), &value) != 1 || value.s_addr == INADDR_NONE) return std::nullopt;
+    ipv4_bytes address;
+    std::memcpy(address.data(), &value.s_addr, 4);
+    return address;
+}
+
 std::wstring mac_to_text(const std::uint8_t* mac) {
     char text[18];
     std::snprintf(text, sizeof text, "%02X-%02X-%02X-%02X-%02X-%02X", mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);
@@ -91,11 +119,26 @@ void text_to_mac(const std::string& text, std::uint8_t* mac) {
         mac[i] = static_cast<std::uint8_t>(hex_digit(text[3 * i]) * 16 + hex_digit(text[3 * i + 1]));
 }
 
+std::optional<mac_bytes> typed_text_to_mac(const std::wstring& text) {
+    if (text.size() != 17) return std::nullopt;
+    const wchar_t separator = text[2];
+    if (separator != L'-' && separator != L':') return std::nullopt;
+    for (std::size_t i = 0; i < 17; ++i) {
+        if (i % 3 == 2 ? text[i] != separator : !is_hex_digit(text[i])) return std::nullopt;
+    }
+    mac_bytes mac{};
+    text_to_mac(wide_to_ansi(text), mac.data());
+    return mac;
+}
+
 const wchar_t* const positive_integer_prompt = L"请输入一个正整数。";
 
-std::optional<std::uint32_t> scan_unsigned(const std::wstring& text) {
-    const std::wstring head = text.substr(0, 63);
-    unsigned value = 0;
-    if (std::swscanf(head.c_str(), L"%u", &value) != 1) return std::nullopt;
-    return value;
+std::optional<std::uint32_t> text_to_unsigned(const std::wstring& text) {
+    const std::wstring digits = trim_spaces(text);
+    if (digits.empty() || digits.find_first_not_of(L"0123456789") != std::wstring::npos) return std::nullopt;
+    const std::wstring significant = digits.substr(std::min(digits.find_first_not_of(L'0'), digits.size() - 1));
+    if (significant.size() > 10) return std::nullopt;
+    const unsigned long long value = std::stoull(significant);
+    if (value > 0xFFFFFFFFull) return std::nullopt;
+    return static_cast<std::uint32_t>(value);
 }

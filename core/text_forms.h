@@ -12,22 +12,32 @@ std::wstring ip_to_text(const std::uint8_t* address);
 // Any form inet_addr accepts; no address for unreadable text and for 255.255.255.255,
 // which shares the parser's failure value.
 std::optional<ipv4_bytes> text_to_ip(const std::wstring& text);
+// An address as a user types it: four decimal numbers from 0 to 255 joined by dots, spaces
+// around allowed, no short, octal or hexadecimal forms (inet_pton's rules). 255.255.255.255
+// stays unreadable, as text_to_ip has it.
+std::optional<ipv4_bytes> typed_text_to_ip(const std::wstring& text);
 
 // Six upper-case hexadecimal pairs joined by '-'.
 std::wstring mac_to_text(const std::uint8_t* mac);
 // Overwrites `mac` only when `text` is exactly 17 bytes; separators are not looked at
 // and a character that is not a hexadecimal digit counts as 0.
 void text_to_mac(const std::string& text, std::uint8_t* mac);
+// A MAC address as a user types it: six pairs of hexadecimal digits in either case, joined
+// all by '-' or all by ':'.
+std::optional<mac_bytes> typed_text_to_mac(const std::wstring& text);
 
 // The locale's codeset (setlocale(LC_ALL, "") at start) stands in for the ANSI code page;
 // a character it cannot represent becomes '?', in both directions.
 std::string wide_to_ansi(const std::wstring& text);
+// The same conversion, or nothing when a character has no form in the codeset: for text
+// that must reach the printer as typed.
+std::optional<std::string> wide_to_ansi_exact(const std::wstring& text);
 std::wstring ansi_to_wide(const std::string& text);
 // The same conversion into UTF-8, for text written to a terminal or a file.
 std::string wide_to_utf8(const std::wstring& text);
 
-// The number at the start of `text` (first 63 characters), read as the standard "%u" scan
-// reads it: blanks skipped, an optional sign, digits up to the first other character.
-std::optional<std::uint32_t> scan_unsigned(const std::wstring& text);
+// The whole text, spaces around allowed, as a decimal number from 0 to 4294967295; nothing
+// for a sign, another character or a larger number.
+std::optional<std::uint32_t> text_to_unsigned(const std::wstring& text);
 
-extern const wchar_t* const positive_integer_prompt;  // when scan_unsigned finds no number
+extern const wchar_t* const positive_integer_prompt;  // when text_to_unsigned reads no number

@@ -41,7 +41,7 @@ void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value) {
         SetWindowTextW(control, std::to_wstring(value));
         return;
     }
-    const auto number = scan_unsigned(GetWindowTextW(control));
+    const auto number = text_to_unsigned(GetWindowTextW(control));
     if (!number) {
         AfxMessageBox(positive_integer_prompt);
         pDX->Fail();

@@ -29,6 +29,6 @@ private:
 // Attaches `rControl` to control `nIDC` the first time; its PreSubclassWindow runs then.
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);
 void DDX_Text(CDataExchange* pDX, int nIDC, std::wstring& value);
-// Read with the standard "%u" scan; no number: the prompt "请输入一个正整数。" and Fail.
+// The whole text as a decimal number that fits 32 bits; else the prompt "请输入一个正整数。" and Fail.
 void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value);
 void DDX_Check(CDataExchange* pDX, int nIDC, int& value);

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -46,13 +47,14 @@ class DdxNumber : public ::testing::TestWithParam<number_case> {};
 
 INSTANTIATE_TEST_SUITE_P(Cases, DdxNumber,
                          ::testing::Values(number_case{"digits", "42", true, 42},
-                                           number_case{"digits_then_letters", "12abc", true, 12},
-                                           number_case{"leading_blanks", "  7", true, 7},
+                                           number_case{"digits_then_letters", "12abc", false, 0},
+                                           number_case{"blanks_around", "  7 ", true, 7},
+                                           number_case{"beyond_32_bits", "4294967296", false, 0},
                                            number_case{"letters", "abc", false, 0},
                                            number_case{"empty", "", false, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_P(DdxNumber, ReadsTheLeadingNumberOrPromptsAndStops) {
+TEST_P(DdxNumber, ReadsTheWholeNumberOrPromptsAndStops) {
     const number_case& c = GetParam();
     message_box_log boxes;
     exchange_dialog dialog;
@@ -159,7 +161,22 @@ TEST(MessageBox, WindowBoxHasNoIconApplicationBoxTheExclamation) {
     EXPECT_EQ(boxes.boxes[0].caption, AfxGetAppTitle());
     EXPECT_EQ(boxes.boxes[0].type, MB_OK);
     EXPECT_EQ(boxes.boxes[1].type, MB_OK | MB_ICONEXCLAMATION);
-    EXPECT_EQ(AfxGetAppTitle(), L"gui_tests");
+    EXPECT_EQ(AfxGetAppTitle(), L"Vornel");  // the product's title, not the executable's lower-case name
+}
+
+TEST(MessageBox, ARealBoxIsCaptionedVornelWithItsOneButtonInChinese) {
+    QString caption;
+    QStringList buttons;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        caption = box->windowTitle();
+        for (const QAbstractButton* button : box->buttons()) buttons << button->text();
+        box->done(QMessageBox::Ok);
+    });
+    EXPECT_EQ(AfxMessageBox(L"三"), IDOK);
+    EXPECT_EQ(caption, "Vornel");
+    EXPECT_EQ(buttons, QStringList{"确定"});
 }
 
 }  // namespace

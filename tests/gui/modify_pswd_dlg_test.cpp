@@ -30,6 +30,12 @@ INSTANTIATE_TEST_SUITE_P(
                       password_case{"current_empty", "", "abcdefgh", "abcdefgh", L"密码必须为8个字符!"},
                       password_case{"new_nine", "12345678", "abcdefghi", "abcdefghi", L"密码必须为8个字符!"},
                       password_case{"current_seven", "1234567", "abcdefgh", "abcdefgh", L"密码必须为8个字符!"},
+                      password_case{"new_eight_characters_nine_bytes", "12345678", "pässwor1", "pässwor1",
+                                    L"密码必须为8个字符!"},
+                      password_case{"new_of_chinese_characters", "12345678", "密码密码密码密码", "密码密码密码密码",
+                                    L"密码必须为8个字符!"},
+                      password_case{"current_eight_characters_nine_bytes", "pässwor1", "abcdefgh", "abcdefgh",
+                                    L"密码必须为8个字符!"},
                       password_case{"repeat_differs_in_case", "12345678", "abcdefgh", "ABCDEFGH", L"确认密码输入错误!"},
                       password_case{"new_equal_to_current", "12345678", "12345678", "12345678", nullptr},
                       password_case{"ordinary_change", "12345678", "abcdefgh", "abcdefgh", nullptr}),
@@ -47,9 +53,9 @@ TEST_P(PasswordDialog, ChecksThenSendsWithTheSlotEmptiedAfterwards) {
     const auto result = run_modal(dialog, [&] {
         QWidget& window = *widget_of(dialog.m_hWnd);
         EXPECT_EQ(child<QLineEdit>(window, IDC_PASSWORD)->text(), "");  // nothing comes from the record
-        child<QLineEdit>(window, IDC_PASSWORD)->setText(c.old_password);
-        child<QLineEdit>(window, IDC_NEW_PASSWORD)->setText(c.new_password);
-        child<QLineEdit>(window, IDC_CONFIRM_PASSWORD)->setText(c.confirm);
+        child<QLineEdit>(window, IDC_PASSWORD)->setText(QString::fromUtf8(c.old_password));
+        child<QLineEdit>(window, IDC_NEW_PASSWORD)->setText(QString::fromUtf8(c.new_password));
+        child<QLineEdit>(window, IDC_CONFIRM_PASSWORD)->setText(QString::fromUtf8(c.confirm));
         child<QPushButton>(window, IDOK)->click();
     });
     EXPECT_EQ(boxes.texts(), c.message ? std::vector<std::wstring>{c.message} : std::vector<std::wstring>{});

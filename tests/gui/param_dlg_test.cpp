@@ -14,9 +14,11 @@
 
 namespace {
 
-const device_info record = printer(1, {127, 0, 0, 1});
+// DHCP on: the loopback address that the requests go to is checked for its syntax only.
+const device_info record = printer(1, {127, 0, 0, 1}, 1, 1);
 
-// Types `typed` over the filled dialog (the password 12345678 unless given) and presses OK.
+// Types `typed` over the filled dialog (the password 12345678 unless given) and presses OK;
+// IDC_DHCP takes "on" or "off".
 struct param_case {
     const char* name;
     std::map<int, const char*> typed;
@@ -33,19 +35,49 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         param_case{"id_zero_wins_over_everything", {{IDC_PRINTER_ID, "0"}, {IDC_IP, "bad"}, {IDC_PASSWORD, ""}}, L"ID不能为0!", {}},
         param_case{"id_letters", {{IDC_PRINTER_ID, "abc"}}, L"请输入一个正整数。", {}},
-        param_case{"id_digits_then_letters", {{IDC_PRINTER_ID, "12abc"}}, nullptr, 12},
+        param_case{"id_digits_then_letters", {{IDC_PRINTER_ID, "12abc"}}, L"请输入一个正整数。", {}},
+        param_case{"id_beyond_32_bits", {{IDC_PRINTER_ID, "99999999999"}}, L"请输入一个正整数。", {}},
+        param_case{"id_one_beyond_32_bits", {{IDC_PRINTER_ID, "4294967296"}}, L"请输入一个正整数。", {}},
+        param_case{"id_exponent", {{IDC_PRINTER_ID, "1e3"}}, L"请输入一个正整数。", {}},
+        param_case{"id_hexadecimal", {{IDC_PRINTER_ID, "0x10"}}, L"请输入一个正整数。", {}},
+        param_case{"id_negative", {{IDC_PRINTER_ID, "-1"}}, L"请输入一个正整数。", {}},
+        param_case{"id_largest_with_spaces", {{IDC_PRINTER_ID, " 4294967295 "}}, nullptr, -1},
         param_case{"ip_all_ones", {{IDC_IP, "255.255.255.255"}}, L"IP地址不合法!", {}},
         param_case{"ip_empty", {{IDC_IP, ""}}, L"IP地址不合法!", {}},
-        param_case{"ip_zero_passes", {{IDC_IP, "0.0.0.0"}}, nullptr, 1},
+        param_case{"ip_octal_looking", {{IDC_IP, "010.077.000.150"}}, L"IP地址不合法!", {}},
+        param_case{"ip_three_numbers", {{IDC_IP, "10.77.150"}}, L"IP地址不合法!", {}},
+        param_case{"ip_trailing_junk", {{IDC_IP, "192.168.1.5 junk"}}, L"IP地址不合法!", {}},
+        param_case{"ip_zero_passes_with_dhcp", {{IDC_IP, "0.0.0.0"}}, nullptr, 1},
+        param_case{"static_ip_zero", {{IDC_DHCP, "off"}, {IDC_IP, "0.0.0.0"}}, L"IP地址不合法!", {}},
+        param_case{"static_ip_loopback", {{IDC_DHCP, "off"}}, L"IP地址不合法!", {}},
+        param_case{"static_ip_multicast", {{IDC_DHCP, "off"}, {IDC_IP, "224.0.0.1"}}, L"IP地址不合法!", {}},
+        param_case{"static_ip_network", {{IDC_DHCP, "off"}, {IDC_IP, "10.77.0.0"}}, L"IP地址不合法!", {}},
+        param_case{"static_ip_broadcast", {{IDC_DHCP, "off"}, {IDC_IP, "10.77.0.255"}}, L"IP地址不合法!", {}},
+        param_case{"static_mask_with_a_gap", {{IDC_DHCP, "off"}, {IDC_IP, "10.77.0.5"}, {IDC_MASK, "255.0.255.0"}},
+                   L"子网掩码不合法!", {}},
+        param_case{"static_mask_zero", {{IDC_DHCP, "off"}, {IDC_IP, "10.77.0.5"}, {IDC_MASK, "0.0.0.0"}},
+                   L"子网掩码不合法!", {}},
+        param_case{"static_gateway_outside_the_subnet_passes", {{IDC_DHCP, "off"}, {IDC_IP, "10.77.0.5"}}, nullptr, 1},
+        param_case{"static_point_to_point_mask_has_no_broadcast",
+                   {{IDC_DHCP, "off"}, {IDC_IP, "10.77.0.255"}, {IDC_MASK, "255.255.255.254"}}, nullptr, 1},
         param_case{"mask_all_ones", {{IDC_MASK, "255.255.255.255"}}, L"子网掩码不合法!", {}},
+        param_case{"mask_with_a_gap_passes_with_dhcp", {{IDC_MASK, "255.0.255.0"}}, nullptr, 1},
         param_case{"gateway_empty", {{IDC_GATEWAY, ""}}, L"网关地址不合法!", {}},
+        param_case{"gateway_hexadecimal", {{IDC_GATEWAY, "0x0a.0.0.1"}}, L"网关地址不合法!", {}},
         param_case{"mac_with_colons", {{IDC_MAC, "00:1A:2B:3C:4D:09"}}, nullptr, 1},
         param_case{"mac_without_separators", {{IDC_MAC, "001A2B3C4D09"}}, L"MAC地址不合法!", {}},
         param_case{"mac_full_width", {{IDC_MAC, "００-1A-2B-3C-4D-09"}}, L"MAC地址不合法!", {}},
+        param_case{"mac_not_hexadecimal", {{IDC_MAC, "ZZ-ZZ-ZZ-ZZ-ZZ-ZZ"}}, L"MAC地址不合法!", {}},
+        param_case{"mac_one_bad_digit", {{IDC_MAC, "00-1A-2B-3C-4D-5G"}}, L"MAC地址不合法!", {}},
+        param_case{"mac_broadcast", {{IDC_MAC, "FF-FF-FF-FF-FF-FF"}}, L"MAC地址不合法!", {}},
+        param_case{"mac_group", {{IDC_MAC, "01-00-5E-00-00-01"}}, L"MAC地址不合法!", {}},
+        param_case{"mac_all_zeros", {{IDC_MAC, "00-00-00-00-00-00"}}, L"MAC地址不合法!", {}},
         param_case{"mac_lower_case_is_a_change", {{IDC_MAC, "00-1a-2b-3c-4d-01"}}, nullptr, 1},
         param_case{"password_empty", {{IDC_PASSWORD, ""}}, L"请输入密码!", {}},
         param_case{"password_seven", {{IDC_PASSWORD, "1234567"}}, L"密码必须为8个字符!", {}},
         param_case{"password_nine", {{IDC_PASSWORD, "123456789"}}, L"密码必须为8个字符!", {}},
+        param_case{"password_eight_characters_nine_bytes", {{IDC_PASSWORD, "pässwor1"}}, L"密码必须为8个字符!", {}},
+        param_case{"password_of_chinese_characters", {{IDC_PASSWORD, "密码密码密码密码"}}, L"密码必须为8个字符!", {}},
         param_case{"nothing_changed", {}, nullptr, {}},
         param_case{"only_the_password_changed", {{IDC_PASSWORD, "abcdefgh"}}, nullptr, {}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -61,7 +93,10 @@ TEST_P(ParamDialog, ChecksThenSendsOnlyAChange) {
     const auto result = run_modal(dialog, [&] {
         QWidget& window = *widget_of(dialog.m_hWnd);
         child<QLineEdit>(window, IDC_PASSWORD)->setText("12345678");
-        for (const auto& [id, text] : c.typed) child<QLineEdit>(window, id)->setText(QString::fromUtf8(text));
+        for (const auto& [id, text] : c.typed) {
+            if (id == IDC_DHCP) child<QCheckBox>(window, id)->setChecked(std::string(text) == "on");
+            else child<QLineEdit>(window, id)->setText(QString::fromUtf8(text));
+        }
         child<QPushButton>(window, IDOK)->click();
         if (c.message) {
             EXPECT_TRUE(window.isVisible());  // the dialog stays open with what was typed
@@ -91,7 +126,6 @@ TEST(ParamDialogRun, FillsFromTheRecordAndShowsTheStoredPasswordNextTime) {
     request_capture requests;
     device_info& device = listed(record);
     device.id = -1;
-    device.dhcp = 1;
     param_dlg first(&device);
     run_modal(first, [&] {
         QWidget& window = *widget_of(first.m_hWnd);
@@ -103,7 +137,7 @@ TEST(ParamDialogRun, FillsFromTheRecordAndShowsTheStoredPasswordNextTime) {
         EXPECT_EQ(child<QLineEdit>(window, IDC_PASSWORD)->text(), "");
         EXPECT_TRUE(child<QCheckBox>(window, IDC_DHCP)->isChecked());
         child<QLineEdit>(window, IDC_PASSWORD)->setText("abcdefgh");
-        child<QCheckBox>(window, IDC_DHCP)->setChecked(false);
+        child<QLineEdit>(window, IDC_PRINTER_ID)->setText("5");
         child<QPushButton>(window, IDOK)->click();
     });
     ASSERT_TRUE(requests.next());

@@ -51,6 +51,57 @@ INSTANTIATE_TEST_SUITE_P(
                       ip_case{"wide_character", L"192.168.1.１", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
+class TypedTextToIp : public ::testing::TestWithParam<ip_case> {};
+
+TEST_P(TypedTextToIp, TakesOnlyFourDecimalNumbers) {
+    LocaleScope utf8("C.UTF-8");
+    EXPECT_EQ(typed_text_to_ip(GetParam().text), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TypedTextToIp,
+    ::testing::Values(ip_case{"dotted", L"192.168.1.100", printer},
+                      ip_case{"spaces_around", L"  192.168.1.100 ", printer},
+                      ip_case{"all_zero", L"0.0.0.0", ipv4_bytes{0, 0, 0, 0}},
+                      ip_case{"all_ones_stays_unreadable", L"255.255.255.255", std::nullopt},
+                      ip_case{"empty", L"", std::nullopt},
+                      ip_case{"leading_zeros_are_not_octal", L"010.077.000.150", std::nullopt},
+                      ip_case{"three_parts", L"10.77.150", std::nullopt},
+                      ip_case{"one_number", L"3232235876", std::nullopt},
+                      ip_case{"hexadecimal", L"0xC0.0xa8.0x1.0x64", std::nullopt},
+                      ip_case{"trailing_junk", L"192.168.1.5 junk", std::nullopt},
+                      ip_case{"space_inside", L"192.168. 1.5", std::nullopt},
+                      ip_case{"number_above_255", L"192.168.1.256", std::nullopt},
+                      ip_case{"sign", L"+1.2.3.4", std::nullopt},
+                      ip_case{"full_width_digit", L"192.168.1.１", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct unsigned_case {
+    const char* name;
+    std::wstring text;
+    std::optional<std::uint32_t> expected;
+};
+
+void PrintTo(const unsigned_case& c, std::ostream* os) { *os << c.name; }
+
+class TextToUnsigned : public ::testing::TestWithParam<unsigned_case> {};
+
+TEST_P(TextToUnsigned, ReadsTheWholeTextOrNothing) { EXPECT_EQ(text_to_unsigned(GetParam().text), GetParam().expected); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TextToUnsigned,
+    ::testing::Values(unsigned_case{"digits", L"1001", 1001u}, unsigned_case{"spaces_around", L" 12 ", 12u},
+                      unsigned_case{"zero", L"0", 0u}, unsigned_case{"largest", L"4294967295", 4294967295u},
+                      unsigned_case{"one_above", L"4294967296", std::nullopt},
+                      unsigned_case{"far_above", L"99999999999", std::nullopt},
+                      unsigned_case{"leading_zeros_are_decimal", L"000000000010", 10u},
+                      unsigned_case{"minus_one", L"-1", std::nullopt}, unsigned_case{"plus", L"+5", std::nullopt},
+                      unsigned_case{"exponent", L"1e3", std::nullopt},
+                      unsigned_case{"trailing_letters", L"12abc", std::nullopt},
+                      unsigned_case{"hexadecimal", L"0x10", std::nullopt}, unsigned_case{"empty", L"", std::nullopt},
+                      unsigned_case{"blank", L"   ", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(IpToText, WritesNoLeadingZeros) {
     LocaleScope utf8("C.UTF-8");
     EXPECT_EQ(ip_to_text(printer.data()), L"192.168.1.100");
@@ -97,6 +148,43 @@ INSTANTIATE_TEST_SUITE_P(
                       mac_case{"twelve_digits", L"001A2B3C4D5E", untouched},
                       mac_case{"two_byte_character_makes_eighteen", L"00-1A-2B-3C-4D-5é", untouched}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct typed_mac_case {
+    const char* name;
+    std::wstring text;
+    std::optional<mac_bytes> expected;
+};
+
+void PrintTo(const typed_mac_case& c, std::ostream* os) { *os << c.name; }
+
+class TypedTextToMac : public ::testing::TestWithParam<typed_mac_case> {};
+
+TEST_P(TypedTextToMac, TakesSixHexadecimalPairsWithOneSeparator) {
+    LocaleScope utf8("C.UTF-8");
+    EXPECT_EQ(typed_text_to_mac(GetParam().text), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TypedTextToMac,
+    ::testing::Values(typed_mac_case{"dashes", L"00-1A-2B-3C-4D-5E", sample_mac},
+                      typed_mac_case{"colons_lower_case", L"00:1a:2b:3c:4d:5e", sample_mac},
+                      typed_mac_case{"mixed_separators", L"00-1A:2B-3C-4D-5E", std::nullopt},
+                      typed_mac_case{"other_separator", L"00.1A.2B.3C.4D.5E", std::nullopt},
+                      typed_mac_case{"letters_beyond_f", L"ZZ-ZZ-ZZ-ZZ-ZZ-ZZ", std::nullopt},
+                      typed_mac_case{"one_bad_digit", L"00-1A-2B-3C-4D-5G", std::nullopt},
+                      typed_mac_case{"twelve_digits", L"001A2B3C4D5E", std::nullopt},
+                      typed_mac_case{"full_width_digit", L"00-1A-2B-3C-4D-5１", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Codeset, ExactConversionRefusesWhatTheCodesetCannotHold) {
+    {
+        LocaleScope ascii("C");
+        EXPECT_EQ(wide_to_ansi_exact(L"abc12345"), "abc12345");
+        EXPECT_EQ(wide_to_ansi_exact(L"pässwor1"), std::nullopt);
+    }
+    LocaleScope utf8("C.UTF-8");
+    EXPECT_EQ(wide_to_ansi_exact(L"pässwor1"), "p\xC3\xA4sswor1");
+}
 
 TEST(Codeset, RoundTripsInUtf8) {
     LocaleScope utf8("C.UTF-8");

@@ -1,0 +1,16 @@
+// Wiping with explicit_bzero, which the optimiser may not drop.
+#include "core/secrets.h"
+
+#include <cstring>
+
+void wipe(std::string& text) {
+    explicit_bzero(text.data(), text.size());
+    text.clear();
+}
+
+void wipe(std::wstring& text) {
+    explicit_bzero(text.data(), text.size() * sizeof(wchar_t));
+    text.clear();
+}
+
+void wipe(std::uint8_t* data, std::size_t size) { explicit_bzero(data, size); }
