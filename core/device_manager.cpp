@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/pointer_table.h"
+#include "core/secrets.h"
 #include "core/text_forms.h"
 #include "net/net_service.h"
 
@@ -29,6 +30,7 @@ void device_manager::remove_listener(device_manager_event* listener) { remove_fi
 void device_manager::search() { net_service::instance().broadcast(build_search_request().data()); }
 
 void device_manager::clear() {
+    awaiting.clear();
     devices.clear();
     keys.clear();
 }
@@ -54,14 +56,32 @@ void device_manager::set_params(const mac_bytes& mac, const device_info& device,
                                 const ipv4_bytes& ip, const ipv4_bytes& mask, const ipv4_bytes& gateway,
                                 std::uint8_t dhcp) {
     const parameter_block block{new_id, mac, ip, mask, gateway, dhcp};
-    const auto request = build_set_params_request(device.id, wide_to_ansi(device.password), block);
-    net_service::instance().send_to(request.data(), static_cast<std::int32_t>(request.size()), device.ip.data());
+    std::string password = wide_to_ansi(device.password);
+    auto request = build_set_params_request(device.id, password, block);
+    wipe(password);
+    send_request(request.data(), request.size(), device);
 }
 
 void device_manager::change_password(const std::wstring& new_password, const device_info& device) {
-    const auto request =
-        build_password_request(device.id, wide_to_ansi(device.password), wide_to_ansi(new_password));
-    net_service::instance().send_to(request.data(), static_cast<std::int32_t>(request.size()), device.ip.data());
+    std::string password = wide_to_ansi(device.password);
+    std::string new_ansi = wide_to_ansi(new_password);
+    auto request = build_password_request(device.id, password, new_ansi);
+    wipe(password);
+    wipe(new_ansi);
+    send_request(request.data(), request.size(), device);
+}
+
+void device_manager::send_request(std::uint8_t* request, std::size_t size, const device_info& device) {
+    ++awaiting[&device];
+    net_service::instance().send_to(request, static_cast<std::int32_t>(size), device.ip.data());
+    wipe(request, size);
+}
+
+bool device_manager::take_awaited(const device_info* device) {
+    const auto it = awaiting.find(device);
+    if (it == awaiting.end()) return false;
+    if (--it->second == 0) awaiting.erase(it);
+    return true;
 }
 
 device_info* device_manager::find_device(std::int32_t id) {
@@ -77,6 +97,7 @@ device_info* device_manager::find_by_address(const std::uint8_t* address) {
 
 // By index: a listener's nested loop may append records, never listeners.
 void device_manager::notify_update(device_info* device, update_kind kind, std::uint8_t status) {
+    take_awaited(device);
     for (std::size_t i = 0; i < listeners.size(); ++i) listeners[i]->on_device_update(device, kind, status);
 }
 
@@ -130,7 +151,9 @@ void device_manager::on_receive(const std::uint8_t* data, std::int32_t length, c
                 }
             },
             [this](const status_answer& a) {
-                if (device_info* d = find_device(a.header_id)) notify_update(d, a.kind, a.status);
+                // Only the answer to a request counts: a flood of forged refusals opens no boxes.
+                device_info* d = find_device(a.header_id);
+                if (d && awaiting.count(d)) notify_update(d, a.kind, a.status);
             },
         },
         recognize_answer(data, length));

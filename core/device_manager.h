@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -60,11 +61,19 @@ private:
 
     device_manager() = default;
     device_info* find_by_address(const std::uint8_t* address);
+    // Answers a request awaited from `device`, if any, and tells the listeners.
     void notify_update(device_info* device, update_kind kind, std::uint8_t status);
+    // Sends a write request to the printer and wipes it, which held its password.
+    void send_request(std::uint8_t* request, std::size_t size, const device_info& device);
+    // Whether a request to `device` awaited an answer; the first answer settles it.
+    bool take_awaited(const device_info* device);
     // Applies `change` to a listed record, keeping its key in `keys` current.
     template <typename Change>
     void change_record(device_info& device, Change change);
 
     std::vector<std::unique_ptr<device_info>> devices;
     std::unordered_multiset<record_key, record_key_hash> keys;  // one per record in `devices`
+    // Write requests sent to each record and not answered yet: a status answer is shown only
+    // for one of these, so that answers nobody asked for cannot stack up message boxes.
+    std::unordered_map<const device_info*, unsigned> awaiting;
 };

@@ -2,6 +2,10 @@
 // search, the refusal messages, and the About box.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -108,28 +112,81 @@ TEST(MainDialog, AWriteAnswerRewritesAllThreeCells) {
     });
 }
 
+// Sends a password request to the listed printer, so that one answer from it is awaited.
+void await_answer_from(const device_info& d) {
+    device_info* record = device_manager::instance().find_device(d.id);
+    ASSERT_NE(record, nullptr);
+    device_manager::instance().change_password(L"12345678", *record);
+}
+
 TEST(MainDialog, RefusalsShowTwoLineMessagesNestedWhileABoxIsOpen) {
     CVornelApp app;
     std::vector<message_box_request> shown;
     int depth = 0, deepest = 0;
+    const bytes timeout = datagram(write_command | status_bit, item_parameters, parameters_length, 7, {status_timeout});
     set_message_box_answerer([&](const message_box_request& box) {
         shown.push_back(box);
         deepest = std::max(deepest, ++depth);
-        // A second refusal arrives while the first box is still open.
-        if (shown.size() == 1) deliver(datagram(write_command | status_bit, item_parameters, parameters_length, 1, {status_timeout}), first.ip);
+        // A second refusal arrives while the first box is still open, then one nobody asked for.
+        if (shown.size() == 1) {
+            deliver(timeout, third.ip);
+            deliver(timeout, third.ip);
+        }
         --depth;
         return IDOK;
     });
     run_program(app, [&](CVornelDlg&) {
         for (const auto& d : {first, third}) announce(d);
+        await_answer_from(third);
+        await_answer_from(third);
         deliver(datagram(write_command | status_bit, item_password, password_length, 7, {status_password_error}), third.ip);
     });
     set_message_box_answerer(nullptr);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].text, L"密码错误!\r\n打印机：7 参数设置失败!");
-    EXPECT_EQ(shown[1].text, L"设置超时!\r\n打印机：1 参数设置失败!");
+    EXPECT_EQ(shown[1].text, L"设置超时!\r\n打印机：7 参数设置失败!");
     EXPECT_EQ(shown[0].type, MB_OK);
     EXPECT_EQ(deepest, 2);
+}
+
+// Any host can send refusals for a listed printer's ID; only the one that answers a request
+// opens a box, however many arrive while it is open.
+TEST(MainDialog, AFloodOfRefusalsOpensOneBoxPerRequest) {
+    CVornelApp app;
+    int boxes = 0;
+    set_message_box_answerer([&](const message_box_request&) {
+        ++boxes;
+        QTest::qWait(100);  // the box stays open a while: its loop handles the flood meanwhile
+        return IDOK;
+    });
+    const int flooder = socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(flooder, 0);
+    int delivered = 0;
+    run_program(app, [&](CVornelDlg&) {
+        announce(first);
+        await_answer_from(first);
+        sockaddr_in program{};
+        socklen_t size = sizeof program;
+        getsockname(net_service::instance().udp_socket, reinterpret_cast<sockaddr*>(&program), &size);
+        program.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const bytes refusal = datagram(write_command | status_bit, item_password, password_length, 1, {status_password_error});
+        for (int i = 0; i < 100000; ++i) {
+            delivered += sendto(flooder, refusal.data(), refusal.size(), 0, reinterpret_cast<sockaddr*>(&program),
+                                sizeof program) > 0;
+            if (i % 200 == 0) QCoreApplication::processEvents();
+        }
+        QTest::qWait(200);
+        bool responsive = false;
+        QTimer::singleShot(0, [&] { responsive = true; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return responsive; }, 10000));
+        EXPECT_EQ(boxes, 1);
+        await_answer_from(first);  // a new request gets its own box
+        deliver(refusal, first.ip);
+    });
+    close(flooder);
+    set_message_box_answerer(nullptr);
+    EXPECT_EQ(delivered, 100000);
+    EXPECT_EQ(boxes, 2);
 }
 
 TEST(MainDialog, SystemMenuEndsWithTheAboutItemWhichOpensTheAboutBox) {

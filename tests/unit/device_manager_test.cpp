@@ -49,6 +49,7 @@ struct receive_case {
     ipv4_bytes sender;
     std::vector<device_info> after;
     std::vector<notification> told;
+    int awaiting = -1;  // the record that a request was sent to, if any
 };
 
 void PrintTo(const receive_case& c, std::ostream* os) { *os << c.name; }
@@ -81,6 +82,7 @@ bool same_record(const device_info& a, const device_info& b) {
 TEST_P(OnReceive, ChangesRecordsAndNotifies) {
     const auto& c = GetParam();
     for (const auto& d : c.before) seed(d);
+    if (c.awaiting >= 0) registry.change_password(L"87654321", *registry.records()[c.awaiting]);
     registry.on_receive(c.datagram.data(), static_cast<std::int32_t>(c.datagram.size()), c.sender.data(), 6001);
     ASSERT_EQ(registry.records().size(), c.after.size());
     for (std::size_t i = 0; i < c.after.size(); ++i)
@@ -157,14 +159,22 @@ INSTANTIATE_TEST_SUITE_P(
                      datagram(write_command | status_bit, 0, 8, 2, {status_password_error}),
                      addr_a,
                      {p1, p2},
-                     {{1, update_password, status_password_error}}},
+                     {{1, update_password, status_password_error}},
+                     1},
+        receive_case{"status_without_a_request_is_dropped",
+                     {p1, p2},
+                     datagram(write_command | status_bit, 0, 8, 2, {status_password_error}),
+                     addr_a,
+                     {p1, p2},
+                     {},
+                     0},
         receive_case{"status_zero_tells_like_a_write_answer", {p1},
-                     datagram(write_command | status_bit, 20, 13, 1, {0}), addr_a, {p1}, {{0, update_addresses, 0}}},
+                     datagram(write_command | status_bit, 20, 13, 1, {0}), addr_a, {p1}, {{0, update_addresses, 0}}, 0},
         receive_case{"status_for_item_16_is_an_id_update", {p1},
                      datagram(write_command | status_bit, 16, 4, 1, {status_timeout}), addr_a, {p1},
-                     {{0, update_id, status_timeout}}},
+                     {{0, update_id, status_timeout}}, 0},
         receive_case{"status_for_unlisted_id_is_dropped", {p1},
-                     datagram(write_command | status_bit, 8, 25, 5, {status_checksum_error}), addr_a, {p1}, {}},
+                     datagram(write_command | status_bit, 8, 25, 5, {status_checksum_error}), addr_a, {p1}, {}, 0},
         receive_case{"wrong_checksum_is_dropped",
                      {p1},
                      [] {
@@ -176,6 +186,31 @@ INSTANTIATE_TEST_SUITE_P(
                      {p1},
                      {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Each request is answered once, by its first write or status answer: later refusals for the
+// printer are nobody's answer.
+TEST(DeviceManagerAnswers, EachRequestTakesOneAnswer) {
+    device_manager& registry = device_manager::instance();
+    registry.clear();
+    registry.listeners.clear();
+    recorder listener;
+    registry.add_listener(&listener);
+    device_info& record = listed(p1);
+    const bytes refusal = datagram(write_command | status_bit, 0, 8, 1, {status_password_error});
+    const bytes confirmation = datagram(write_command, 0, 8, 1, {'1', '2', '3', '4', '5', '6', '7', '8'});
+    registry.change_password(L"87654321", record);
+    registry.change_password(L"87654321", record);
+    for (int i = 0; i < 3; ++i) deliver(refusal, addr_a);
+    EXPECT_EQ(listener.seen, (std::vector<notification>{{0, update_password, status_password_error},
+                                                        {0, update_password, status_password_error}}));
+    listener.seen.clear();
+    registry.change_password(L"87654321", record);
+    deliver(confirmation, addr_a);
+    deliver(refusal, addr_a);
+    EXPECT_EQ(listener.seen, (std::vector<notification>{{0, update_password, 0}}));
+    registry.listeners.clear();
+    registry.clear();
+}
 
 TEST(DeviceManagerListeners, AddedTwiceIsToldTwiceAndRemovalTakesOneEntry) {
     device_manager& registry = device_manager::instance();
