@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "platform/widget_window.h"
 #include "platform/win_app.h"
@@ -28,6 +29,7 @@ int show_message_box(HWND owner, const std::wstring& text, const std::wstring& c
     body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QMessageBox box(icon, QString::fromStdWString(caption), body, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));  // like every other button of the program
     box.exec();
     return IDOK;
 }

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/gdi.h"
 #include "platform/resources.h"
@@ -12,6 +14,25 @@
 namespace {
 
 CWinApp* the_app = nullptr;
+
+// Qt aborts when it cannot reach a display, after several lines of its own. While the
+// toolkit starts, its messages are held back; a fatal one ends the program with one line.
+QtMessageHandler toolkit_handler = nullptr;
+QStringList held_messages;
+
+void hold_start_up_message(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type != QtFatalMsg) {
+        held_messages.append(message);
+        return;
+    }
+    const QString reason = held_messages.isEmpty() ? message.section(QLatin1Char('\n'), 0, 0) : held_messages.first();
+    std::fprintf(stderr, "%s: cannot open a window: %s\n", qPrintable(QCoreApplication::applicationName()),
+                 qPrintable(reason));
+    std::_Exit(1);
+}
+
+// The title the version record gives the product: "Vornel", whatever the executable is called.
+std::wstring product_title() { return find_version_record().product_name; }
 
 }  // namespace
 
@@ -31,15 +52,19 @@ CWinApp* AfxGetApp() { return the_app; }
 
 std::wstring AfxGetAppTitle() {
     if (the_app && !the_app->m_pszAppName.empty()) return the_app->m_pszAppName;
-    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdWString();
+    return product_title();
 }
 
 int AfxWinMain(int argc, char** argv) {
     std::setlocale(LC_ALL, "");  // the text conversions follow the user's locale
+    QCoreApplication::setApplicationName(QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName());
+    toolkit_handler = qInstallMessageHandler(hold_start_up_message);
     QApplication application(argc, argv);
+    qInstallMessageHandler(toolkit_handler);
+    for (const QString& message : std::exchange(held_messages, {})) qWarning("%s", qPrintable(message));
     CWinApp* app = AfxGetApp();
     if (!app) return 1;
-    app->m_pszAppName = QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName().toStdWString();
+    app->m_pszAppName = product_title();
     const version_record& version = find_version_record();
     QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3.%4")
                                             .arg(version.file_version[0])

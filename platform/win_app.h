@@ -21,11 +21,11 @@ public:
     virtual int ExitInstance();
     HICON LoadIcon(UINT id) const;
 
-    std::wstring m_pszAppName;  // the executable's file name without its extension
+    std::wstring m_pszAppName;  // the product's title from the version record: "Vornel"
     CWnd* m_pMainWnd = nullptr;
 };
 
 CWinApp* AfxGetApp();
-// The application's title, for captions; the executable's name when there is no application object.
+// The application's title, for captions: the product's title from the version record.
 std::wstring AfxGetAppTitle();
 int AfxWinMain(int argc, char** argv);

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/process.h"
 #include "platform/window.h"
 
 namespace {
@@ -36,8 +37,7 @@ int WSAStartup(WORD wVersionRequested, WSADATA* lpWSAData) {
     const unsigned major = wVersionRequested & 0xFF;
     const unsigned minor = wVersionRequested >> 8;
     if (major < 2 || (major == 2 && minor < 2)) return WSAVERNOTSUPPORTED;
-    for (int fd = 0; fd <= 2; ++fd)
-        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) open("/dev/null", O_RDWR);  // takes the lowest free: fd
+    open_standard_descriptors();  // main did so already; a socket must never be descriptor 0
     if (lpWSAData) *lpWSAData = {MAKEWORD(2, 2), MAKEWORD(2, 2)};
     return 0;
 }

@@ -2,7 +2,9 @@
 #include "ui/modify_pswd_dlg.h"
 
 #include "core/entry_checks.h"
+#include "core/secrets.h"
 #include "platform/message_box.h"
+#include "platform/process.h"
 #include "res/resource.h"
 
 BEGIN_MESSAGE_MAP(modify_pswd_dlg, CDialogEx)
@@ -14,6 +16,16 @@ BEGIN_MESSAGE_MAP(modify_pswd_dlg, CDialogEx)
 END_MESSAGE_MAP()
 
 modify_pswd_dlg::modify_pswd_dlg(device_info* device) : CDialogEx(IDD_MODIFY_PSWD_DLG), device(device) {}
+
+modify_pswd_dlg::~modify_pswd_dlg() {
+    for (std::wstring* password : {&old_password, &new_password, &confirm_password}) wipe(*password);
+}
+
+BOOL modify_pswd_dlg::OnInitDialog() {
+    CDialogEx::OnInitDialog();
+    protect_secrets();
+    return TRUE;
+}
 
 void modify_pswd_dlg::DoDataExchange(CDataExchange* pDX) {
     CDialogEx::DoDataExchange(pDX);

@@ -11,6 +11,7 @@
 class modify_pswd_dlg : public CDialogEx {
 public:
     explicit modify_pswd_dlg(device_info* device);
+    ~modify_pswd_dlg() override;  // wipes the typed passwords
 
     std::wstring old_password;
     std::wstring new_password;
@@ -19,6 +20,7 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
     void on_ok_clicked();
     void on_cancel_clicked();
     void on_edit_changed();

@@ -3,8 +3,10 @@
 #include "ui/param_dlg.h"
 
 #include "core/entry_checks.h"
+#include "core/secrets.h"
 #include "core/text_forms.h"
 #include "platform/message_box.h"
+#include "platform/process.h"
 #include "res/resource.h"
 
 BEGIN_MESSAGE_MAP(param_dlg, CDialogEx)
@@ -15,6 +17,8 @@ BEGIN_MESSAGE_MAP(param_dlg, CDialogEx)
 END_MESSAGE_MAP()
 
 param_dlg::param_dlg(device_info* device) : CDialogEx(IDD_PARAM_DLG), device(device) {}
+
+param_dlg::~param_dlg() { wipe(password_text); }
 
 void param_dlg::DoDataExchange(CDataExchange* pDX) {
     CDialogEx::DoDataExchange(pDX);
@@ -29,6 +33,7 @@ void param_dlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL param_dlg::OnInitDialog() {
     CDialogEx::OnInitDialog();
+    protect_secrets();
     ip_text = ip_to_text(device->ip.data());
     mask_text = ip_to_text(device->mask.data());
     gateway_text = ip_to_text(device->gateway.data());

@@ -12,6 +12,7 @@
 class param_dlg : public CDialogEx {
 public:
     explicit param_dlg(device_info* device);
+    ~param_dlg() override;  // wipes the typed password
 
     UINT new_id = 0;
     std::wstring ip_text;

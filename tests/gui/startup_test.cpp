@@ -30,20 +30,24 @@ bool window_shown_during(const std::function<void()>& run) {
     return shown;
 }
 
-TEST(StartUp, RefusedDispatchWindowEndsQuietlyWithoutOpeningTheSocket) {
+TEST(StartUp, RefusedDispatchWindowSaysSoWithoutOpeningTheSocket) {
     dispatch_center::instance().Create(nullptr, RECT{0, 0, 1, 1}, nullptr, WS_POPUP, 0);  // taken already
     CVornelApp app;
+    message_box_log boxes;
     EXPECT_FALSE(window_shown_during([&] { EXPECT_FALSE(app.InitInstance()); }));
     EXPECT_EQ(net_service::instance().udp_socket, 0);
     EXPECT_TRUE(net_service::instance().listeners.empty());
-    EXPECT_EQ(app.ExitInstance(), 0);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].caption, L"Vornel");
+    EXPECT_EQ(app.ExitInstance(), 1);
 }
 
-TEST(StartUp, FailingOpenEndsQuietly) {
+TEST(StartUp, FailingOpenSaysSoAndEndsWithStatusOne) {
 #ifdef __SANITIZE_ADDRESS__
     GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own while none are left";
 #endif
     CVornelApp app;
+    message_box_log boxes;
     // No descriptor left for the socket.
     rlimit limit{};
     getrlimit(RLIMIT_NOFILE, &limit);
@@ -58,7 +62,9 @@ TEST(StartUp, FailingOpenEndsQuietly) {
     EXPECT_FALSE(started);
     EXPECT_FALSE(shown);
     EXPECT_TRUE(net_service::instance().listeners.empty());
-    EXPECT_EQ(app.ExitInstance(), 0);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].caption, L"Vornel");
+    EXPECT_EQ(app.ExitInstance(), 1);
 }
 
 TEST(StartUp, ShutdownClosesTheSocketAndDestroysTheWindowHoweverTheDialogEnds) {

@@ -1,5 +1,5 @@
-// Routing of numbered window messages to reactors. Each test runs in a process of its own,
-// so numbering starts at 1124 in every test.
+// Routing of numbered window messages to reactors. Numbers are handed out once per process,
+// so each test reads the numbers relative to the first one it is given.
 #include "net/dispatch_center.h"
 
 #include <gtest/gtest.h>
@@ -31,12 +31,13 @@ protected:
     dispatch_center& center = dispatch_center::instance();
 };
 
-TEST_F(DispatchCenter, NumbersStartAt1124AndRouteWithBothParameters) {
+TEST_F(DispatchCenter, NumbersFrom1124RouteWithBothParameters) {
     recording_reactor a, b;
-    EXPECT_EQ(center.register_reactor(&a), 1124u);
-    EXPECT_EQ(a.message_id, 1124u);
-    EXPECT_EQ(center.register_reactor(&b), 1125u);
-    EXPECT_EQ(SendMessage(center.m_hWnd, 1124, 5, 0x10001), 0);
+    const std::uint32_t first = center.register_reactor(&a);
+    EXPECT_GE(first, 1124u);
+    EXPECT_EQ(a.message_id, first);
+    EXPECT_EQ(center.register_reactor(&b), first + 1);
+    EXPECT_EQ(SendMessage(center.m_hWnd, first, 5, 0x10001), 0);
     ASSERT_EQ(a.calls.size(), 1u);
     EXPECT_EQ(a.calls[0], (std::pair<WPARAM, LPARAM>{5, 0x10001}));
     EXPECT_TRUE(b.calls.empty());
@@ -53,25 +54,25 @@ TEST_F(DispatchCenter, MessagesBelow1124NeverReachReactors) {
 
 TEST_F(DispatchCenter, UnregisteredNumberIsNotRoutedAndNeverReused) {
     recording_reactor a, b, stranger;
-    center.register_reactor(&a);
+    const std::uint32_t first = center.register_reactor(&a);
     center.unregister_reactor(&stranger);  // not in the table: nothing changes
     EXPECT_EQ(center.reactors.size(), 1u);
     center.unregister_reactor(&a);
     LRESULT result = 0;
-    EXPECT_FALSE(center.ProcessWindowMessage(center.m_hWnd, 1124, 0, 0, result, 0));
-    EXPECT_EQ(a.message_id, 1124u);
-    EXPECT_EQ(center.register_reactor(&b), 1125u);
+    EXPECT_FALSE(center.ProcessWindowMessage(center.m_hWnd, first, 0, 0, result, 0));
+    EXPECT_EQ(a.message_id, first);
+    EXPECT_EQ(center.register_reactor(&b), first + 1);
 }
 
 TEST_F(DispatchCenter, SecondRegistrationLeavesTwoEntriesAndOnlyTheNewNumber) {
     recording_reactor a;
-    center.register_reactor(&a);
+    const std::uint32_t first = center.register_reactor(&a);
     center.register_reactor(&a);
     EXPECT_EQ(center.reactors, (std::vector<message_reactor*>{&a, &a}));
-    EXPECT_EQ(a.message_id, 1125u);
+    EXPECT_EQ(a.message_id, first + 1);
     LRESULT result = 0;
-    EXPECT_FALSE(center.ProcessWindowMessage(center.m_hWnd, 1124, 0, 0, result, 0));
-    EXPECT_TRUE(center.ProcessWindowMessage(center.m_hWnd, 1125, 0, 0, result, 0));
+    EXPECT_FALSE(center.ProcessWindowMessage(center.m_hWnd, first, 0, 0, result, 0));
+    EXPECT_TRUE(center.ProcessWindowMessage(center.m_hWnd, first + 1, 0, 0, result, 0));
     EXPECT_EQ(a.calls.size(), 1u);
 }
 
@@ -88,17 +89,17 @@ TEST_F(DispatchCenter, TimerMessagesGoToTheMatchingHandlerOnly) {
 
 TEST_F(DispatchCenter, PostedMessagesArriveFromTheEventLoopUntilTheWindowIsDestroyed) {
     recording_reactor a;
-    center.register_reactor(&a);
-    EXPECT_TRUE(PostMessage(center.m_hWnd, 1124, 1, 2));
+    const std::uint32_t number = center.register_reactor(&a);
+    EXPECT_TRUE(PostMessage(center.m_hWnd, number, 1, 2));
     EXPECT_TRUE(a.calls.empty());  // queued, not called
     run_message_loop(std::chrono::milliseconds(50));
     EXPECT_EQ(a.calls.size(), 1u);
 
     const HWND old = center.m_hWnd;
-    EXPECT_TRUE(PostMessage(old, 1124, 3, 4));
+    EXPECT_TRUE(PostMessage(old, number, 3, 4));
     EXPECT_TRUE(center.DestroyWindow());
     EXPECT_EQ(center.m_hWnd, nullptr);
-    EXPECT_FALSE(PostMessage(old, 1124, 5, 6));
+    EXPECT_FALSE(PostMessage(old, number, 5, 6));
     run_message_loop(std::chrono::milliseconds(50));
     EXPECT_EQ(a.calls.size(), 1u);  // the message queued before destruction went with the window
 }
