@@ -23,6 +23,24 @@ check() {  # check NAME EXPECTED_STATUS EXPECTED_TEXT -- command...
 }
 
 last_request() { tail -n 1 "$VORNEL_SIM_LOG"; }
+requests_logged() { wc -l <"$VORNEL_SIM_LOG"; }
+writes_logged() { awk '$8 == "10"' "$VORNEL_SIM_LOG" | wc -l; }
+
+# check, and the printers received nothing at all: the input was refused before the search.
+check_silent() {
+  local before
+  before=$(requests_logged)
+  check "$@"
+  [ "$(requests_logged)" -eq "$before" ] || { echo "FAIL $1: something was sent"; failures=$((failures + 1)); }
+}
+
+# check, and no printer received a write request: refused once the printer's record was known.
+check_unwritten() {
+  local before
+  before=$(writes_logged)
+  check "$@"
+  [ "$(writes_logged)" -eq "$before" ] || { echo "FAIL $1: a write request was sent"; failures=$((failures + 1)); }
+}
 
 # Search: every printer once, in JSON and in lines.
 json=$("$cli" search --json --timeout 0.5)
@@ -64,16 +82,60 @@ check password_on_command_line 2 'unknown option --password' -- "$cli" set 10.77
 check bad_dhcp 2 '--dhcp takes on or off' -- "$cli" set 10.77.0.101 --dhcp maybe
 check bad_timeout 2 '--timeout takes' -- "$cli" search --timeout soon
 check unknown_interface 2 'no network interface named nosuch0' -- "$cli" search --interface nosuch0
-check id_not_a_number 2 '请输入一个正整数。' -- "${P[@]}" "$cli" set 10.77.0.101 --id abc --timeout 1
-check id_zero 2 'ID不能为0!' -- "${P[@]}" "$cli" set 10.77.0.101 --id 0 --timeout 1
-check ip_all_ones 2 'IP地址不合法!' -- "${P[@]}" "$cli" set 10.77.0.101 --ip 255.255.255.255 --timeout 1
-check mask_unreadable 2 '子网掩码不合法!' -- "${P[@]}" "$cli" set 10.77.0.101 --mask 255.255.255.256 --timeout 1
-check gateway_empty 2 '网关地址不合法!' -- "${P[@]}" "$cli" set 10.77.0.101 --gateway '' --timeout 1
-check mac_twelve_digits 2 'MAC地址不合法!' -- "${P[@]}" "$cli" set 10.77.0.101 --mac 001A2B3C4D02 --timeout 1
-check password_missing 2 '请输入密码!' -- bash -c "'$cli' set 10.77.0.101 --id 5 --timeout 1 </dev/null"
-check password_seven 2 '密码必须为8个字符!' -- env VORNEL_PASSWORD=1234567 "$cli" set 10.77.0.101 --id 5 --timeout 1
-check new_password_empty 2 '密码不能为空!' -- bash -c "printf '12345678\n\n' | '$cli' passwd 10.77.0.101"
-check new_password_nine 2 '密码必须为8个字符!' -- env VORNEL_PASSWORD=12345678 VORNEL_NEW_PASSWORD=123456789 "$cli" passwd 10.77.0.101
+# Typed values that no printer may receive: refused before anything is sent when the typing
+# alone is wrong, and before any write once the printer's record decides (printer 7, DHCP off).
+T=10.77.0.103
+for c in \
+  "id_not_a_number|请输入一个正整数。|--id abc" \
+  "id_digits_then_letters|请输入一个正整数。|--id 12abc" \
+  "id_beyond_32_bits|请输入一个正整数。|--id 99999999999" \
+  "id_one_beyond_32_bits|请输入一个正整数。|--id 4294967296" \
+  "id_exponent|请输入一个正整数。|--id 1e3" \
+  "id_hexadecimal|请输入一个正整数。|--id 0x10" \
+  "id_negative|请输入一个正整数。|--id -1" \
+  "id_zero|ID不能为0!|--id 0" \
+  "ip_all_ones|IP地址不合法!|--ip 255.255.255.255" \
+  "ip_octal_looking|IP地址不合法!|--ip 010.077.000.150" \
+  "ip_three_numbers|IP地址不合法!|--ip 10.77.150" \
+  "ip_zero_static|IP地址不合法!|--ip 0.0.0.0 --dhcp off" \
+  "mask_unreadable|子网掩码不合法!|--mask 255.255.255.256" \
+  "mask_gap_static|子网掩码不合法!|--ip 10.77.0.50 --mask 255.0.255.0 --dhcp off" \
+  "gateway_hexadecimal|网关地址不合法!|--gateway 0x0a.0.0.1" \
+  "mac_twelve_digits|MAC地址不合法!|--mac 001A2B3C4D02" \
+  "mac_not_hexadecimal|MAC地址不合法!|--mac ZZ-ZZ-ZZ-ZZ-ZZ-ZZ" \
+  "mac_one_bad_digit|MAC地址不合法!|--mac 00-1A-2B-3C-4D-5G" \
+  "mac_broadcast|MAC地址不合法!|--mac FF-FF-FF-FF-FF-FF" \
+  "mac_group|MAC地址不合法!|--mac 01-00-5E-00-00-01" \
+  "mac_zero|MAC地址不合法!|--mac 00-00-00-00-00-00"; do
+  IFS='|' read -r name message options <<<"$c"
+  read -ra typed <<<"$options"
+  check_silent "$name" 2 "$message" -- "${P[@]}" "$cli" set $T "${typed[@]}" --timeout 1
+done
+for c in \
+  "ip_zero|IP地址不合法!|--ip 0.0.0.0" \
+  "ip_loopback|IP地址不合法!|--ip 127.0.0.1" \
+  "ip_multicast|IP地址不合法!|--ip 224.0.0.1" \
+  "ip_subnet_network|IP地址不合法!|--ip 10.77.0.0" \
+  "ip_subnet_broadcast|IP地址不合法!|--ip 10.77.0.255" \
+  "mask_gap|子网掩码不合法!|--mask 255.0.255.0" \
+  "mask_zero|子网掩码不合法!|--mask 0.0.0.0"; do
+  IFS='|' read -r name message options <<<"$c"
+  read -ra typed <<<"$options"
+  check_unwritten "$name" 2 "$message" -- "${P[@]}" "$cli" set $T "${typed[@]}" --timeout 1
+done
+check_silent ip_trailing_junk 2 'IP地址不合法!' -- "${P[@]}" "$cli" set $T --ip '192.168.1.5 junk' --timeout 1
+check_silent gateway_empty 2 '网关地址不合法!' -- "${P[@]}" "$cli" set $T --gateway '' --timeout 1
+check_silent password_missing 2 '请输入密码!' -- bash -c "'$cli' set $T --id 5 --timeout 1 </dev/null"
+check_silent stdin_closed 2 '请输入密码!' -- bash -c "'$cli' set $T --id 5 --timeout 1 <&-"
+check_silent password_seven 2 '密码必须为8个字符!' -- env VORNEL_PASSWORD=1234567 "$cli" set $T --id 5 --timeout 1
+check_silent password_nine_bytes 2 '密码必须为8个字符!' -- env VORNEL_PASSWORD=pässwor1 "$cli" set $T --id 5 --timeout 1
+check_silent password_chinese 2 '密码必须为8个字符!' -- env VORNEL_PASSWORD=密码密码密码密码 "$cli" set $T --id 5 --timeout 1
+check_silent password_c_locale 2 '密码必须为8个字符!' -- env LC_ALL=C VORNEL_PASSWORD=pässwor1 "$cli" set $T --id 5 --timeout 1
+check_silent new_password_empty 2 '密码不能为空!' -- bash -c "printf '12345678\n\n' | '$cli' passwd $T"
+check_silent new_password_nine 2 '密码必须为8个字符!' -- env VORNEL_PASSWORD=12345678 VORNEL_NEW_PASSWORD=123456789 "$cli" passwd $T
+check_silent new_password_nine_bytes 2 '密码必须为8个字符!' -- env VORNEL_PASSWORD=12345678 VORNEL_NEW_PASSWORD=pässwor1 "$cli" passwd $T
+# A gateway outside the subnet may be meant: a warning, and the request goes out (printer 8 times out).
+check gateway_outside_subnet 1 "the gateway 10.0.0.1 is outside the printer's subnet" -- "${P[@]}" "$cli" set 10.77.0.104 --gateway 10.0.0.1 --timeout 1
 
 # Nothing printed a password.
 if grep -rq 'newpass1' <("$cli" search --timeout 0.3 2>&1); then echo "FAIL a password was printed"; failures=$((failures + 1)); fi

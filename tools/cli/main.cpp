@@ -13,12 +13,14 @@
 #include "cli_options.h"
 #include "core/device_manager.h"
 #include "core/entry_checks.h"
+#include "core/secrets.h"
 #include "core/text_forms.h"
 #include "net/dispatch_center.h"
 #include "net/net_service.h"
 #include "password_input.h"
 #include "platform/console_app.h"
 #include "platform/message_loop.h"
+#include "platform/process.h"
 #include "platform/winsock.h"
 #include "printer_output.h"
 
@@ -142,31 +144,52 @@ int await_answer(const cli_options& options, cli_listener& listener) {
 
 std::wstring wide(const std::string& text) { return ansi_to_wide(text); }
 
-int run_set(const cli_options& options, cli_listener& listener) {
-    const auto password = read_password("VORNEL_PASSWORD", "Current password: ");
-    device_info* device = find_target(options, listener);
-    if (!device) return exit_failed;
+// The password as wide text; the 8-bit copies are wiped.
+std::wstring take_password(std::optional<std::string> password) {
+    if (!password) return {};
+    std::wstring text = wide(*password);
+    wipe(*password);
+    return text;
+}
 
-    param_entry entry;
-    entry.new_id = static_cast<std::uint32_t>(device->id);
+// The entry as typed, with what was not typed taken from the printer's record. Before the
+// search there is no record: stand-ins that pass every check alone (and DHCP on, so that
+// only the syntax counts) let the typed values be checked before anything is sent.
+void fill_entry(param_entry& entry, const cli_options& options, const device_info* device) {
+    entry.ip_text = options.ip ? wide(*options.ip) : device ? ip_to_text(device->ip.data()) : L"10.0.0.1";
+    entry.mask_text = options.mask ? wide(*options.mask) : device ? ip_to_text(device->mask.data()) : L"255.255.255.254";
+    entry.gateway_text = options.gateway ? wide(*options.gateway) : device ? ip_to_text(device->gateway.data()) : L"10.0.0.1";
+    entry.mac_text = options.mac ? wide(*options.mac) : device ? mac_to_text(device->mac.data()) : L"02-00-00-00-00-01";
+    entry.use_dhcp = options.dhcp ? *options.dhcp : device ? device->dhcp : 1;
+    if (!options.id) entry.new_id = device ? static_cast<std::uint32_t>(device->id) : 1;
+}
+
+// Says what is wrong with the entry, if anything; the ID's text is read first.
+bool entry_refused(param_entry& entry, const cli_options& options, const device_info* device) {
     if (options.id) {
-        const auto id = scan_unsigned(wide(*options.id));
+        const auto id = text_to_unsigned(wide(*options.id));
         if (!id) {
             say(positive_integer_prompt);
-            return exit_usage;
+            return true;
         }
         entry.new_id = *id;
     }
-    entry.ip_text = options.ip ? wide(*options.ip) : ip_to_text(device->ip.data());
-    entry.mask_text = options.mask ? wide(*options.mask) : ip_to_text(device->mask.data());
-    entry.gateway_text = options.gateway ? wide(*options.gateway) : ip_to_text(device->gateway.data());
-    entry.mac_text = options.mac ? wide(*options.mac) : mac_to_text(device->mac.data());
-    entry.password_text = password ? wide(*password) : std::wstring();
-    entry.use_dhcp = options.dhcp ? *options.dhcp : device->dhcp;
-    if (const std::wstring error = param_entry_error(entry); !error.empty()) {
-        say(error);
-        return exit_usage;
-    }
+    fill_entry(entry, options, device);
+    const std::wstring error = param_entry_error(entry);
+    if (!error.empty()) say(error);
+    return !error.empty();
+}
+
+int run_set(const cli_options& options, cli_listener& listener) {
+    param_entry entry;
+    entry.password_text = take_password(read_password("VORNEL_PASSWORD", "Current password: "));
+    if (entry_refused(entry, options, nullptr)) return exit_usage;  // nothing sent yet
+    device_info* device = find_target(options, listener);
+    if (!device) return exit_failed;
+    if (entry_refused(entry, options, device)) return exit_usage;
+    if (gateway_outside_subnet(entry))
+        std::fprintf(stderr, "vornel-cli: warning: the gateway %s is outside the printer's subnet\n",
+                     wide_to_utf8(entry.gateway_text).c_str());
     if (!params_changed(entry, *device)) {
         std::fprintf(stderr, "vornel-cli: nothing to change\n");
         print_record(options, *device);
@@ -177,27 +200,31 @@ int run_set(const cli_options& options, cli_listener& listener) {
 }
 
 int run_passwd(const cli_options& options, cli_listener& listener) {
-    const auto old_password = read_password("VORNEL_PASSWORD", "Current password: ");
-    const auto new_password = read_password("VORNEL_NEW_PASSWORD", "New password: ");
+    std::wstring old_text = take_password(read_password("VORNEL_PASSWORD", "Current password: "));
+    std::wstring new_text = take_password(read_password("VORNEL_NEW_PASSWORD", "New password: "));
     // The environment and a pipe give the new password once; a person types it twice.
     const bool typed = !std::getenv("VORNEL_NEW_PASSWORD") && isatty(STDIN_FILENO);
-    const auto confirm = typed ? read_password("VORNEL_NEW_PASSWORD", "New password again: ") : new_password;
-    const std::wstring old_text = wide(old_password.value_or(""));
-    const std::wstring new_text = wide(new_password.value_or(""));
-    if (const std::wstring error = password_entry_error(old_text, new_text, wide(confirm.value_or("")));
-        !error.empty()) {
+    std::wstring confirm_text = typed ? take_password(read_password("VORNEL_NEW_PASSWORD", "New password again: ")) : new_text;
+    const std::wstring error = password_entry_error(old_text, new_text, confirm_text);
+    wipe(confirm_text);
+    int status = exit_usage;
+    if (!error.empty()) {
         say(error);
-        return exit_usage;
+    } else if (device_info* device = find_target(options, listener)) {
+        send_password_change(old_text, new_text, *device);
+        status = await_answer(options, listener);
+    } else {
+        status = exit_failed;
     }
-    device_info* device = find_target(options, listener);
-    if (!device) return exit_failed;
-    send_password_change(old_text, new_text, *device);
-    return await_answer(options, listener);
+    wipe(old_text);
+    wipe(new_text);
+    return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    open_standard_descriptors();
     std::setlocale(LC_ALL, "");
     cli_options options;
     if (const std::string error = parse_cli_options(argc, argv, options); !error.empty()) {

@@ -4,11 +4,23 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
+#include "platform/process.h"
+
 namespace {
+
+termios saved_terminal{};
+
+// Ctrl-C or a kill at the prompt: the terminal gets its echo back before the process ends.
+void restore_terminal_and_end(int signal) {
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_terminal);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
 
 std::optional<std::string> read_line() {
     std::string line;
@@ -20,18 +32,22 @@ std::optional<std::string> read_line() {
 }  // namespace
 
 std::optional<std::string> read_password(const char* variable, const char* prompt) {
+    protect_secrets();
     if (const char* value = std::getenv(variable)) return std::string(value);
     if (!isatty(STDIN_FILENO)) return read_line();
     std::fprintf(stderr, "%s", prompt);
-    termios saved{};
-    const bool terminal = tcgetattr(STDIN_FILENO, &saved) == 0;
+    const bool terminal = tcgetattr(STDIN_FILENO, &saved_terminal) == 0;
     if (terminal) {
-        termios quiet = saved;
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(signal, restore_terminal_and_end);
+        termios quiet = saved_terminal;
         quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
     }
     auto line = read_line();
-    if (terminal) tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_terminal);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(signal, SIG_DFL);
+    }
     std::fputc('\n', stderr);
     return line;
 }
