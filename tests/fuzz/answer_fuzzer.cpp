@@ -1,29 +1,168 @@
-// Fuzzes what the program does with a datagram from the network: recognising it and
-// handing it to the registry. Half the inputs get a correct checksum, so that the fuzzer
-// reaches the answers' bodies and not only the checksum test.
+// Fuzzes what the program does with a sequence of datagrams from the network, against a
+// model of what the registry must hold after each one, written from the byte layouts
+// without the program's decoder: records only from complete discovery answers, one per
+// distinct record, and write answers applied only to the record they name. Input: for each
+// datagram a control byte (bit 0: seal with a correct checksum, so that the bodies are
+// reached; bits 1-2: which of four senders), a length byte, then that many bytes.
+#include <algorithm>
+#include <clocale>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/device_manager.h"
-#include "core/wire.h"
+#include "core/text_forms.h"
 #include "net/net_service.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 1 || size > net_service::receive_size + 1) return 0;
-    const std::uint8_t control = data[0];
-    std::vector<std::uint8_t> datagram(data + 1, data + size);
-    const auto length = static_cast<std::int32_t>(datagram.size());
-    if ((control & 1) && length >= 2) {
-        const std::uint16_t sum = checksum(datagram.data(), length);
-        datagram[0] = static_cast<std::uint8_t>(sum);
-        datagram[1] = static_cast<std::uint8_t>(sum >> 8);
+namespace {
+
+struct model_record {
+    std::int32_t id;
+    std::uint8_t mac[6], ip[4], mask[4], gateway[4];
+    std::uint8_t dhcp;
+    std::string password;  // as the printer sent it, up to the first zero byte
+};
+
+std::int32_t le32(const std::uint8_t* p) {
+    return static_cast<std::int32_t>(std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+                                     std::uint32_t{p[3]} << 24);
+}
+
+void reversed(const std::uint8_t* p, std::uint8_t* out) {
+    for (int i = 0; i < 4; ++i) out[i] = p[3 - i];
+}
+
+// The 25-byte block: ID, MAC, two spare bytes, three addresses last number first, DHCP.
+void take_block(const std::uint8_t* b, model_record& r) {
+    r.id = le32(b);
+    std::memcpy(r.mac, b + 4, 6);
+    reversed(b + 12, r.ip);
+    reversed(b + 16, r.mask);
+    reversed(b + 20, r.gateway);
+    r.dhcp = b[24];
+}
+
+bool same_key(const model_record& a, const model_record& b) {
+    return a.id == b.id && !std::memcmp(a.mac, b.mac, 6) && !std::memcmp(a.ip, b.ip, 4) &&
+           !std::memcmp(a.mask, b.mask, 4) && !std::memcmp(a.gateway, b.gateway, 4);
+}
+
+bool sealed(const std::vector<std::uint8_t>& d) {
+    unsigned sum = 0;
+    for (std::size_t i = 2; i < d.size(); ++i) sum += d[i];
+    return d.size() > 2 && (sum & 0xFFFF) == (d[0] | d[1] << 8u);
+}
+
+model_record* first_with_id(std::vector<model_record>& model, std::int32_t id) {
+    for (auto& r : model)
+        if (r.id == id) return &r;
+    return nullptr;
+}
+
+model_record* first_at(std::vector<model_record>& model, const std::uint8_t* address) {
+    for (auto& r : model)
+        if (!std::memcmp(r.ip, address, 4)) return &r;
+    return nullptr;
+}
+
+// What the datagram must do to the records.
+void apply(std::vector<model_record>& model, const std::vector<std::uint8_t>& d, const std::uint8_t* sender) {
+    if (d.size() < 9 || !sealed(d)) return;
+    const std::uint8_t command = d[6], item = d[7], length = d[8];
+    const std::int32_t header_id = le32(&d[2]);
+    const std::size_t size = d.size();
+    if (command == 0x03) {
+        if (item != 8 || length != 25 || size < 34) return;
+        model_record found{};
+        take_block(&d[9], found);
+        for (const auto& r : model)
+            if (same_key(r, found)) return;
+        model.push_back(found);
+        return;
     }
-    recognize_answer(datagram.data(), length);
-    // A few senders, so that write answers find the printers that discovery answers listed.
-    const std::uint8_t sender[4] = {10, 0, 0, static_cast<std::uint8_t>(control >> 1 & 3)};
+    if (command != 0x10) return;  // status answers and anything else change nothing
+    if (item == 8 && length == 4 && size >= 13) {
+        if (model_record* r = first_at(model, sender)) r->id = le32(&d[9]);
+    } else if (item == 8 && length != 4 && size >= 34) {
+        if (model_record* r = first_at(model, sender)) take_block(&d[9], *r);
+    } else if (item == 12 && size >= 15) {
+        if (model_record* r = first_with_id(model, header_id)) std::memcpy(r->mac, &d[9], 6);
+    } else if (item == 20 && size >= 22) {
+        if (model_record* r = first_with_id(model, header_id)) {
+            std::memcpy(r->ip, &d[9], 4);
+            std::memcpy(r->mask, &d[13], 4);
+            std::memcpy(r->gateway, &d[17], 4);
+            r->dhcp = d[21];
+        }
+    } else if (item == 0 && size >= 17) {
+        if (model_record* r = first_with_id(model, header_id)) {
+            const auto* text = reinterpret_cast<const char*>(&d[9]);
+            r->password.assign(text, strnlen(text, 8));
+        }
+    }
+}
+
+bool matches(const device_info& d, const model_record& r) {
+    return d.id == r.id && !std::memcmp(d.mac.data(), r.mac, 6) && !std::memcmp(d.ip.data(), r.ip, 4) &&
+           !std::memcmp(d.mask.data(), r.mask, 4) && !std::memcmp(d.gateway.data(), r.gateway, 4) &&
+           d.dhcp == r.dhcp && d.password == ansi_to_wide(r.password);
+}
+
+// Every notification must name a listed record; a found record must be the newest one.
+class checking_listener : public device_manager_event {
+public:
+    std::size_t found = 0;
+    void on_device_found(device_info* device) override {
+        const auto& records = device_manager::instance().records();
+        if (records.empty() || records.back().get() != device) std::abort();
+        ++found;
+    }
+    void on_device_update(device_info* device, update_kind, std::uint8_t) override {
+        for (const auto& r : device_manager::instance().records())
+            if (r.get() == device) return;
+        std::abort();
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    std::setlocale(LC_ALL, "C.UTF-8");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     device_manager& registry = device_manager::instance();
-    registry.on_receive(datagram.data(), length, sender, printer_port);
-    if (registry.records().size() > 256) registry.clear();
+    registry.clear();
+    registry.listeners.clear();
+    checking_listener listener;
+    registry.add_listener(&listener);
+    std::vector<model_record> model;
+    std::size_t at = 0;
+    while (at + 2 <= size) {
+        const std::uint8_t control = data[at];
+        const std::size_t length = std::min<std::size_t>(data[at + 1], size - at - 2);
+        std::vector<std::uint8_t> datagram(data + at + 2, data + at + 2 + length);
+        at += 2 + length;
+        if ((control & 1) && datagram.size() >= 2) {
+            unsigned sum = 0;
+            for (std::size_t i = 2; i < datagram.size(); ++i) sum += datagram[i];
+            datagram[0] = static_cast<std::uint8_t>(sum);
+            datagram[1] = static_cast<std::uint8_t>(sum >> 8);
+        }
+        // Four senders, so that write answers find the printers that discovery answers listed.
+        const std::uint8_t sender[4] = {10, 0, 0, static_cast<std::uint8_t>(control >> 1 & 3)};
+        apply(model, datagram, sender);
+        registry.on_receive(datagram.data(), static_cast<std::int32_t>(datagram.size()), sender, printer_port);
+        const auto& records = registry.records();
+        if (records.size() != model.size() || listener.found != model.size()) std::abort();
+        for (std::size_t i = 0; i < model.size(); ++i)
+            if (!matches(*records[i], model[i])) std::abort();
+    }
+    registry.listeners.clear();
+    registry.clear();
     return 0;
 }
