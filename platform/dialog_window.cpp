@@ -8,11 +8,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlatformSurfaceEvent>
 #include <QPushButton>
 
 #include <cwchar>
 
 #include "platform/device_context.h"
+#include "platform/fixed_frame.h"
 #include "platform/list_view_widget.h"
 #include "platform/menu.h"
 #include "platform/widget_window.h"
@@ -58,6 +60,15 @@ dialog_window::dialog_window(const dialog_template& layout, QWidget* owner)
 }
 
 dialog_window::~dialog_window() { unregister_window(m_handle); }
+
+// Every template asks for a modal frame: fixed size, no minimise or maximise box.
+bool dialog_window::event(QEvent* event) {
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::PlatformSurface &&
+        static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() == QPlatformSurfaceEvent::SurfaceCreated)
+        ask_for_fixed_frame(this);
+    return handled;
+}
 
 void dialog_window::add_control(const dialog_item& item, QSize base_units) {
     QWidget* control = nullptr;

@@ -1,7 +1,7 @@
 // vornel-screenshots: runs the program against the simulated printers (inside scripts/in-netns),
 // searches, selects a row, opens each dialog and saves pictures of them for the README.
 //
-//   vornel-screenshots --main FILE [--param FILE] [--password FILE] [--about FILE]
+//   vornel-screenshots --main FILE [--param FILE] [--message FILE] [--password FILE] [--about FILE]
 #include <QApplication>
 #include <QMenu>
 #include <QPainter>
@@ -44,11 +44,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; i += 2) files[QString::fromLocal8Bit(argv[i])] = QString::fromLocal8Bit(argv[i + 1]);
     if (!files.count("--main") || !inside_test_namespace()) {
         std::fprintf(stderr, "usage (inside scripts/in-netns): vornel-screenshots --main FILE [--param FILE] "
-                             "[--password FILE] [--about FILE]\n");
+                             "[--message FILE] [--password FILE] [--about FILE]\n");
         return 2;
     }
     CVornelApp app;
-    app.m_pszAppName = L"vornel";
     bool listed = false;
     run_program(app, [&](CVornelDlg& dialog) {
         QWidget& window = *widget_of(dialog.m_hWnd);
@@ -59,10 +58,14 @@ int main(int argc, char** argv) {
         QTreeWidget* list = printer_list(dialog);
         list->topLevelItem(std::min(1, list->topLevelItemCount() - 1))->setSelected(true);
         save(window, files["--main"]);
-        if (files.count("--param"))
+        if (files.count("--param") || files.count("--message"))
             click_into_modal(child<QPushButton>(window, IDC_SET_PRINTER), [&](QDialog& param) {
                 child<QLineEdit>(param, IDC_PASSWORD)->setText("12345678");
-                save(param, files["--param"]);
+                if (files.count("--param")) save(param, files["--param"]);
+                if (!files.count("--message")) return;
+                child<QLineEdit>(param, IDC_IP)->setText("010.077.000.150");  // refused: not four decimal numbers
+                open_modal([&] { child<QPushButton>(param, IDOK)->click(); },
+                           [&](QDialog& box) { save(box, files["--message"]); });
             });
         if (files.count("--password"))
             click_into_modal(child<QPushButton>(window, IDC_CHANGE_PASSWORD), [&](QDialog& password) {
