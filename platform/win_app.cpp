@@ -25,9 +25,11 @@ void hold_start_up_message(QtMsgType type, const QMessageLogContext&, const QStr
         held_messages.append(message);
         return;
     }
-    const QString reason = held_messages.isEmpty() ? message.section(QLatin1Char('\n'), 0, 0) : held_messages.first();
+    QString reason = held_messages.isEmpty() ? message.section(QLatin1Char('\n'), 0, 0) : held_messages.first();
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        reason = QStringLiteral("no display (DISPLAY is not set)");
     std::fprintf(stderr, "%s: cannot open a window: %s\n", qPrintable(QCoreApplication::applicationName()),
-                 qPrintable(reason));
+                 qPrintable(reason.trimmed()));
     std::_Exit(1);
 }
 
