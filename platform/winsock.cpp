@@ -1,5 +1,8 @@
-// Socket notifications over QSocketNotifier: a notifier fires while data waits, so it is
-// switched off when it posts and switched on again by recvfrom, one message per datagram.
+// Socket notifications over QSocketNotifier. When the socket becomes readable, every waiting
+// datagram is drained from the kernel in batches (recvmmsg) into a queue of the socket's own,
+// and one message is posted per datagram; recvfrom serves that queue. A burst of answers then
+// costs one event-loop round per batch instead of one per datagram, so the kernel's queue
+// does not overflow while the program works through it.
 #include "platform/winsock.h"
 
 #include <fcntl.h>
@@ -8,9 +11,13 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/process.h"
 #include "platform/window.h"
@@ -18,17 +25,71 @@
 namespace {
 
 constexpr int WSAVERNOTSUPPORTED = 10092;
+constexpr unsigned batch_size = 64;
+constexpr std::size_t largest_kept = 2048;  // longer datagrams are kept as their length only
+// What the kernel's queue would hold at most: beyond it, datagrams are dropped and counted.
+constexpr std::size_t queue_limit_datagrams = 1'000'000;
+constexpr std::size_t queue_limit_bytes = 64u << 20;
 
 thread_local int last_error = 0;
 
-std::map<SOCKET, std::unique_ptr<QSocketNotifier>>& notifiers() {
-    static auto& table = *new std::map<SOCKET, std::unique_ptr<QSocketNotifier>>;
+struct queued_datagram {
+    std::vector<char> data;  // empty when the datagram was longer than largest_kept
+    std::size_t length;      // the datagram's real length
+    sockaddr_in from;
+};
+
+struct socket_state {
+    std::unique_ptr<QSocketNotifier> notifier;
+    std::deque<queued_datagram> queue;
+    std::size_t queued_bytes = 0;
+    std::uint64_t dropped = 0;
+};
+
+std::map<SOCKET, socket_state>& sockets() {
+    static auto& table = *new std::map<SOCKET, socket_state>;
     return table;
 }
 
-void rearm(SOCKET s) {
-    const auto it = notifiers().find(s);
-    if (it != notifiers().end()) it->second->setEnabled(true);
+socket_state* state_of(SOCKET s) {
+    const auto it = sockets().find(s);
+    return it == sockets().end() ? nullptr : &it->second;
+}
+
+// Reads every datagram waiting in the kernel; returns how many were queued.
+std::size_t drain(SOCKET s, socket_state& state) {
+    static std::vector<char> buffers(batch_size * largest_kept);
+    mmsghdr messages[batch_size];
+    iovec vectors[batch_size];
+    sockaddr_in senders[batch_size];
+    std::size_t queued = 0;
+    for (;;) {
+        for (unsigned i = 0; i < batch_size; ++i) {
+            vectors[i] = {buffers.data() + i * largest_kept, largest_kept};
+            messages[i] = {};
+            messages[i].msg_hdr.msg_iov = &vectors[i];
+            messages[i].msg_hdr.msg_iovlen = 1;
+            messages[i].msg_hdr.msg_name = &senders[i];
+            messages[i].msg_hdr.msg_namelen = sizeof senders[i];
+        }
+        // MSG_TRUNC: msg_len is the datagram's real length even when it did not fit.
+        const int n = recvmmsg(s, messages, batch_size, MSG_DONTWAIT | MSG_TRUNC, nullptr);
+        if (n <= 0) return queued;
+        for (int i = 0; i < n; ++i) {
+            const std::size_t length = messages[i].msg_len;
+            if (state.queue.size() >= queue_limit_datagrams || state.queued_bytes + length > queue_limit_bytes) {
+                ++state.dropped;
+                continue;
+            }
+            queued_datagram d{{}, length, senders[i]};
+            const char* bytes = static_cast<const char*>(vectors[i].iov_base);
+            if (length <= largest_kept) d.data.assign(bytes, bytes + length);
+            state.queued_bytes += d.data.size();
+            state.queue.push_back(std::move(d));
+            ++queued;
+        }
+        if (static_cast<unsigned>(n) < batch_size) return queued;
+    }
 }
 
 }  // namespace
@@ -50,37 +111,58 @@ int WSAAsyncSelect(SOCKET s, HWND hWnd, UINT wMsg, long) {
         last_error = errno;
         return SOCKET_ERROR;
     }
-    auto notifier = std::make_unique<QSocketNotifier>(s, QSocketNotifier::Read);
-    QSocketNotifier* raw = notifier.get();
-    QObject::connect(raw, &QSocketNotifier::activated, raw, [raw, s, hWnd, wMsg] {
-        raw->setEnabled(false);
-        PostMessage(hWnd, wMsg, static_cast<WPARAM>(s), FD_READ);
+    socket_state& state = sockets()[s];
+    state.notifier = std::make_unique<QSocketNotifier>(s, QSocketNotifier::Read);
+    QObject::connect(state.notifier.get(), &QSocketNotifier::activated, state.notifier.get(), [s, hWnd, wMsg] {
+        socket_state* current = state_of(s);
+        if (!current) return;
+        const std::size_t queued = drain(s, *current);
+        for (std::size_t i = 0; i < queued; ++i) PostMessage(hWnd, wMsg, static_cast<WPARAM>(s), FD_READ);
     });
-    notifiers()[s] = std::move(notifier);
     return 0;
 }
 
 int recvfrom(SOCKET s, char* buf, int len, int flags, sockaddr* from, int* fromlen) {
-    socklen_t size = fromlen ? static_cast<socklen_t>(*fromlen) : 0;
-    // MSG_TRUNC makes the kernel report the datagram's real length.
-    const ssize_t n = ::recvfrom(s, buf, static_cast<size_t>(len), flags | MSG_TRUNC, from, fromlen ? &size : nullptr);
-    const int error = errno;
-    rearm(s);
-    if (n < 0) {
-        last_error = error;
-        return SOCKET_ERROR;
+    socket_state* state = state_of(s);
+    if (!state || state->queue.empty()) {
+        // Nothing drained (a socket without notification): straight from the kernel.
+        socklen_t size = fromlen ? static_cast<socklen_t>(*fromlen) : 0;
+        const ssize_t n = ::recvfrom(s, buf, static_cast<size_t>(len), flags | MSG_TRUNC, from, fromlen ? &size : nullptr);
+        if (n < 0) {
+            last_error = errno;
+            return SOCKET_ERROR;
+        }
+        if (n > len) {
+            last_error = WSAEMSGSIZE;
+            return SOCKET_ERROR;
+        }
+        if (fromlen) *fromlen = static_cast<int>(size);
+        return static_cast<int>(n);
     }
-    if (n > len) {
+    queued_datagram d = std::move(state->queue.front());
+    state->queue.pop_front();
+    state->queued_bytes -= d.data.size();
+    if (d.length > static_cast<std::size_t>(len) || d.data.size() != d.length) {
         last_error = WSAEMSGSIZE;
         return SOCKET_ERROR;
     }
-    if (fromlen) *fromlen = static_cast<int>(size);
-    return static_cast<int>(n);
+    std::memcpy(buf, d.data.data(), d.length);
+    if (from && fromlen) {
+        const auto size = std::min(static_cast<std::size_t>(*fromlen), sizeof d.from);
+        std::memcpy(from, &d.from, size);
+        *fromlen = static_cast<int>(size);
+    }
+    return static_cast<int>(d.length);
+}
+
+std::uint64_t queue_drops(SOCKET s) {
+    const socket_state* state = state_of(s);
+    return state ? state->dropped : 0;
 }
 
 int WSAGetLastError() { return last_error; }
 
 int closesocket(SOCKET s) {
-    notifiers().erase(s);
+    sockets().erase(s);  // its queue goes with it; messages still posted for it find nothing
     return close(s);
 }

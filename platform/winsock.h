@@ -5,6 +5,8 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <cstdint>
+
 #include "platform/win_types.h"
 
 using SOCKET = int;
@@ -29,13 +31,17 @@ struct WSADATA {
 int WSAStartup(WORD wVersionRequested, WSADATA* lpWSAData);
 int WSACleanup();
 
-// Posts `wMsg` to `hWnd` with the socket as wParam and the event as lParam when a datagram
-// waits, one message per datagram: the next one comes after recvfrom. Makes the socket
-// non-blocking. SOCKET_ERROR when the socket or the event loop is not usable.
+// Posts `wMsg` to `hWnd` with the socket as wParam and the event as lParam once for every
+// datagram that arrives, in order. Makes the socket non-blocking. SOCKET_ERROR when the
+// socket or the event loop is not usable.
 int WSAAsyncSelect(SOCKET s, HWND hWnd, UINT wMsg, long lEvent);
 
-// One datagram. A datagram longer than `len` is an error and is lost, as the printers'
-// protocol expects, instead of arriving cut short.
+// One datagram, the oldest not yet read: from the socket's own queue, which any event loop
+// (a nested modal one too) fills, else from the kernel. A datagram longer than `len` is an
+// error and is lost, as the printers' protocol expects, instead of arriving cut short.
 int recvfrom(SOCKET s, char* buf, int len, int flags, sockaddr* from, int* fromlen);
+// Datagrams dropped because the socket's own queue was full (1,000,000 datagrams or 64 MiB),
+// besides those the kernel dropped.
+std::uint64_t queue_drops(SOCKET s);
 int WSAGetLastError();
 int closesocket(SOCKET s);

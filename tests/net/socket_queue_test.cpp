@@ -1,0 +1,124 @@
+// The socket layer's queue: datagrams drained in batches still arrive one message each, in
+// order, with the same errors, to whichever event loop runs, and go when the socket closes.
+#include <arpa/inet.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "net/dispatch_center.h"
+#include "platform/message_loop.h"
+#include "platform/winsock.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Reads one datagram per message and keeps its first four bytes as a number, or -1 for an error.
+class reading_reactor : public message_reactor {
+public:
+    SOCKET socket = INVALID_SOCKET;
+    std::vector<int> read;
+    std::function<void()> on_first;  // runs inside the first message's handling
+
+    void handle_message(WPARAM, LPARAM) override {
+        char buffer[512];
+        sockaddr_in from{};
+        int from_length = sizeof from;
+        const int n = recvfrom(socket, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &from_length);
+        int number = -1;
+        if (n >= 4) std::memcpy(&number, buffer, 4);
+        else if (n != SOCKET_ERROR) number = -2;  // shorter than a number: arrived, but empty
+        read.push_back(number);
+        if (read.size() == 1 && on_first) on_first();
+    }
+};
+
+class SocketQueue : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(center.Create(nullptr, RECT{0, 0, 1, 1}, nullptr, WS_POPUP), nullptr);
+        receiver.socket = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in own{};
+        own.sin_family = AF_INET;
+        own.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(bind(receiver.socket, reinterpret_cast<sockaddr*>(&own), sizeof own), 0);
+        socklen_t size = sizeof address;
+        getsockname(receiver.socket, reinterpret_cast<sockaddr*>(&address), &size);
+        const int room = 4 << 20;
+        setsockopt(receiver.socket, SOL_SOCKET, SO_RCVBUF, &room, sizeof room);
+        center.register_reactor(&receiver);
+        ASSERT_EQ(WSAAsyncSelect(receiver.socket, center.m_hWnd, receiver.message_id, FD_READ), 0);
+        sender = socket(AF_INET, SOCK_DGRAM, 0);
+    }
+    void TearDown() override {
+        if (receiver.socket != INVALID_SOCKET) closesocket(receiver.socket);
+        close(sender);
+        center.reactors.clear();
+        center.DestroyWindow();
+    }
+    void send_number(int number, std::size_t length = 34) {
+        std::vector<char> bytes(length, 'x');
+        if (length >= 4) std::memcpy(bytes.data(), &number, 4);
+        sendto(sender, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    }
+    void wait_for(std::size_t count) {
+        for (int i = 0; i < 300 && receiver.read.size() < count; ++i) run_message_loop(10ms);
+    }
+
+    dispatch_center& center = dispatch_center::instance();
+    reading_reactor receiver;
+    sockaddr_in address{};
+    int sender = -1;
+};
+
+TEST_F(SocketQueue, EveryDatagramOneMessageInOrderWithTheSameErrors) {
+    std::vector<int> expected;
+    for (int i = 0; i < 3000; ++i) {
+        if (i == 700) {
+            send_number(i, 513);  // longer than the reader's buffer: an error, and lost
+            expected.push_back(-1);
+        } else if (i == 1500) {
+            send_number(i, 0);
+            expected.push_back(-2);
+        } else {
+            send_number(i);
+            expected.push_back(i);
+        }
+    }
+    wait_for(expected.size());
+    run_message_loop(20ms);  // nothing more may come
+    EXPECT_EQ(receiver.read, expected);
+}
+
+TEST_F(SocketQueue, ANestedLoopReadsTheNextDatagramsFromTheSameQueue) {
+    bool nested_done = false;
+    receiver.on_first = [&] {
+        run_message_loop(100ms);  // a message box's loop, say
+        nested_done = true;
+    };
+    for (int i = 0; i < 200; ++i) send_number(i);
+    wait_for(200);
+    EXPECT_TRUE(nested_done);
+    std::vector<int> expected(200);
+    for (int i = 0; i < 200; ++i) expected[i] = i;
+    EXPECT_EQ(receiver.read, expected);
+}
+
+TEST_F(SocketQueue, ClosingDropsTheQueueAndWhatWasPostedForIt) {
+    receiver.on_first = [&] {
+        closesocket(receiver.socket);
+        receiver.socket = INVALID_SOCKET;
+    };
+    for (int i = 0; i < 50; ++i) send_number(i);
+    wait_for(50);
+    run_message_loop(20ms);
+    ASSERT_FALSE(receiver.read.empty());
+    EXPECT_EQ(receiver.read[0], 0);
+    for (std::size_t i = 1; i < receiver.read.size(); ++i) EXPECT_EQ(receiver.read[i], -1) << "message " << i;
+}
+
+}  // namespace
