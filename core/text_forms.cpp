@@ -45,7 +45,17 @@ std::basic_string<Out> convert(const char* to, const char* from, const char* dat
 
 const char* locale_codeset() { return nl_langinfo(CODESET); }
 
+// Every Linux locale's codeset is ASCII-compatible: ASCII text needs no converter, which
+// matters when a burst of thousands of rows each shows two addresses.
+template <typename Out, typename In>
+bool copy_if_ascii(const std::basic_string<In>& text, std::basic_string<Out>& out) {
+    if (!std::all_of(text.begin(), text.end(), [](In c) { return c >= 0 && c < 0x80; })) return false;
+    out.assign(text.begin(), text.end());
+    return true;
+}
+
 std::string wide_to(const char* codeset, const std::wstring& text, bool* lossy = nullptr) {
+    if (std::string ascii; copy_if_ascii(text, ascii)) return ascii;
     return convert<char>(codeset, "WCHAR_T", reinterpret_cast<const char*>(text.data()),
                          text.size() * sizeof(wchar_t), sizeof(wchar_t), lossy);
 }
@@ -80,6 +90,7 @@ std::optional<std::string> wide_to_ansi_exact(const std::wstring& text) {
 std::string wide_to_utf8(const std::wstring& text) { return wide_to("UTF-8", text); }
 
 std::wstring ansi_to_wide(const std::string& text) {
+    if (std::wstring ascii; copy_if_ascii(text, ascii)) return ascii;
     return convert<wchar_t>("WCHAR_T", locale_codeset(), text.data(), text.size(), 1);
 }
 

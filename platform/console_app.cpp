@@ -3,7 +3,18 @@
 
 #include <QCoreApplication>
 
-struct CConsoleApp::impl {
+#include "platform/message_loop.h"
+
+namespace {
+
+// Made before the application object, which reads the choice.
+struct dispatcher_choice {
+    dispatcher_choice() { prefer_own_event_dispatcher(); }
+};
+
+}  // namespace
+
+struct CConsoleApp::impl : dispatcher_choice {
     impl(int& argc, char** argv) : application(argc, argv) {}
     QCoreApplication application;
 };

@@ -23,3 +23,7 @@ void run_message_loop(std::chrono::milliseconds timeout) {
 void PostQuitMessage(int) {
     if (innermost) innermost->quit();
 }
+
+void prefer_own_event_dispatcher() {
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
+}

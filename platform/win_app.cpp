@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "platform/gdi.h"
+#include "platform/message_loop.h"
 #include "platform/resources.h"
 
 namespace {
@@ -60,6 +61,7 @@ std::wstring AfxGetAppTitle() {
 int AfxWinMain(int argc, char** argv) {
     std::setlocale(LC_ALL, "");  // the text conversions follow the user's locale
     QCoreApplication::setApplicationName(QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName());
+    prefer_own_event_dispatcher();
     toolkit_handler = qInstallMessageHandler(hold_start_up_message);
     QApplication application(argc, argv);
     qInstallMessageHandler(toolkit_handler);

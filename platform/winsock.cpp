@@ -41,9 +41,12 @@ struct queued_datagram {
 
 struct socket_state {
     std::unique_ptr<QSocketNotifier> notifier;
+    HWND window = nullptr;
+    UINT message = 0;
     std::deque<queued_datagram> queue;
     std::size_t queued_bytes = 0;
     std::uint64_t dropped = 0;
+    unsigned reads_since_drain = 0;
 };
 
 std::map<SOCKET, socket_state>& sockets() {
@@ -92,6 +95,13 @@ std::size_t drain(SOCKET s, socket_state& state) {
     }
 }
 
+// Drains the kernel's queue and posts one message for each datagram queued.
+void drain_and_post(SOCKET s, socket_state& state) {
+    state.reads_since_drain = 0;
+    const std::size_t queued = drain(s, state);
+    for (std::size_t i = 0; i < queued; ++i) PostMessage(state.window, state.message, static_cast<WPARAM>(s), FD_READ);
+}
+
 }  // namespace
 
 int WSAStartup(WORD wVersionRequested, WSADATA* lpWSAData) {
@@ -112,12 +122,11 @@ int WSAAsyncSelect(SOCKET s, HWND hWnd, UINT wMsg, long) {
         return SOCKET_ERROR;
     }
     socket_state& state = sockets()[s];
+    state.window = hWnd;
+    state.message = wMsg;
     state.notifier = std::make_unique<QSocketNotifier>(s, QSocketNotifier::Read);
-    QObject::connect(state.notifier.get(), &QSocketNotifier::activated, state.notifier.get(), [s, hWnd, wMsg] {
-        socket_state* current = state_of(s);
-        if (!current) return;
-        const std::size_t queued = drain(s, *current);
-        for (std::size_t i = 0; i < queued; ++i) PostMessage(hWnd, wMsg, static_cast<WPARAM>(s), FD_READ);
+    QObject::connect(state.notifier.get(), &QSocketNotifier::activated, state.notifier.get(), [s] {
+        if (socket_state* current = state_of(s)) drain_and_post(s, *current);
     });
     return 0;
 }
@@ -142,6 +151,9 @@ int recvfrom(SOCKET s, char* buf, int len, int flags, sockaddr* from, int* froml
     queued_datagram d = std::move(state->queue.front());
     state->queue.pop_front();
     state->queued_bytes -= d.data.size();
+    // While the messages already posted are worked through, the event loop does not poll: keep
+    // the kernel's queue short from here, before it overflows.
+    if (++state->reads_since_drain == batch_size) drain_and_post(s, *state);
     if (d.length > static_cast<std::size_t>(len) || d.data.size() != d.length) {
         last_error = WSAEMSGSIZE;
         return SOCKET_ERROR;

@@ -1,6 +1,7 @@
 // vornel-cli: search, set and passwd over the same registry and UDP service as the
 // desktop program, without windows.
 #include <net/if.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,6 +41,7 @@ void say(const std::wstring& message) {
 class cli_listener : public device_manager_event {
 public:
     std::vector<const device_info*> found;
+    std::chrono::steady_clock::time_point last_found{};
     std::string awaited_text;  // set and passwd: the printer's IP or MAC text; stop when it answers
     device_info* target = nullptr;
     bool answered = false;
@@ -47,6 +49,7 @@ public:
 
     void on_device_found(device_info* device) override {
         found.push_back(device);
+        last_found = std::chrono::steady_clock::now();
         if (!target && matches(*device)) {
             target = device;
             PostQuitMessage(0);
@@ -107,9 +110,34 @@ std::chrono::milliseconds timeout_of(const cli_options& options) {
     return std::chrono::milliseconds(static_cast<long long>(options.timeout_seconds * 1000));
 }
 
+long cpu_us() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000L + usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
+}
+
+// For bench/search-vs-bare, on standard error when VORNEL_BENCH_REPORT is set: how many were
+// listed, when the last one was, the CPU time from the search on, the peak RSS, and the
+// kernel's drops at the socket.
+void report_for_benchmark(const cli_listener& listener, std::chrono::steady_clock::time_point start, long cpu_at_start) {
+    if (!std::getenv("VORNEL_BENCH_REPORT")) return;
+    std::uint32_t info[16] = {};
+    socklen_t size = sizeof info;
+    getsockopt(net_service::instance().udp_socket, SOL_SOCKET, SO_MEMINFO, info, &size);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto last = listener.found.empty() ? start : listener.last_found;
+    std::fprintf(stderr, "listed=%zu last_ms=%.1f cpu_us=%ld rss_kb=%ld drops=%u\n", listener.found.size(),
+                 std::chrono::duration<double, std::milli>(last - start).count(), cpu_us() - cpu_at_start,
+                 usage.ru_maxrss, info[8]);  // SK_MEMINFO_DROPS
+}
+
 int run_search(const cli_options& options, cli_listener& listener) {
+    const long cpu_at_start = cpu_us();
+    const auto start = std::chrono::steady_clock::now();
     device_manager::instance().search();
     run_message_loop(timeout_of(options));
+    report_for_benchmark(listener, start, cpu_at_start);
     if (options.json) {
         std::printf("%s\n", records_json(listener.found).c_str());
     } else {

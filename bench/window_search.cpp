@@ -1,0 +1,54 @@
+// The desktop program's search, timed: vornel's application object on the offscreen
+// platform, "搜索打印机" pressed once, rows counted as the list gets them, until N are listed
+// or a second passes without a new one. Run inside scripts/in-netns.
+//   window_search N
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QEventLoop>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+
+#include "platform/message_loop.h"
+#include "probe_report.h"
+#include "support/program.h"
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, "C.UTF-8");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    prefer_own_event_dispatcher();  // as vornel does
+    const int expected = argc > 1 ? std::atoi(argv[1]) : 20000;
+    QApplication application(argc, argv);
+    CVornelApp app;
+    using clock_type = std::chrono::steady_clock;
+    int listed = 0;
+    double last_ms = 0;
+    std::uint32_t drops = 0;
+    long search_cpu = 0;
+    run_program(app, [&](CVornelDlg& dialog) {
+        QTreeWidget* list = printer_list(dialog);
+        const long cpu_at_start = cpu_us();
+        const auto start = clock_type::now();
+        auto last = start;
+        QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, [&] { last = clock_type::now(); });
+        child<QPushButton>(*widget_of(dialog.m_hWnd), IDC_SEARCH)->click();
+        // An event loop like the dialog's own, checked now and then.
+        QEventLoop loop;
+        QTimer check;
+        QObject::connect(&check, &QTimer::timeout, [&] {
+            if (list->topLevelItemCount() >= expected || clock_type::now() - last >= std::chrono::seconds(1)) loop.quit();
+        });
+        check.start(10);
+        loop.exec();
+        listed = list->topLevelItemCount();
+        last_ms = std::chrono::duration<double, std::milli>(last - start).count();
+        search_cpu = cpu_us() - cpu_at_start;
+        drops = kernel_drops(net_service::instance().udp_socket);
+    });
+    print_probe_report(static_cast<std::size_t>(listed), last_ms, search_cpu, drops);
+    return 0;
+}
