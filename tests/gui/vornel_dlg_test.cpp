@@ -189,6 +189,38 @@ TEST(MainDialog, AFloodOfRefusalsOpensOneBoxPerRequest) {
     EXPECT_EQ(boxes, 2);
 }
 
+// A burst of answers must not lay out and paint the list once per row.
+TEST(MainDialog, ABurstOfAnswersIsListedWithoutARepaintPerRow) {
+    class paint_counter : public QObject {
+    public:
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    CVornelApp app;
+    run_program(app, [&](CVornelDlg& dialog) {
+        QTreeWidget* list = printer_list(dialog);
+        list->viewport()->installEventFilter(&counter);
+        device_manager::instance().search();  // gives the socket its port; the five simulated printers answer too
+        const int sender = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in program{};
+        socklen_t size = sizeof program;
+        getsockname(net_service::instance().udp_socket, reinterpret_cast<sockaddr*>(&program), &size);
+        program.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        for (int i = 0; i < 3000; ++i) {
+            const bytes answer =
+                discovery(printer(i + 1, {10, 1, static_cast<std::uint8_t>(i >> 8), static_cast<std::uint8_t>(i)}));
+            sendto(sender, answer.data(), answer.size(), 0, reinterpret_cast<sockaddr*>(&program), sizeof program);
+        }
+        close(sender);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list->topLevelItemCount() == 3005; }, 10000)) << list->topLevelItemCount();
+        list->viewport()->removeEventFilter(&counter);
+    });
+    EXPECT_LT(counter.paints, 100);
+}
+
 TEST(MainDialog, SystemMenuEndsWithTheAboutItemWhichOpensTheAboutBox) {
     CVornelApp app;
     run_program(app, [&](CVornelDlg& dialog) {
