@@ -1,7 +1,9 @@
 // The version record.
+#include "core/version.h"
 #include "platform/resources.h"
 
 const version_record& find_version_record() {
-    static const version_record record{{1, 0, 0, 0}, L"Vornel", L"Vornel"};
+    static const version_record record{
+        {VORNEL_VERSION_MAJOR, VORNEL_VERSION_MINOR, VORNEL_VERSION_PATCH, 0}, L"Vornel", L"Vornel"};
     return record;
 }

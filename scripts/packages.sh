@@ -1,4 +1,8 @@
 # The Debian packages each command needs; sourced by ./run and ./test.
-build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libxcb1-dev libgl-dev fonts-wqy-microhei iproute2 util-linux)
-test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev)
-fuzz_packages=(clang libclang-rt-14-dev)
+# Building the programs.
+build_packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libxcb1-dev)
+# Running them: the Chinese font; ip and unshare for the demo's private namespaces.
+run_packages=(fonts-wqy-microhei iproute2 util-linux)
+# The test suites, and checking the Debian package.
+test_packages=(libgtest-dev dpkg-dev file lintian desktop-file-utils appstream man-db)
+fuzz_packages=(clang libclang-rt-dev)

@@ -10,8 +10,10 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "cli_options.h"
+#include "core/version.h"
 #include "core/device_manager.h"
 #include "core/entry_checks.h"
 #include "core/secrets.h"
@@ -254,6 +256,14 @@ int run_passwd(const cli_options& options, cli_listener& listener) {
 int main(int argc, char** argv) {
     open_standard_descriptors();
     std::setlocale(LC_ALL, "");
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("vornel-cli %s\n", VORNEL_VERSION);
+        return exit_confirmed;
+    }
+    if (argc == 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "help"))) {
+        std::fputs(cli_usage, stdout);
+        return exit_confirmed;
+    }
     cli_options options;
     if (const std::string error = parse_cli_options(argc, argv, options); !error.empty()) {
         std::fprintf(stderr, "vornel-cli: %s\n%s", error.c_str(), cli_usage);

@@ -19,13 +19,19 @@ std::string record_line(const device_info& d) {
 
 std::string record_json(const device_info& d) {
     // Every value is digits, dots or hexadecimal pairs: nothing needs escaping.
-    return "{\"id\":" + std::to_string(d.id) + ",\"ip\":\"" + text(ip_to_text(d.ip.data())) + "\",\"mask\":\"" +
-           text(ip_to_text(d.mask.data())) + "\",\"gateway\":\"" + text(ip_to_text(d.gateway.data())) +
-           "\",\"mac\":\"" + text(mac_to_text(d.mac.data())) + "\",\"dhcp\":" + (d.dhcp ? "1" : "0") + "}";
+    char object[192];
+    std::snprintf(object, sizeof object, R"({"id":%d,"ip":"%s","mask":"%s","gateway":"%s","mac":"%s","dhcp":%d})", d.id,
+                  text(ip_to_text(d.ip.data())).c_str(), text(ip_to_text(d.mask.data())).c_str(),
+                  text(ip_to_text(d.gateway.data())).c_str(), text(mac_to_text(d.mac.data())).c_str(), d.dhcp ? 1 : 0);
+    return object;
 }
 
 std::string records_json(const std::vector<const device_info*>& devices) {
     std::string out = "[";
-    for (std::size_t i = 0; i < devices.size(); ++i) out += (i ? "," : "") + record_json(*devices[i]);
-    return out + "]";
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        if (i) out += ',';
+        out += record_json(*devices[i]);
+    }
+    out += ']';
+    return out;
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/version.h"
 #include "printer.h"
 
 namespace {
@@ -45,6 +46,7 @@ const char* const usage =
     "                           [--password P]) [--bind ADDRESS] [--port N] [--refuse CODE]\n"
     "                           [--drop RATE] [--duplicate] [--corrupt] [--delay MS] [--seed N]\n"
     "                           [--log FILE] [--ready-file FILE]\n"
+    "       vornel-printer-sim --help | --version\n"
     "  FILE: one printer a line, \"id ip mask gateway mac dhcp password [refuse=CODE]\"; # starts a comment.\n"
     "  --refuse answers every write with that status code (0x80, 0x81, 0x8A, ...);\n"
     "  --drop loses that share of answers, --duplicate sends each twice, --corrupt spoils their\n"
@@ -93,8 +95,11 @@ options parse(int argc, char** argv) {
         else if (arg == "--seed") o.seed = number_option(value());
         else if (arg == "--log") o.log_file = value();
         else if (arg == "--ready-file") o.ready_file = value();
-        else if (arg == "--help") {
+        else if (arg == "--help" || arg == "-h") {
             std::fputs(usage, stdout);
+            std::exit(0);
+        } else if (arg == "--version") {
+            std::printf("vornel-printer-sim %s\n", VORNEL_VERSION);
             std::exit(0);
         } else fail("unknown option " + arg);
     }
