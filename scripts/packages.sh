@@ -1,6 +1,6 @@
 # The Debian packages each command needs; sourced by ./run and ./test.
 # Building the programs.
-build_packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libxcb1-dev)
+build_packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libxcb1-dev libcli11-dev nlohmann-json3-dev)
 # Running them: the Chinese font; ip and unshare for the demo's private namespaces.
 run_packages=(fonts-wqy-microhei iproute2 util-linux)
 # The test suites, and checking the Debian package.

@@ -42,46 +42,69 @@ check_unwritten() {
   [ "$(writes_logged)" -eq "$before" ] || { echo "FAIL $1: a write request was sent"; failures=$((failures + 1)); }
 }
 
-# Search: every printer once, in JSON and in lines.
+# Search: every printer once, in JSON, in a table with a header, in CSV and TSV.
 json=$("$cli" search --json --timeout 0.5)
 for id in 1 2 3 7 8; do
   n=$(grep -o "\"id\":$id," <<<"$json" | wc -l)
   [ "$n" -eq 1 ] || { echo "FAIL search_json: printer $id listed $n times: $json"; failures=$((failures + 1)); }
 done
-check search_json_record 0 '{"id":2,"ip":"10.77.0.101","mask":"255.255.255.0","gateway":"10.77.0.254","mac":"00-1A-2B-3C-4D-02","dhcp":1}' -- "$cli" search --json --timeout 0.5
+check search_json_record 0 '{"id":2,"ip":"10.77.0.101","mask":"255.255.255.0","gateway":"10.77.0.254","mac":"00-1A-2B-3C-4D-02","dhcp":true}' -- "$cli" search --json --timeout 0.5
+check search_json_object 0 '"conflicts":[],"dropped":0}' -- "$cli" search --format json --timeout 0.5
 lines=$("$cli" search --timeout 0.5 | wc -l)
-[ "$lines" -eq 5 ] || { echo "FAIL search_lines: $lines lines"; failures=$((failures + 1)); }
-check search_only_loopback 0 '[]' -- "$cli" search --json --timeout 0.3 --interface lo
+[ "$lines" -eq 6 ] || { echo "FAIL search_table: $lines lines"; failures=$((failures + 1)); }
+check search_table_header 0 'id  ip           mac                mask           gateway      dhcp' -- "$cli" search --timeout 0.5
+check search_csv 0 $'id,ip,mac,mask,gateway,dhcp\n1,10.77.0.100,00-1A-2B-3C-4D-01,255.255.255.0,10.77.0.254,off' -- "$cli" search --format=csv --timeout 0.5
+check search_tsv 0 $'2\t10.77.0.101\t00-1A-2B-3C-4D-02\t255.255.255.0\t10.77.0.254\ton' -- "$cli" search --format tsv --timeout=0.5
+check search_only_loopback 0 '"printers":[]' -- "$cli" search --json --timeout 0.3 --interface lo
+check search_one_pass 0 '"dropped":0' -- "$cli" search --json --timeout 0.3 --passes 1
 
-# set: one byte-exact request, the printer's answer printed.
-check set_ip 0 '10.77.0.110' -- env VORNEL_PASSWORD=12345678 "$cli" set 10.77.0.100 --ip 10.77.0.110 --timeout 1
+# set: the record it will write, one byte-exact request, the printer's answer, verified.
+check set_ip 0 'writing to 10.77.0.100: id 1, ip 10.77.0.110' -- env VORNEL_PASSWORD=12345678 "$cli" set 10.77.0.100 --ip 10.77.0.110 --timeout 1
 want='10.77.0.100 BD 07 01 00 00 00 10 08 19 31 32 33 34 35 36 37 38 01 00 00 00 00 1A 2B 3C 4D 01 00 00 6E 00 4D 0A 00 FF FF FF FE 00 4D 0A 00'
-[ "$(last_request)" = "$want" ] || { echo "FAIL set_bytes: $(last_request)"; failures=$((failures + 1)); }
-check set_found_by_mac_json 0 '"ip":"10.77.0.110"' -- env VORNEL_PASSWORD=12345678 "$cli" set 00:1a:2b:3c:4d:01 --dhcp on --json --timeout 1
+[ "$(grep ' 10 08 19 ' "$VORNEL_SIM_LOG" | tail -n 1)" = "$want" ] || { echo "FAIL set_bytes: $(last_request)"; failures=$((failures + 1)); }
+check set_found_by_mac_json 0 '"status":"changed","message":"","printer":{"id":1,"ip":"10.77.0.110"' -- env VORNEL_PASSWORD=12345678 "$cli" set 00:1a:2b:3c:4d:01 --dhcp on --json --timeout 1
+check set_found_by_id 0 '"result":{"id":1,"ip":"10.77.0.110","mask":"255.255.255.0","gateway":"10.77.0.254","mac":"00-1A-2B-3C-4D-01","dhcp":false}' -- env VORNEL_PASSWORD=12345678 "$cli" set id:1 --dhcp off --json --timeout 1
 check set_nothing_changed 0 'nothing to change' -- env VORNEL_PASSWORD=12345678 "$cli" set 10.77.0.101 --timeout 1
+check set_ip_of_another 2 '10.77.0.102 is the IP address of another printer' -- env VORNEL_PASSWORD=12345678 "$cli" set 10.77.0.110 --ip 10.77.0.102 --timeout 1
+check set_unverified_without_waiting 0 '10.77.0.100' -- env VORNEL_PASSWORD=12345678 "$cli" set 10.77.0.110 --ip 10.77.0.100 --no-verify --timeout 1
+check set_off_the_network 0 'outside this computer' -- env VORNEL_PASSWORD=12345678 "$cli" set 10.77.0.100 --ip 10.78.0.100 --timeout 1
+check set_back_needs_its_new_name 1 'no printer 10.77.0.100 answered' -- env VORNEL_PASSWORD=12345678 "$cli" set 10.77.0.100 --id 5 --timeout 0.5
 
 # passwd: current and new password from standard input.
 check passwd 0 '10.77.0.102' -- bash -c "printf 'abcdefgh\nnewpass1\n' | '$cli' passwd 10.77.0.102 --timeout 1"
 want='10.77.0.102 71 06 03 00 00 00 10 00 08 61 62 63 64 65 66 67 68 6E 65 77 70 61 73 73 31'
 [ "$(last_request)" = "$want" ] || { echo "FAIL passwd_bytes: $(last_request)"; failures=$((failures + 1)); }
-check passwd_new_one_works 0 '10.77.0.102' -- env VORNEL_PASSWORD=newpass1 VORNEL_NEW_PASSWORD=abcdefgh "$cli" passwd 10.77.0.102 --timeout 1
+check passwd_new_one_works 0 '"status":"changed","message":"password changed"' -- env VORNEL_PASSWORD=newpass1 VORNEL_NEW_PASSWORD=abcdefgh "$cli" passwd 10.77.0.102 --json --timeout 1
 
 # Refusals: the printer's status, in the main dialog's words.
 check refused_checksum 1 '校验和错误!' -- env VORNEL_PASSWORD=12345678 "$cli" set 10.77.0.103 --id 70 --timeout 1
 check refused_password 1 '密码错误!' -- env VORNEL_PASSWORD=87654321 "$cli" set 10.77.0.101 --id 20 --timeout 1
 check refused_timeout 1 $'设置超时!\n打印机：8 参数设置失败!' -- env VORNEL_PASSWORD=12345678 VORNEL_NEW_PASSWORD=abcdefgh "$cli" passwd 10.77.0.104 --timeout 1
-check not_found 1 'no printer 10.77.0.99 answered' -- env VORNEL_PASSWORD=12345678 "$cli" set 10.77.0.99 --id 5 --timeout 0.3
+check refused_json 1 '"status":"refused","message":"密码错误!' -- env VORNEL_PASSWORD=87654321 "$cli" set 10.77.0.101 --id 20 --json --timeout 1
+check not_found 1 'no printer 10.77.0.99 answered; the printers that answered:' -- env VORNEL_PASSWORD=12345678 "$cli" set 10.77.0.99 --id 5 --timeout 0.3
 
-# Bad usage and bad input: status 2 and one clear message.
+# A conventional command line: help and version on standard output, errors that name the option.
 P=(env VORNEL_PASSWORD=12345678)
-check no_command 2 'no command given' -- "$cli"
-check unknown_command 2 'unknown command' -- "$cli" frobnicate
-check set_without_printer 2 'needs the printer' -- "$cli" set --ip 1.2.3.4
-check unknown_option 2 'unknown option --colour' -- "$cli" search --colour red
-check password_on_command_line 2 'unknown option --password' -- "$cli" set 10.77.0.101 --password 12345678
-check bad_dhcp 2 '--dhcp takes on or off' -- "$cli" set 10.77.0.101 --dhcp maybe
-check bad_timeout 2 '--timeout takes' -- "$cli" search --timeout soon
+check help_long 0 'Usage: vornel-cli [OPTIONS] SUBCOMMAND' -- "$cli" --help
+check help_short 0 'SUBCOMMAND' -- "$cli" -h
+check help_word 0 'SUBCOMMAND' -- "$cli" help
+check help_of_search 0 '--passes' -- "$cli" search --help
+check help_of_apply 0 '--dry-run' -- "$cli" apply -h
+check version 0 'vornel-cli 1.0.0' -- "$cli" --version
+check no_command 2 'A subcommand is required' -- "$cli"
+check unknown_command 2 'frobnicate' -- "$cli" frobnicate
+check set_without_printer 2 'PRINTER is required' -- "$cli" set --ip 1.2.3.4
+check unknown_option 2 '--colour' -- "$cli" search --colour red
+check password_on_command_line 2 '--password' -- "$cli" set 10.77.0.101 --password 12345678
+check bad_dhcp 2 '--dhcp' -- "$cli" set 10.77.0.101 --dhcp maybe
+check bad_timeout 2 '--timeout' -- "$cli" search --timeout soon
+check timeout_limit_named 2 '3600' -- "$cli" search --timeout 5000
+check bad_passes 2 '--passes' -- "$cli" search --passes 0
+check bad_format 2 '--format' -- "$cli" search --format xml
+check json_and_format 2 'excludes' -- "$cli" search --json --format csv
+check_silent printer_neither_address_nor_mac 2 'id:1001' -- "${P[@]}" "$cli" set 1001 --id 5
 check unknown_interface 2 'no network interface named nosuch0' -- "$cli" search --interface nosuch0
+
 # Typed values that no printer may receive: refused before anything is sent when the typing
 # alone is wrong, and before any write once the printer's record decides (printer 7, DHCP off).
 T=10.77.0.103
