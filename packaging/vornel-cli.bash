@@ -5,7 +5,7 @@ _vornel_cli() {
     prev=${COMP_WORDS[COMP_CWORD - 1]}
     command=${COMP_WORDS[1]}
     if [ "$COMP_CWORD" -eq 1 ]; then
-        mapfile -t COMPREPLY < <(compgen -W "search set passwd help --help --version" -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W "search set passwd apply help --help --version" -- "$cur")
         return
     fi
     case $prev in
@@ -15,13 +15,20 @@ _vornel_cli() {
         --dhcp)
             mapfile -t COMPREPLY < <(compgen -W "on off" -- "$cur")
             return ;;
-        --timeout | --id | --ip | --mask | --gateway | --mac)
+        --format)
+            mapfile -t COMPREPLY < <(compgen -W "table json csv tsv" -- "$cur")
+            return ;;
+        --timeout | --passes | --id | --ip | --mask | --gateway | --mac)
             return ;;
     esac
-    local options="--timeout --interface --help"
+    if [ "$command" = apply ] && [[ $cur != -* ]]; then
+        mapfile -t COMPREPLY < <(compgen -f -X '!*.csv' -- "$cur"; compgen -d -- "$cur")
+        return
+    fi
+    local options="--timeout --passes --interface --format --json --help"
     case $command in
-        search) options+=" --json" ;;
-        set) options+=" --id --ip --mask --gateway --mac --dhcp --json" ;;
+        set) options+=" --id --ip --mask --gateway --mac --dhcp --force --no-verify" ;;
+        apply) options+=" --dry-run --force --no-verify" ;;
     esac
     mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
 }
