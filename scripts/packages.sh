@@ -4,5 +4,5 @@ build_packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libxcb1-dev libcl
 # Running them: the Chinese font; ip and unshare for the demo's private namespaces.
 run_packages=(fonts-wqy-microhei iproute2 util-linux)
 # The test suites, and checking the Debian package.
-test_packages=(libgtest-dev dpkg-dev file lintian desktop-file-utils appstream man-db)
+test_packages=(libgtest-dev dpkg-dev file lintian desktop-file-utils appstream man-db ansible-core pyflakes3 yamllint)
 fuzz_packages=(clang libclang-rt-dev)

@@ -1,0 +1,83 @@
+#!/usr/bin/python
+# Lists the network printers that answer on the target host's networks.
+from __future__ import absolute_import, division, print_function
+
+__metaclass__ = type
+
+DOCUMENTATION = r"""
+---
+module: vornel_search
+short_description: Find the network printers on the target host's networks
+description:
+  - Runs C(vornel-cli search) on the target host, which broadcasts the printers' search
+    request on every local IPv4 network (port 6001) and lists each printer that answers.
+  - Never changes anything.
+version_added: "1.0.0"
+author: The Vornel developers
+options:
+  passes:
+    description: Search requests sent, spread over O(timeout); the search ends early once two passes in a row bring no new printer.
+    type: int
+    default: 6
+  timeout:
+    description: How long to listen for answers, in seconds.
+    type: float
+    default: 3.0
+  interface:
+    description: Search on this network interface only.
+    type: str
+  executable:
+    description: The vornel-cli program on the target host.
+    type: str
+    default: vornel-cli
+notes:
+  - Supports check mode; it never changes anything.
+"""
+
+EXAMPLES = r"""
+- name: Find the printers of this site
+  vornel.printers.vornel_search:
+    passes: 6
+    timeout: 3
+  register: found
+
+- name: Say which printers collide
+  ansible.builtin.debug:
+    var: found.conflicts
+"""
+
+RETURN = r"""
+printers:
+  description: Every printer that answered, once, in the order they answered.
+  returned: success
+  type: list
+  elements: dict
+  sample: [{"id": 1001, "ip": "10.77.0.101", "mask": "255.255.255.0", "gateway": "10.77.0.254", "mac": "02-56-4E-3A-11-C4", "dhcp": false}]
+conflicts:
+  description: Printers that share an IP address, a MAC address or an ID.
+  returned: success
+  type: list
+  elements: dict
+  sample: [{"field": "ip", "value": "10.77.0.102", "printers": []}]
+dropped:
+  description: Answers the receive queue dropped during the search.
+  returned: success
+  type: int
+  sample: 0
+"""
+
+from ansible.module_utils.basic import AnsibleModule
+from ansible_collections.vornel.printers.plugins.module_utils.vornel_cli import SEARCH_ARGS, run_cli, search_options
+
+
+def main():
+    module = AnsibleModule(argument_spec=dict(SEARCH_ARGS), supports_check_mode=True)
+    rc, result, err = run_cli(module, ["search"] + search_options(module.params))
+    if rc != 0 or "printers" not in result:
+        module.fail_json(msg="vornel-cli search failed: %s" % err, rc=rc)
+    module.exit_json(changed=False, printers=result["printers"], conflicts=result["conflicts"],
+                     dropped=result["dropped"])
+
+
+if __name__ == "__main__":
+    main()
