@@ -158,7 +158,7 @@ int recvfrom(SOCKET s, char* buf, int len, int flags, sockaddr* from, int* froml
         last_error = WSAEMSGSIZE;
         return SOCKET_ERROR;
     }
-    std::memcpy(buf, d.data.data(), d.length);
+    if (d.length) std::memcpy(buf, d.data.data(), d.length);  // an empty datagram has no bytes to copy
     if (from && fromlen) {
         const auto size = std::min(static_cast<std::size_t>(*fromlen), sizeof d.from);
         std::memcpy(from, &d.from, size);

@@ -109,42 +109,37 @@ check unknown_interface 2 'no network interface named nosuch0' -- "$cli" search 
 # alone is wrong, and before any write once the printer's record decides (printer 7, DHCP off).
 T=10.77.0.103
 for c in \
-  "id_not_a_number|请输入一个正整数。|--id abc" \
-  "id_digits_then_letters|请输入一个正整数。|--id 12abc" \
-  "id_beyond_32_bits|请输入一个正整数。|--id 99999999999" \
-  "id_one_beyond_32_bits|请输入一个正整数。|--id 4294967296" \
-  "id_exponent|请输入一个正整数。|--id 1e3" \
-  "id_hexadecimal|请输入一个正整数。|--id 0x10" \
-  "id_negative|请输入一个正整数。|--id -1" \
-  "id_zero|ID不能为0!|--id 0" \
-  "ip_all_ones|IP地址不合法!|--ip 255.255.255.255" \
-  "ip_octal_looking|IP地址不合法!|--ip 010.077.000.150" \
-  "ip_three_numbers|IP地址不合法!|--ip 10.77.150" \
-  "ip_zero_static|IP地址不合法!|--ip 0.0.0.0 --dhcp off" \
-  "mask_unreadable|子网掩码不合法!|--mask 255.255.255.256" \
-  "mask_gap_static|子网掩码不合法!|--ip 10.77.0.50 --mask 255.0.255.0 --dhcp off" \
-  "gateway_hexadecimal|网关地址不合法!|--gateway 0x0a.0.0.1" \
-  "mac_twelve_digits|MAC地址不合法!|--mac 001A2B3C4D02" \
-  "mac_not_hexadecimal|MAC地址不合法!|--mac ZZ-ZZ-ZZ-ZZ-ZZ-ZZ" \
-  "mac_one_bad_digit|MAC地址不合法!|--mac 00-1A-2B-3C-4D-5G" \
-  "mac_broadcast|MAC地址不合法!|--mac FF-FF-FF-FF-FF-FF" \
-  "mac_group|MAC地址不合法!|--mac 01-00-5E-00-00-01" \
-  "mac_zero|MAC地址不合法!|--mac 00-00-00-00-00-00"; do
-  IFS='|' read -r name message options <<<"$c"
+  "id_not_a_number|请输入一个正整数。|--id abc|silent" \
+  "id_digits_then_letters|请输入一个正整数。|--id 12abc|silent" \
+  "id_beyond_32_bits|请输入一个正整数。|--id 99999999999|silent" \
+  "id_one_beyond_32_bits|请输入一个正整数。|--id 4294967296|silent" \
+  "id_exponent|请输入一个正整数。|--id 1e3|silent" \
+  "id_hexadecimal|请输入一个正整数。|--id 0x10|silent" \
+  "id_negative|请输入一个正整数。|--id -1|silent" \
+  "id_zero|ID不能为0!|--id 0|silent" \
+  "ip_all_ones|IP地址不合法!|--ip 255.255.255.255|silent" \
+  "ip_octal_looking|IP地址不合法!|--ip 010.077.000.150|silent" \
+  "ip_three_numbers|IP地址不合法!|--ip 10.77.150|silent" \
+  "ip_zero_static|IP地址不合法!|--ip 0.0.0.0 --dhcp off|silent" \
+  "mask_unreadable|子网掩码不合法!|--mask 255.255.255.256|silent" \
+  "mask_gap_static|子网掩码不合法!|--ip 10.77.0.50 --mask 255.0.255.0 --dhcp off|silent" \
+  "gateway_hexadecimal|网关地址不合法!|--gateway 0x0a.0.0.1|silent" \
+  "mac_twelve_digits|MAC地址不合法!|--mac 001A2B3C4D02|silent" \
+  "mac_not_hexadecimal|MAC地址不合法!|--mac ZZ-ZZ-ZZ-ZZ-ZZ-ZZ|silent" \
+  "mac_one_bad_digit|MAC地址不合法!|--mac 00-1A-2B-3C-4D-5G|silent" \
+  "mac_broadcast|MAC地址不合法!|--mac FF-FF-FF-FF-FF-FF|silent" \
+  "mac_group|MAC地址不合法!|--mac 01-00-5E-00-00-01|silent" \
+  "mac_zero|MAC地址不合法!|--mac 00-00-00-00-00-00|silent" \
+  "ip_zero|IP地址不合法!|--ip 0.0.0.0|unwritten" \
+  "ip_loopback|IP地址不合法!|--ip 127.0.0.1|unwritten" \
+  "ip_multicast|IP地址不合法!|--ip 224.0.0.1|unwritten" \
+  "ip_subnet_network|IP地址不合法!|--ip 10.77.0.0|unwritten" \
+  "ip_subnet_broadcast|IP地址不合法!|--ip 10.77.0.255|unwritten" \
+  "mask_gap|子网掩码不合法!|--mask 255.0.255.0|unwritten" \
+  "mask_zero|子网掩码不合法!|--mask 0.0.0.0|unwritten"; do
+  IFS='|' read -r name message options how <<<"$c"
   read -ra typed <<<"$options"
-  check_silent "$name" 2 "$message" -- "${P[@]}" "$cli" set $T "${typed[@]}" --timeout 1
-done
-for c in \
-  "ip_zero|IP地址不合法!|--ip 0.0.0.0" \
-  "ip_loopback|IP地址不合法!|--ip 127.0.0.1" \
-  "ip_multicast|IP地址不合法!|--ip 224.0.0.1" \
-  "ip_subnet_network|IP地址不合法!|--ip 10.77.0.0" \
-  "ip_subnet_broadcast|IP地址不合法!|--ip 10.77.0.255" \
-  "mask_gap|子网掩码不合法!|--mask 255.0.255.0" \
-  "mask_zero|子网掩码不合法!|--mask 0.0.0.0"; do
-  IFS='|' read -r name message options <<<"$c"
-  read -ra typed <<<"$options"
-  check_unwritten "$name" 2 "$message" -- "${P[@]}" "$cli" set $T "${typed[@]}" --timeout 1
+  "check_$how" "$name" 2 "$message" -- "${P[@]}" "$cli" set $T "${typed[@]}" --timeout 1
 done
 check_silent ip_trailing_junk 2 'IP地址不合法!' -- "${P[@]}" "$cli" set $T --ip '192.168.1.5 junk' --timeout 1
 check_silent gateway_empty 2 '网关地址不合法!' -- "${P[@]}" "$cli" set $T --gateway '' --timeout 1

@@ -17,6 +17,8 @@ description:
     appear in no result.
 version_added: "1.0.0"
 author: The Vornel developers
+extends_documentation_fragment:
+  - vornel.printers.search
 options:
   mac:
     description: The printer's MAC address.
@@ -30,21 +32,6 @@ options:
     description: The new password, 8 characters.
     type: str
     required: true
-  passes:
-    description: Search requests sent, spread over O(timeout).
-    type: int
-    default: 6
-  timeout:
-    description: How long the search listens, in seconds.
-    type: float
-    default: 3.0
-  interface:
-    description: Search on this network interface only.
-    type: str
-  executable:
-    description: The vornel-cli program on the target host.
-    type: str
-    default: vornel-cli
 notes:
   - In check mode nothing is sent and the task reports a change, since the printer cannot
     say whether a password matches without being asked to change it.

@@ -17,6 +17,8 @@ description:
   - The password goes to vornel-cli through its environment, never its command line.
 version_added: "1.0.0"
 author: The Vornel developers
+extends_documentation_fragment:
+  - vornel.printers.search
 options:
   mac:
     description: The printer's MAC address (00-1A-2B-3C-4D-5E or 00:1a:2b:3c:4d:5e).
@@ -49,21 +51,6 @@ options:
     description: Search again after the printer's answer to check its new settings.
     type: bool
     default: true
-  passes:
-    description: Search requests sent, spread over O(timeout).
-    type: int
-    default: 6
-  timeout:
-    description: How long each search listens, in seconds.
-    type: float
-    default: 3.0
-  interface:
-    description: Search on this network interface only.
-    type: str
-  executable:
-    description: The vornel-cli program on the target host.
-    type: str
-    default: vornel-cli
 notes:
   - Supports check mode (nothing is sent; the result says what would change) and diff mode.
 """

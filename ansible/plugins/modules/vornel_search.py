@@ -14,22 +14,8 @@ description:
   - Never changes anything.
 version_added: "1.0.0"
 author: The Vornel developers
-options:
-  passes:
-    description: Search requests sent, spread over O(timeout); the search ends early once two passes in a row bring no new printer.
-    type: int
-    default: 6
-  timeout:
-    description: How long to listen for answers, in seconds.
-    type: float
-    default: 3.0
-  interface:
-    description: Search on this network interface only.
-    type: str
-  executable:
-    description: The vornel-cli program on the target host.
-    type: str
-    default: vornel-cli
+extends_documentation_fragment:
+  - vornel.printers.search
 notes:
   - Supports check mode; it never changes anything.
 """
