@@ -5,6 +5,8 @@ from __future__ import absolute_import, division, print_function
 __metaclass__ = type
 
 import json
+import os
+import subprocess
 
 SEARCH_ARGS = dict(
     executable=dict(type="str", default="vornel-cli"),
@@ -23,12 +25,22 @@ def search_options(params):
 
 
 def run_cli(module, args, passwords=None):
-    """Runs vornel-cli with --format json; returns (exit status, parsed output, standard error)."""
+    """Runs vornel-cli with --format json; returns (exit status, parsed output, standard error).
+
+    subprocess rather than module.run_command: run_command can stop reading when the program
+    prints its whole output just as it ends after a silent second, and lose that output."""
     command = [module.params["executable"]] + args + ["--format", "json"]
-    environ = dict(passwords or {})
-    rc, out, err = module.run_command(command, environ_update=environ, data="", binary_data=True)
+    environ = dict(os.environ)
+    environ.update(passwords or {})
+    try:
+        done = subprocess.run(command, env=environ, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, check=False)
+    except OSError as error:
+        module.fail_json(msg="cannot run %s: %s" % (command[0], error))
+    out = done.stdout.decode("utf-8", "replace")
+    err = done.stderr.decode("utf-8", "replace").strip()
     try:
         result = json.loads(out) if out.strip() else {}
     except ValueError:
-        result = {}
-    return rc, result, err.strip()
+        module.fail_json(msg="vornel-cli printed no JSON: %s" % out[:500], rc=done.returncode, stderr=err)
+    return done.returncode, result, err
