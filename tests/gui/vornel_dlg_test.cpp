@@ -213,6 +213,7 @@ TEST(MainDialog, ABurstOfAnswersIsListedWithoutARepaintPerRow) {
             const bytes answer =
                 discovery(printer(i + 1, {10, 1, static_cast<std::uint8_t>(i >> 8), static_cast<std::uint8_t>(i)}));
             sendto(sender, answer.data(), answer.size(), 0, reinterpret_cast<sockaddr*>(&program), sizeof program);
+            if (i % 100 == 99) QCoreApplication::processEvents();  // a small receive buffer must not lose any
         }
         close(sender);
         EXPECT_TRUE(QTest::qWaitFor([&] { return list->topLevelItemCount() == 3005; }, 10000)) << list->topLevelItemCount();

@@ -78,6 +78,7 @@ protected:
 TEST_F(SocketQueue, EveryDatagramOneMessageInOrderWithTheSameErrors) {
     std::vector<int> expected;
     for (int i = 0; i < 3000; ++i) {
+        if (i % 250 == 0) run_message_loop(1ms);  // read in between, so that a small receive buffer loses none
         if (i == 700) {
             send_number(i, 513);  // longer than the reader's buffer: an error, and lost
             expected.push_back(-1);
