@@ -77,11 +77,9 @@ void device_manager::send_request(std::uint8_t* request, std::size_t size, const
     wipe(request, size);
 }
 
-bool device_manager::take_awaited(const device_info* device) {
+void device_manager::settle_awaited(const device_info* device) {
     const auto it = awaiting.find(device);
-    if (it == awaiting.end()) return false;
-    if (--it->second == 0) awaiting.erase(it);
-    return true;
+    if (it != awaiting.end() && --it->second == 0) awaiting.erase(it);
 }
 
 device_info* device_manager::find_device(std::int32_t id) {
@@ -97,7 +95,7 @@ device_info* device_manager::find_by_address(const std::uint8_t* address) {
 
 // By index: a listener's nested loop may append records, never listeners.
 void device_manager::notify_update(device_info* device, update_kind kind, std::uint8_t status) {
-    take_awaited(device);
+    settle_awaited(device);
     for (std::size_t i = 0; i < listeners.size(); ++i) listeners[i]->on_device_update(device, kind, status);
 }
 

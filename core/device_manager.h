@@ -65,8 +65,8 @@ private:
     void notify_update(device_info* device, update_kind kind, std::uint8_t status);
     // Sends a write request to the printer and wipes it, which held its password.
     void send_request(std::uint8_t* request, std::size_t size, const device_info& device);
-    // Whether a request to `device` awaited an answer; the first answer settles it.
-    bool take_awaited(const device_info* device);
+    // The first answer from `device` settles one request awaiting it, if any.
+    void settle_awaited(const device_info* device);
     // Applies `change` to a listed record, keeping its key in `keys` current.
     template <typename Change>
     void change_record(device_info& device, Change change);

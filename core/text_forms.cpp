@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/secrets.h"
+
 namespace {
 
 // Converts with iconv, replacing every character that cannot be converted by '?' and
@@ -39,7 +41,7 @@ std::basic_string<Out> convert(const char* to, const char* from, const char* dat
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
     iconv_close(cd);
-    explicit_bzero(buffer, sizeof buffer);  // it may have held a password
+    wipe(reinterpret_cast<std::uint8_t*>(buffer), sizeof buffer);  // it may have held a password
     return result;
 }
 
@@ -83,7 +85,7 @@ std::optional<std::string> wide_to_ansi_exact(const std::wstring& text) {
     bool lossy = false;
     std::string result = wide_to(locale_codeset(), text, &lossy);
     if (!lossy) return result;
-    explicit_bzero(result.data(), result.size());
+    wipe(result);
     return std::nullopt;
 }
 

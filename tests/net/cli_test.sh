@@ -4,43 +4,7 @@
 set -uo pipefail
 cli=$1
 export LC_ALL=C.UTF-8
-failures=0 passes=0
-
-check() {  # check NAME EXPECTED_STATUS EXPECTED_TEXT -- command...
-  local name=$1 want_status=$2 want_text=$3
-  shift 4
-  local out status
-  out=$("$@" 2>&1)
-  status=$?
-  if [ "$status" -ne "$want_status" ] || [[ "$out" != *"$want_text"* ]]; then
-    echo "FAIL $name: status $status (want $want_status), output:"
-    echo "$out" | sed 's/^/    /'
-    echo "    wanted to contain: $want_text"
-    failures=$((failures + 1))
-  else
-    passes=$((passes + 1))
-  fi
-}
-
-last_request() { tail -n 1 "$VORNEL_SIM_LOG"; }
-requests_logged() { wc -l <"$VORNEL_SIM_LOG"; }
-writes_logged() { awk '$8 == "10"' "$VORNEL_SIM_LOG" | wc -l; }
-
-# check, and the printers received nothing at all: the input was refused before the search.
-check_silent() {
-  local before
-  before=$(requests_logged)
-  check "$@"
-  [ "$(requests_logged)" -eq "$before" ] || { echo "FAIL $1: something was sent"; failures=$((failures + 1)); }
-}
-
-# check, and no printer received a write request: refused once the printer's record was known.
-check_unwritten() {
-  local before
-  before=$(writes_logged)
-  check "$@"
-  [ "$(writes_logged)" -eq "$before" ] || { echo "FAIL $1: a write request was sent"; failures=$((failures + 1)); }
-}
+source "$(dirname "$0")/checks.sh"
 
 # Search: every printer once, in JSON, in a table with a header, in CSV and TSV.
 json=$("$cli" search --json --timeout 0.5)

@@ -2,6 +2,7 @@
 // and the report.
 #include "apply.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -180,10 +181,8 @@ int run_apply(const cli_options& options, checked_plan& plan) {
             item.message = "the printer did not answer in time";
         } else if (answer.status != 0) {
             item.status = "refused";
-            std::string words = wide_to_utf8(status_message(answer.status, item.before->id));
-            std::erase(words, '\r');
-            std::replace(words.begin(), words.end(), '\n', ' ');
-            item.message = words;
+            item.message = refusal_text(answer.status, item.before->id);
+            std::replace(item.message.begin(), item.message.end(), '\n', ' ');  // one row of the report
         } else {
             item.status = "changed";
             verify = verify || !options.no_verify;
@@ -193,7 +192,7 @@ int run_apply(const cli_options& options, checked_plan& plan) {
         const search_result again = search_printers(options, options.format != output_format::json);
         report_search(again, {});
         for (plan_item& item : items) {
-            if (item.status != "changed" || !item.message.size()) continue;
+            if (item.status != "changed") continue;
             if (!item.planned->dhcp && !on_local_network(item.planned->ip)) {
                 item.message.append("; left this computer's networks, so not verified");
                 continue;

@@ -141,6 +141,19 @@ void print_outcome(const cli_options& options, const std::string& status, const 
     print_rows(options.format, record_columns, {record_fields(after ? *after : before)});
 }
 
+// Says what became of a request that the printer did not confirm, and how to end; nothing
+// when it confirmed.
+std::optional<int> unconfirmed(const cli_options& options, const answer_watch::outcome& answer,
+                               const device_info& device, const search_result& search) {
+    if (!answer.answered) {
+        print_outcome(options, "not answered", "the printer did not answer in time", device, std::nullopt, search);
+        return exit_failed;
+    }
+    if (answer.status == 0) return std::nullopt;
+    print_outcome(options, "refused", refusal_text(answer.status, device.id), device, std::nullopt, search);
+    return exit_failed;
+}
+
 // After a confirmed change: the printer must answer a new search with the values it took.
 // Empty when it does; else what it shows instead.
 std::optional<std::string> verification_failure(const cli_options& options, const device_info& planned) {
@@ -191,17 +204,7 @@ int run_set(const cli_options& options) {
     send_param_entry(entry, device);
     wipe(device.password);
     watch.wait(std::chrono::milliseconds(static_cast<long long>(options.timeout_seconds * 1000)));
-    const answer_watch::outcome& answer = watch.result(request);
-    if (!answer.answered) {
-        print_outcome(options, "not answered", "the printer did not answer in time", device, std::nullopt, search);
-        return exit_failed;
-    }
-    if (answer.status != 0) {
-        const std::wstring words = status_message(answer.status, device.id);
-        if (options.format != output_format::json) say(words);
-        print_outcome(options, "refused", wide_to_utf8(words), device, std::nullopt, search);
-        return exit_failed;
-    }
+    if (const auto status = unconfirmed(options, watch.result(request), device, search)) return *status;
     if (options.no_verify) {
         print_outcome(options, "changed", "", device, planned, search);
         return exit_done;
@@ -251,17 +254,7 @@ int run_passwd(const cli_options& options) {
     const std::size_t request = watch.expect(answer_watch::request_kind::password, device.ip, std::nullopt);
     send_password_change(old_text, new_text, device);
     watch.wait(std::chrono::milliseconds(static_cast<long long>(options.timeout_seconds * 1000)));
-    const answer_watch::outcome& answer = watch.result(request);
-    if (!answer.answered) {
-        print_outcome(options, "not answered", "the printer did not answer in time", device, std::nullopt, search);
-        return finish(exit_failed);
-    }
-    if (answer.status != 0) {
-        const std::wstring words = status_message(answer.status, device.id);
-        if (options.format != output_format::json) say(words);
-        print_outcome(options, "refused", wide_to_utf8(words), device, std::nullopt, search);
-        return finish(exit_failed);
-    }
+    if (const auto status = unconfirmed(options, watch.result(request), device, search)) return finish(*status);
     print_outcome(options, "changed", "password changed", device, device, search);
     return finish(exit_done);
 }

@@ -4,13 +4,24 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/entry_checks.h"
 #include "core/text_forms.h"
 #include "printer_output.h"
 
-void say(const std::wstring& message) {
+namespace {
+
+std::string without_carriage_returns(const std::wstring& message) {
     std::string text = wide_to_utf8(message);
     std::erase(text, '\r');
-    std::fprintf(stderr, "%s\n", text.c_str());
+    return text;
+}
+
+}  // namespace
+
+void say(const std::wstring& message) { std::fprintf(stderr, "%s\n", without_carriage_returns(message).c_str()); }
+
+std::string refusal_text(std::uint8_t status, std::int32_t id) {
+    return without_carriage_returns(status_message(status, id));
 }
 
 void note(const std::string& message) { std::fprintf(stderr, "vornel-cli: %s\n", message.c_str()); }

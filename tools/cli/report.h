@@ -17,6 +17,8 @@ constexpr int exit_usage = 2;
 
 // A message in the program's own words (Chinese), as UTF-8, on a line of its own.
 void say(const std::wstring& message);
+// A printer's refusal in the program's own words, as UTF-8 without carriage returns.
+std::string refusal_text(std::uint8_t status, std::int32_t id);
 // "vornel-cli: " and the message, on standard error.
 void note(const std::string& message);
 
