@@ -14,6 +14,7 @@
 #include <cstdlib>
 
 #include "platform/message_loop.h"
+#include "net/net_service.h"
 #include "probe_report.h"
 #include "support/program.h"
 
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
         listed = list->topLevelItemCount();
         last_ms = std::chrono::duration<double, std::milli>(last - start).count();
         search_cpu = cpu_us() - cpu_at_start;
-        drops = kernel_drops(net_service::instance().udp_socket);
+        drops = net_service::instance().drops();
     });
     print_probe_report(static_cast<std::size_t>(listed), last_ms, search_cpu, drops);
     return 0;

@@ -1,7 +1,7 @@
 // Routing of numbered messages to reactors, and of timer messages to timer handlers.
 #include "net/dispatch_center.h"
 
-#include "core/pointer_table.h"
+#include "protocol/pointer_table.h"
 
 namespace {
 std::uint32_t next_message_id = first_message_id;

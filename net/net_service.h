@@ -4,25 +4,19 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "net/interface_table.h"
 #include "net/message_reactor.h"
-#include "net/net_event.h"
-#include "platform/iphlpapi.h"
-#include "platform/winsock.h"
+#include "net/socket_queue.h"
+#include "protocol/datagram_port.h"
+#include "protocol/net_event.h"
 
-// One local IPv4 address; addresses in network byte order.
-struct local_interface {
-    std::uint32_t address;
-    std::uint32_t index;
-    std::uint32_t mask;
-    std::uint32_t broadcast_address;  // (address AND mask) OR (NOT mask)
-    std::uint32_t reassembly_size;
-};
-
-// One per process. Start-up opens it and adds the registry as listener; shutdown removes
-// the listener and closes it. Notifications arrive through the dispatch window.
-class net_service : public message_reactor {
+// One per process. The network session opens it, makes it the registry's port and adds the
+// registry as listener; it removes the listener and closes it again. Notifications arrive
+// through the dispatch window, one message per datagram.
+class net_service : public message_reactor, public datagram_port {
 public:
     static net_service& instance();
 
@@ -30,16 +24,14 @@ public:
     // Room in the kernel for a burst of some 20,000 answers, each costing ~832 bytes there.
     static constexpr int receive_buffer_bytes = 16 * 1024 * 1024;
 
-    // Registers with the dispatch window, creates the socket, asks for notifications,
-    // allows broadcasts and reads the interface table. False at the first failure.
+    // Registers with the dispatch window, creates the socket, watches it, allows broadcasts
+    // and reads the interface table. False at the first failure.
     bool open();
     // Closes the socket if there is one, empties the listeners, unregisters.
     void close();
 
-    // Sends the 9 bytes to port 6001 at the broadcast address of every interface.
-    void broadcast(const std::uint8_t* data);
-    // Sends to port 6001 at the 4-byte address in network byte order.
-    void send_to(const std::uint8_t* data, std::int32_t length, const std::uint8_t* address);
+    bool broadcast(const std::uint8_t* data) override;
+    bool send_to(const std::uint8_t* data, std::int32_t length, const std::uint8_t* address) override;
 
     bool add_listener(net_event* listener);
     void remove_listener(net_event* listener);
@@ -47,15 +39,16 @@ public:
     // Reads one datagram and passes it to every listener.
     void handle_message(WPARAM wParam, LPARAM lParam) override;
 
-    // Appends one record per row of the platform's address table, skipping 0.0.0.0.
-    static bool read_interfaces(std::vector<local_interface>& table);
-    static void append_interface(const MIB_IPADDRROW& row, std::vector<local_interface>& table);
+    // Answers lost before they reached the listeners: in the kernel's queue and in our own.
+    std::uint64_t drops() const;
 
-    SOCKET udp_socket = 0;
+    int udp_socket = 0;  // 0: none (descriptor 0 is standard input, never the socket)
     std::vector<local_interface> interfaces;
     std::vector<net_event*> listeners;
 
 private:
     net_service() = default;
-    void send_datagram(const std::uint8_t* data, std::int32_t length, std::uint32_t address);
+    bool send_datagram(const std::uint8_t* data, std::int32_t length, std::uint32_t address);
+
+    std::unique_ptr<socket_queue> queue;
 };

@@ -4,7 +4,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
-#include "core/text_forms.h"
+#include "protocol/text_forms.h"
+#include "provisioning/messages.h"
 #include "platform/message_box.h"
 #include "platform/widget_window.h"
 #include "platform/wnd.h"
@@ -43,7 +44,7 @@ void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value) {
     }
     const auto number = text_to_unsigned(GetWindowTextW(control));
     if (!number) {
-        AfxMessageBox(positive_integer_prompt);
+        AfxMessageBox(messages::positive_integer);
         pDX->Fail();
         return;
     }

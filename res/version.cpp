@@ -1,5 +1,5 @@
 // The version record.
-#include "core/version.h"
+#include "res/version.h"
 #include "platform/resources.h"
 
 const version_record& find_version_record() {

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/version.h"
+#include "res/version.h"
 #include "platform/process.h"
 #include "platform/win_app.h"
 #include "ui/vornel_app.h"

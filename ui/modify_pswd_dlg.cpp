@@ -1,8 +1,8 @@
 // The password dialog.
 #include "ui/modify_pswd_dlg.h"
 
-#include "core/entry_checks.h"
-#include "core/secrets.h"
+#include "provisioning/entry_checks.h"
+#include "protocol/secrets.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
 #include "res/resource.h"
@@ -36,8 +36,8 @@ void modify_pswd_dlg::DoDataExchange(CDataExchange* pDX) {
 
 void modify_pswd_dlg::on_ok_clicked() {
     UpdateData(TRUE);
-    if (const std::wstring error = password_entry_error(old_password, new_password, confirm_password); !error.empty()) {
-        AfxMessageBox(error.c_str());
+    if (const auto problem = password_entry_error(old_password, new_password, confirm_password)) {
+        AfxMessageBox(problem->message.c_str());
         return;
     }
     send_password_change(old_password, new_password, *device);

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/device_info.h"
+#include "registry/device_info.h"
 #include "platform/dialog.h"
 
 class modify_pswd_dlg : public CDialogEx {

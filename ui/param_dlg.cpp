@@ -2,9 +2,9 @@
 // when something changed.
 #include "ui/param_dlg.h"
 
-#include "core/entry_checks.h"
-#include "core/secrets.h"
-#include "core/text_forms.h"
+#include "provisioning/entry_checks.h"
+#include "protocol/secrets.h"
+#include "protocol/text_forms.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
 #include "res/resource.h"
@@ -48,8 +48,8 @@ BOOL param_dlg::OnInitDialog() {
 void param_dlg::on_ok_clicked() {
     if (!UpdateData(TRUE)) return;
     const param_entry entry{new_id, ip_text, mask_text, gateway_text, mac_text, password_text, use_dhcp};
-    if (const std::wstring error = param_entry_error(entry); !error.empty()) {
-        AfxMessageBox(error.c_str());
+    if (const auto problem = param_entry_error(entry)) {
+        AfxMessageBox(problem->message.c_str());
         return;
     }
     if (params_changed(entry, *device)) send_param_entry(entry, *device);

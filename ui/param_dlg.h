@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/device_info.h"
+#include "registry/device_info.h"
 #include "platform/dialog.h"
 
 class param_dlg : public CDialogEx {

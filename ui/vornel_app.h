@@ -3,6 +3,9 @@
 // error and in a message box, and the program ends with status 1.
 #pragma once
 
+#include <memory>
+
+#include "net/network_session.h"
 #include "platform/win_app.h"
 
 class CVornelApp : public CWinApp {
@@ -16,4 +19,5 @@ private:
     BOOL fail_start_up();
 
     int exit_code = 0;
+    std::unique_ptr<network_session> network;
 };

@@ -4,9 +4,10 @@
 #include <cwchar>
 #include <string>
 
-#include "core/device_manager.h"
-#include "core/entry_checks.h"
-#include "core/text_forms.h"
+#include "registry/device_manager.h"
+#include "provisioning/entry_checks.h"
+#include "provisioning/messages.h"
+#include "protocol/text_forms.h"
 #include "platform/gdi.h"
 #include "platform/menu.h"
 #include "platform/resources.h"
@@ -137,7 +138,7 @@ void CVornelDlg::OnSearchClicked() {
 device_info* CVornelDlg::selected_record() {
     const int row = m_printerList.GetNextItem(-1, LVNI_SELECTED);
     if (row < 0) {
-        MessageBox(no_printer_selected, nullptr, MB_OK);
+        MessageBox(messages::no_printer_selected, nullptr, MB_OK);
         return nullptr;
     }
     return reinterpret_cast<device_info*>(m_printerList.GetItemData(row));

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "controls/list_ctrl_cl.h"
-#include "core/device_manager_event.h"
+#include "registry/device_manager_event.h"
 #include "platform/dialog.h"
 
 class CVornelDlg : public CDialogEx, public device_manager_event {

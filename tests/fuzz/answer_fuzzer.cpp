@@ -13,9 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "core/device_manager.h"
-#include "core/text_forms.h"
-#include "net/net_service.h"
+#include "registry/device_manager.h"
+#include "protocol/text_forms.h"
 
 namespace {
 

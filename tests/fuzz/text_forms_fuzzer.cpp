@@ -8,7 +8,7 @@
 #include <cwctype>
 #include <string>
 
-#include "core/text_forms.h"
+#include "protocol/text_forms.h"
 
 namespace {
 

@@ -45,7 +45,7 @@ TEST_P(PasswordDialog, ChecksThenSendsWithTheSlotEmptiedAfterwards) {
     const password_case& c = GetParam();
     network_session network;
     request_capture requests;
-    ASSERT_TRUE(network.opened && requests.bound);
+    ASSERT_TRUE(network.opened() && requests.bound);
     device_info& device = listed(printer(5, {127, 0, 0, 1}));
     device.password = L"reported";
     message_box_log boxes;

@@ -86,7 +86,7 @@ TEST_P(ParamDialog, ChecksThenSendsOnlyAChange) {
     const param_case& c = GetParam();
     network_session network;
     request_capture requests;
-    ASSERT_TRUE(network.opened && requests.bound);
+    ASSERT_TRUE(network.opened() && requests.bound);
     device_info& device = listed(record);
     message_box_log boxes;
     param_dlg dialog(&device);

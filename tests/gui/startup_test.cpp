@@ -10,6 +10,8 @@
 
 #include <unistd.h>
 
+#include "net/dispatch_center.h"
+#include "net/net_service.h"
 #include "support/program.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "platform/menu.h"
+#include "net/net_service.h"
 #include "support/program.h"
 #include "support/request_capture.h"
 

@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <clocale>
 #include <fstream>
+#include <memory>
 #include <set>
+#include <tuple>
 
-#include "core/device_manager.h"
-#include "core/text_forms.h"
-#include "net/dispatch_center.h"
+#include "registry/device_manager.h"
+#include "protocol/text_forms.h"
 #include "net/net_service.h"
+#include "net/network_session.h"
 #include "platform/console_app.h"
 #include "platform/message_loop.h"
 #include "support/test_namespace.h"
@@ -64,16 +66,13 @@ struct datagram_recorder : net_event {
 class Network : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NE(dispatch_center::instance().Create(nullptr, RECT{0, 0, 1, 1}, nullptr, WS_POPUP), nullptr);
-        ASSERT_TRUE(service.open());
-        service.add_listener(&registry);
+        network = std::make_unique<network_session>();
+        ASSERT_TRUE(network->opened());
         registry.add_listener(&listener);
     }
     void TearDown() override {
         registry.remove_listener(&listener);
-        service.remove_listener(&registry);
-        service.close();
-        dispatch_center::instance().DestroyWindow();
+        network.reset();
         registry.clear();
     }
     device_info* search_for(std::int32_t id) {
@@ -81,20 +80,43 @@ protected:
         wait_until([&] { return registry.find_device(id) != nullptr; });
         return registry.find_device(id);
     }
+    std::unique_ptr<network_session> network;
     net_service& service = net_service::instance();
     device_manager& registry = device_manager::instance();
     recorder listener;
 };
 
 TEST_F(Network, InterfaceTableKeepsLoopbackAndComputesBroadcasts) {
-    std::set<std::pair<std::uint32_t, std::uint32_t>> seen;
-    for (const auto& i : service.interfaces) seen.insert({i.address, i.broadcast_address});
-    EXPECT_TRUE(seen.count({address("127.0.0.1"), address("127.255.255.255")}));
-    EXPECT_TRUE(seen.count({address("10.77.0.1"), address("10.77.0.255")}));
-    std::vector<local_interface> table = {{1, 2, 3, 4, 5}};
-    ASSERT_TRUE(net_service::read_interfaces(table));
-    EXPECT_EQ(table.size(), service.interfaces.size() + 1);  // appended after what was there
-    EXPECT_EQ(table[0].address, 1u);
+    std::set<std::tuple<std::uint32_t, std::uint32_t, bool>> seen;
+    for (const auto& i : service.interfaces) seen.insert({i.address, i.broadcast_address, i.loopback});
+    EXPECT_TRUE(seen.count({address("127.0.0.1"), address("127.255.255.255"), true}));
+    EXPECT_TRUE(seen.count({address("10.77.0.1"), address("10.77.0.255"), false}));
+    EXPECT_TRUE(network->has_searchable_interface());
+    EXPECT_FALSE(network_session("lo").has_searchable_interface());
+}
+
+TEST(NetworkSession, TheSocketIsNeverDescriptorZeroEvenWithStandardInputClosed) {
+    const int saved = dup(STDIN_FILENO);
+    close(STDIN_FILENO);
+    {
+        const network_session network;
+        EXPECT_TRUE(network.opened());
+        EXPECT_GT(net_service::instance().udp_socket, 2);
+    }
+    dup2(saved, STDIN_FILENO);
+    close(saved);
+}
+
+TEST_F(Network, SendsThatCannotGoOutAreReportedAsFailed) {
+    const std::uint8_t printer[4] = {10, 77, 0, 100};
+    const std::uint8_t all_ones[4] = {255, 255, 255, 255};
+    const auto request = build_search_request();
+    EXPECT_TRUE(service.send_to(request.data(), 9, printer));
+    EXPECT_FALSE(service.send_to(request.data(), 9, all_ones));
+    service.interfaces.clear();
+    EXPECT_FALSE(registry.search());  // nowhere to search
+    network.reset();
+    EXPECT_FALSE(service.send_to(request.data(), 9, printer));  // no socket
 }
 
 TEST_F(Network, SearchListsEveryPrinterExactlyOnce) {
@@ -108,10 +130,11 @@ TEST_F(Network, SearchListsEveryPrinterExactlyOnce) {
     EXPECT_EQ(ip_to_text(registry.find_device(3)->ip.data()), L"10.77.0.102");
 }
 
-TEST_F(Network, BroadcastSkipsAllOnesAndReachesAHostRouteAddress) {
+TEST_F(Network, BroadcastSkipsAllOnesAndSendsOncePerBroadcastAddressAndInterface) {
     service.interfaces = {
         {address("10.77.0.1"), 0, 0, 0xFFFFFFFFu, 0},                                       // mask 0.0.0.0
         {address("10.77.0.100"), 0, 0xFFFFFFFFu, address("10.77.0.100"), 0},                 // mask /32
+        {address("10.77.0.101"), 0, 0xFFFFFFFFu, address("10.77.0.100"), 0},  // same broadcast, same interface
     };
     registry.search();
     ASSERT_TRUE(wait_until([&] { return listener.found.size() == 1; }));
@@ -205,7 +228,5 @@ int main(int argc, char** argv) {
         return 1;
     }
     CConsoleApp application(argc, argv);
-    WSADATA data;
-    WSAStartup(MAKEWORD(2, 2), &data);
     return RUN_ALL_TESTS();
 }

@@ -1,17 +1,20 @@
-// The socket layer's queue: datagrams drained in batches still arrive one message each, in
-// order, with the same errors, to whichever event loop runs, and go when the socket closes.
+// The socket's own queue: datagrams drained in batches still arrive one message each, in
+// order, with the same errors, to whichever event loop runs, and go when the queue closes.
+#include "net/socket_queue.h"
+
 #include <arpa/inet.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "net/dispatch_center.h"
 #include "platform/message_loop.h"
-#include "platform/winsock.h"
 
 namespace {
 
@@ -20,18 +23,17 @@ using namespace std::chrono_literals;
 // Reads one datagram per message and keeps its first four bytes as a number, or -1 for an error.
 class reading_reactor : public message_reactor {
 public:
-    SOCKET socket = INVALID_SOCKET;
+    std::unique_ptr<socket_queue> queue;
     std::vector<int> read;
     std::function<void()> on_first;  // runs inside the first message's handling
 
     void handle_message(WPARAM, LPARAM) override {
-        char buffer[512];
+        std::uint8_t buffer[512];
         sockaddr_in from{};
-        int from_length = sizeof from;
-        const int n = recvfrom(socket, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &from_length);
+        const int n = queue ? queue->read(buffer, sizeof buffer, from) : -1;
         int number = -1;
         if (n >= 4) std::memcpy(&number, buffer, 4);
-        else if (n != SOCKET_ERROR) number = -2;  // shorter than a number: arrived, but empty
+        else if (n >= 0) number = -2;  // shorter than a number: arrived, but empty
         read.push_back(number);
         if (read.size() == 1 && on_first) on_first();
     }
@@ -41,21 +43,25 @@ class SocketQueue : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(center.Create(nullptr, RECT{0, 0, 1, 1}, nullptr, WS_POPUP), nullptr);
-        receiver.socket = socket(AF_INET, SOCK_DGRAM, 0);
+        receiving = socket(AF_INET, SOCK_DGRAM, 0);
         sockaddr_in own{};
         own.sin_family = AF_INET;
         own.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ASSERT_EQ(bind(receiver.socket, reinterpret_cast<sockaddr*>(&own), sizeof own), 0);
+        ASSERT_EQ(bind(receiving, reinterpret_cast<sockaddr*>(&own), sizeof own), 0);
         socklen_t size = sizeof address;
-        getsockname(receiver.socket, reinterpret_cast<sockaddr*>(&address), &size);
+        getsockname(receiving, reinterpret_cast<sockaddr*>(&address), &size);
         const int room = 4 << 20;
-        setsockopt(receiver.socket, SOL_SOCKET, SO_RCVBUF, &room, sizeof room);
+        setsockopt(receiving, SOL_SOCKET, SO_RCVBUF, &room, sizeof room);
         center.register_reactor(&receiver);
-        ASSERT_EQ(WSAAsyncSelect(receiver.socket, center.m_hWnd, receiver.message_id, FD_READ), 0);
+        receiver.queue = std::make_unique<socket_queue>(receiving, [this](std::size_t queued) {
+            for (std::size_t i = 0; i < queued; ++i) PostMessage(center.m_hWnd, receiver.message_id, 0, 0);
+        });
+        ASSERT_TRUE(receiver.queue->watch());
         sender = socket(AF_INET, SOCK_DGRAM, 0);
     }
     void TearDown() override {
-        if (receiver.socket != INVALID_SOCKET) closesocket(receiver.socket);
+        receiver.queue.reset();
+        close(receiving);
         close(sender);
         center.reactors.clear();
         center.DestroyWindow();
@@ -71,6 +77,7 @@ protected:
 
     dispatch_center& center = dispatch_center::instance();
     reading_reactor receiver;
+    int receiving = -1;
     sockaddr_in address{};
     int sender = -1;
 };
@@ -93,6 +100,7 @@ TEST_F(SocketQueue, EveryDatagramOneMessageInOrderWithTheSameErrors) {
     wait_for(expected.size());
     run_message_loop(20ms);  // nothing more may come
     EXPECT_EQ(receiver.read, expected);
+    EXPECT_EQ(receiver.queue->drops(), 0u);
 }
 
 TEST_F(SocketQueue, ANestedLoopReadsTheNextDatagramsFromTheSameQueue) {
@@ -110,10 +118,7 @@ TEST_F(SocketQueue, ANestedLoopReadsTheNextDatagramsFromTheSameQueue) {
 }
 
 TEST_F(SocketQueue, ClosingDropsTheQueueAndWhatWasPostedForIt) {
-    receiver.on_first = [&] {
-        closesocket(receiver.socket);
-        receiver.socket = INVALID_SOCKET;
-    };
+    receiver.on_first = [&] { receiver.queue.reset(); };
     for (int i = 0; i < 50; ++i) send_number(i);
     wait_for(50);
     run_message_loop(20ms);

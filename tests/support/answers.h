@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/device_manager.h"
-#include "core/wire.h"
+#include "registry/device_manager.h"
+#include "protocol/wire.h"
 
 using bytes = std::vector<std::uint8_t>;
 

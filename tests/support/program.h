@@ -14,37 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "core/device_manager.h"
-#include "net/dispatch_center.h"
-#include "net/net_service.h"
-#include "platform/winsock.h"
+#include "registry/device_manager.h"
+#include "net/network_session.h"
 #include "res/resource.h"
 #include "support/modal.h"
 #include "ui/vornel_app.h"
 #include "ui/vornel_dlg.h"
-
-// The socket layer, the dispatch window, the open UDP service and the registry listening,
-// for tests that run a dialog without the main one; taken down in shutdown's order.
-class network_session {
-public:
-    network_session() {
-        WSADATA data;
-        WSAStartup(MAKEWORD(2, 2), &data);
-        dispatch_center::instance().Create(nullptr, RECT{0, 0, 1, 1}, nullptr, WS_POPUP, 0);
-        opened = net_service::instance().open();
-        net_service::instance().add_listener(&device_manager::instance());
-    }
-    ~network_session() {
-        net_service::instance().remove_listener(&device_manager::instance());
-        net_service::instance().close();
-        dispatch_center::instance().DestroyWindow();
-        WSACleanup();
-    }
-    network_session(const network_session&) = delete;
-    network_session& operator=(const network_session&) = delete;
-
-    bool opened = false;
-};
 
 // Runs the program: start-up with `while_open` called on the main dialog once it is up,
 // then shutdown. Returns InitInstance's result.

@@ -1,9 +1,10 @@
 // The registry's handling of every datagram: which record changes and who is told.
-#include "core/device_manager.h"
+#include "registry/device_manager.h"
 
 #include <gtest/gtest.h>
 
 #include "support/answers.h"
+#include "support/recording_port.h"
 
 #include <clocale>
 #include <utility>
@@ -66,13 +67,16 @@ protected:
         registry.clear();
         registry.listeners.clear();
         registry.add_listener(&listener);
+        registry.set_port(&port);
     }
     void TearDown() override {
+        registry.set_port(nullptr);
         registry.listeners.clear();
         registry.clear();
     }
     device_manager& registry = device_manager::instance();
     recorder listener;
+    recording_port port;
 };
 
 bool same_record(const device_info& a, const device_info& b) {
@@ -195,6 +199,8 @@ TEST(DeviceManagerAnswers, EachRequestTakesOneAnswer) {
     registry.listeners.clear();
     recorder listener;
     registry.add_listener(&listener);
+    recording_port port;
+    registry.set_port(&port);
     device_info& record = listed(p1);
     const bytes refusal = datagram(write_command | status_bit, 0, 8, 1, {status_password_error});
     const bytes confirmation = datagram(write_command, 0, 8, 1, {'1', '2', '3', '4', '5', '6', '7', '8'});
@@ -208,6 +214,13 @@ TEST(DeviceManagerAnswers, EachRequestTakesOneAnswer) {
     deliver(confirmation, addr_a);
     deliver(refusal, addr_a);
     EXPECT_EQ(listener.seen, (std::vector<notification>{{0, update_password, 0}}));
+    listener.seen.clear();
+    // A request that could not be sent awaits no answer: the refusal that follows is nobody's.
+    port.works = false;
+    EXPECT_FALSE(registry.change_password(L"87654321", record));
+    deliver(refusal, addr_a);
+    EXPECT_TRUE(listener.seen.empty());
+    registry.set_port(nullptr);
     registry.listeners.clear();
     registry.clear();
 }

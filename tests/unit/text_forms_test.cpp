@@ -1,5 +1,5 @@
 // Address text forms and codeset conversions.
-#include "core/text_forms.h"
+#include "protocol/text_forms.h"
 
 #include <gtest/gtest.h>
 

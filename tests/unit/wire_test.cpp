@@ -1,5 +1,5 @@
 // Byte vectors for the printers' datagrams: the three requests, the checksum and every answer.
-#include "core/wire.h"
+#include "protocol/wire.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/wire.h"
-#include "net/net_event.h"
+#include "protocol/wire.h"
+#include "protocol/net_event.h"
 
 class answer_watch : public net_event {
 public:

@@ -8,9 +8,9 @@
 #include <map>
 
 #include "answer_watch.h"
-#include "core/entry_checks.h"
-#include "core/secrets.h"
-#include "core/text_forms.h"
+#include "provisioning/entry_checks.h"
+#include "protocol/secrets.h"
+#include "protocol/text_forms.h"
 #include "password_input.h"
 #include "printer_output.h"
 #include "report.h"
@@ -125,9 +125,9 @@ int run_apply(const cli_options& options, checked_plan& plan) {
         }
         if (item.before) {
             item.entry.password_text = plan.password;
-            if (const std::wstring error = check_settings(row.settings, &*item.before, item.entry); !error.empty()) {
+            if (const auto problem = check_settings(row.settings, &*item.before, item.entry)) {
                 std::fprintf(stderr, "%s %s, column %s: %s\n", options.plan_file.c_str(), line_of(row).c_str(),
-                             setting_of_message(error), wide_to_utf8(error).c_str());
+                             field_name(problem->field), wide_to_utf8(problem->message).c_str());
                 return exit_usage;
             }
             item.planned = planned_record(item.entry, *item.before);

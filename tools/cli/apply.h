@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli_options.h"
-#include "core/device_info.h"
+#include "registry/device_info.h"
 #include "plan.h"
 
 struct checked_plan {

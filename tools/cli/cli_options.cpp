@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "core/version.h"
+#include "res/version.h"
 
 namespace {
 

@@ -13,48 +13,20 @@
 #include "answer_watch.h"
 #include "apply.h"
 #include "cli_options.h"
-#include "core/device_manager.h"
-#include "core/entry_checks.h"
-#include "core/secrets.h"
-#include "core/text_forms.h"
-#include "net/dispatch_center.h"
-#include "net/net_service.h"
+#include "registry/device_manager.h"
+#include "provisioning/entry_checks.h"
+#include "protocol/secrets.h"
+#include "protocol/text_forms.h"
+#include "net/network_session.h"
 #include "password_input.h"
 #include "platform/console_app.h"
 #include "platform/process.h"
-#include "platform/winsock.h"
 #include "printer_name.h"
 #include "printer_output.h"
 #include "report.h"
 #include "search.h"
 
 namespace {
-
-// Brings up the socket layer, the dispatch window and the UDP service, as the desktop
-// program does; false with a message when the network cannot be used.
-bool start_network(const cli_options& options) {
-    WSADATA data;
-    const RECT origin{0, 0, 1, 1};
-    if (WSAStartup(MAKEWORD(2, 2), &data) != 0 ||
-        !dispatch_center::instance().Create(nullptr, origin, nullptr, WS_POPUP) || !net_service::instance().open()) {
-        note("cannot open the UDP socket or read the local interfaces");
-        return false;
-    }
-    net_service& service = net_service::instance();
-    service.add_listener(&device_manager::instance());
-    if (!options.interface_name.empty()) {
-        const unsigned index = if_nametoindex(options.interface_name.c_str());
-        std::erase_if(service.interfaces, [index](const local_interface& i) { return i.index != index; });
-    }
-    return true;
-}
-
-void stop_network() {
-    net_service::instance().remove_listener(&device_manager::instance());
-    net_service::instance().close();
-    dispatch_center::instance().DestroyWindow();
-    WSACleanup();
-}
 
 long cpu_us() {
     rusage usage{};
@@ -171,8 +143,8 @@ int run_set(const cli_options& options) {
     if (!name) return exit_usage;
     param_entry entry;
     entry.password_text = take_password(read_password("VORNEL_PASSWORD", "Current password: "));
-    if (const std::wstring error = check_settings(options.settings, nullptr, entry); !error.empty()) {
-        say(error);
+    if (const auto problem = check_settings(options.settings, nullptr, entry)) {
+        say(problem->message);
         return exit_usage;  // nothing sent yet
     }
     const search_result search = search_printers(options, options.format != output_format::json);
@@ -181,8 +153,8 @@ int run_set(const cli_options& options) {
     const auto index = find_one(search, *name, options.printer, status);
     if (!index) return status;
     device_info device = search.printers[*index];
-    if (const std::wstring error = check_settings(options.settings, &device, entry); !error.empty()) {
-        say(error);
+    if (const auto problem = check_settings(options.settings, &device, entry)) {
+        say(problem->message);
         return exit_usage;
     }
     if (gateway_outside_subnet(entry))
@@ -233,15 +205,15 @@ int run_passwd(const cli_options& options) {
     const bool typed = !std::getenv("VORNEL_NEW_PASSWORD") && isatty(STDIN_FILENO);
     std::wstring confirm_text =
         typed ? take_password(read_password("VORNEL_NEW_PASSWORD", "New password again: ")) : new_text;
-    const std::wstring error = password_entry_error(old_text, new_text, confirm_text);
+    const auto problem = password_entry_error(old_text, new_text, confirm_text);
     wipe(confirm_text);
     const auto finish = [&](int status) {
         wipe(old_text);
         wipe(new_text);
         return status;
     };
-    if (!error.empty()) {
-        say(error);
+    if (problem) {
+        say(problem->message);
         return finish(exit_usage);
     }
     const search_result search = search_printers(options, options.format != output_format::json);
@@ -277,13 +249,13 @@ int main(int argc, char** argv) {
         if (!plan) return exit_usage;
     }
     CConsoleApp application(argc, argv);
-    int status = exit_failed;
-    if (start_network(options)) {
-        if (options.command == "search") status = run_search(options);
-        else if (options.command == "set") status = run_set(options);
-        else if (options.command == "passwd") status = run_passwd(options);
-        else status = run_apply(options, *plan);
+    const network_session network(options.interface_name);
+    if (!network.opened()) {
+        note("cannot open the UDP socket or read the local interfaces");
+        return exit_failed;
     }
-    stop_network();
-    return status;
+    if (options.command == "search") return run_search(options);
+    if (options.command == "set") return run_set(options);
+    if (options.command == "passwd") return run_passwd(options);
+    return run_apply(options, *plan);
 }

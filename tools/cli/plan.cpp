@@ -6,7 +6,8 @@
 #include <fstream>
 #include <map>
 
-#include "core/text_forms.h"
+#include "protocol/text_forms.h"
+#include "provisioning/messages.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ std::optional<std::string> read_plan(const std::string& file, const std::wstring
             const std::string& cell = cells[i];
             if (column == "mac") {
                 const auto mac = typed_text_to_mac(ansi_to_wide(cell));
-                if (!mac) return where(line, column).append(wide_to_utf8(L"MAC地址不合法!"));
+                if (!mac) return where(line, column).append(wide_to_utf8(messages::bad_mac));
                 row.mac = *mac;
                 continue;
             }
@@ -100,9 +101,9 @@ std::optional<std::string> read_plan(const std::string& file, const std::wstring
         }
         param_entry entry;
         entry.password_text = password;
-        if (const std::wstring message = check_settings(row.settings, nullptr, entry); !message.empty()) {
-            const std::string setting = setting_of_message(message);
-            return (setting == "password" ? std::string() : where(line, setting)).append(wide_to_utf8(message));
+        if (const auto problem = check_settings(row.settings, nullptr, entry)) {
+            const std::string setting = field_name(problem->field);
+            return (setting == "password" ? std::string() : where(line, setting)).append(wide_to_utf8(problem->message));
         }
         const std::string mac = wide_to_utf8(mac_to_text(row.mac.data()));
         if (const auto [at, added] = line_of_mac.emplace(mac, line); !added)

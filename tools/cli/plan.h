@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/wire.h"
+#include "protocol/wire.h"
 #include "typed_settings.h"
 
 struct plan_row {

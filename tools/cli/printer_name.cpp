@@ -1,7 +1,7 @@
 // Reading a printer's name with the same strict forms as the entry checks.
 #include "printer_name.h"
 
-#include "core/text_forms.h"
+#include "protocol/text_forms.h"
 
 bool printer_name::names(const device_info& device) const {
     if (const auto* ip = std::get_if<ipv4_bytes>(&value)) return device.ip == *ip;

@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-#include "core/device_info.h"
+#include "registry/device_info.h"
 
 struct printer_name {
     std::variant<ipv4_bytes, mac_bytes, std::int32_t> value;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/text_forms.h"
+#include "protocol/text_forms.h"
 
 std::string ip_text(const ipv4_bytes& address) { return wide_to_utf8(ip_to_text(address.data())); }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli_options.h"
-#include "core/device_info.h"
+#include "registry/device_info.h"
 
 std::string ip_text(const ipv4_bytes& address);
 std::string mac_text(const mac_bytes& mac);

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/entry_checks.h"
-#include "core/text_forms.h"
+#include "provisioning/entry_checks.h"
+#include "protocol/text_forms.h"
 #include "printer_output.h"
 
 namespace {

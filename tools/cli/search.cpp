@@ -10,11 +10,10 @@
 #include <map>
 #include <unordered_set>
 
-#include "core/device_manager.h"
-#include "core/text_forms.h"
+#include "registry/device_manager.h"
+#include "protocol/text_forms.h"
 #include "net/net_service.h"
 #include "platform/message_loop.h"
-#include "platform/winsock.h"
 #include "printer_output.h"
 
 namespace {
@@ -41,14 +40,7 @@ private:
     std::unordered_set<std::string> keys;
 };
 
-// Datagrams the kernel dropped at the socket so far, and those the socket layer's own queue did.
-std::uint64_t drops_so_far() {
-    const SOCKET s = net_service::instance().udp_socket;
-    std::uint32_t info[16] = {};
-    socklen_t size = sizeof info;
-    const std::uint64_t kernel = getsockopt(s, SOL_SOCKET, SO_MEMINFO, info, &size) == 0 ? info[8] : 0;  // SK_MEMINFO_DROPS
-    return kernel + queue_drops(s);
-}
+std::uint64_t drops_so_far() { return net_service::instance().drops(); }
 
 }  // namespace
 
@@ -94,9 +86,10 @@ std::vector<conflict> find_conflicts(const std::vector<device_info>& printers) {
 }
 
 bool on_local_network(const ipv4_bytes& ip) {
-    std::uint32_t address;
-    std::memcpy(&address, ip.data(), 4);
-    for (const local_interface& i : net_service::instance().interfaces)
+    for (const local_interface& i : net_service::instance().interfaces) {
+        std::uint32_t address;
+        std::memcpy(&address, ip.data(), 4);
         if ((address & i.mask) == (i.address & i.mask)) return true;
+    }
     return false;
 }

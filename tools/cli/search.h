@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli_options.h"
-#include "core/device_info.h"
+#include "registry/device_info.h"
 
 struct search_result {
     // The printers as their discovery answers gave them, in the order they answered. Write

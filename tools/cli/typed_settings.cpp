@@ -1,13 +1,14 @@
 // Entries built from typed settings and the printer's record.
 #include "typed_settings.h"
 
-#include "core/text_forms.h"
+#include "protocol/text_forms.h"
+#include "provisioning/messages.h"
 
-std::wstring check_settings(const typed_settings& typed, const device_info* record, param_entry& entry) {
+std::optional<entry_problem> check_settings(const typed_settings& typed, const device_info* record, param_entry& entry) {
     const auto wide = [](const std::string& text) { return ansi_to_wide(text); };
     if (typed.id) {
         const auto id = text_to_unsigned(wide(*typed.id));
-        if (!id) return positive_integer_prompt;
+        if (!id) return entry_problem{entry_field::id, messages::positive_integer};
         entry.new_id = *id;
     } else {
         entry.new_id = record ? static_cast<std::uint32_t>(record->id) : 1;
@@ -20,23 +21,3 @@ std::wstring check_settings(const typed_settings& typed, const device_info* reco
     return param_entry_error(entry);
 }
 
-device_info planned_record(const param_entry& entry, const device_info& current) {
-    device_info planned = current;
-    planned.id = static_cast<std::int32_t>(entry.new_id);
-    planned.ip = *typed_text_to_ip(entry.ip_text);
-    planned.mask = *typed_text_to_ip(entry.mask_text);
-    planned.gateway = *typed_text_to_ip(entry.gateway_text);
-    planned.mac = *typed_text_to_mac(entry.mac_text);
-    planned.dhcp = static_cast<std::uint8_t>(entry.use_dhcp);
-    planned.password.clear();
-    return planned;
-}
-
-const char* setting_of_message(const std::wstring& message) {
-    if (message == positive_integer_prompt || message == L"ID不能为0!") return "id";
-    if (message == L"IP地址不合法!") return "ip";
-    if (message == L"子网掩码不合法!") return "mask";
-    if (message == L"网关地址不合法!") return "gateway";
-    if (message == L"MAC地址不合法!") return "mac";
-    return "password";
-}

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "core/device_info.h"
-#include "core/entry_checks.h"
+#include "registry/device_info.h"
+#include "provisioning/entry_checks.h"
 
 struct typed_settings {
     std::optional<std::string> id, ip, mask, gateway, mac;
@@ -17,11 +17,6 @@ struct typed_settings {
 // message of the first check that fails, or empty. Without a record (before the search)
 // stand-ins that pass every check alone, with DHCP on so that only the forms count, let the
 // typed values be checked before anything is sent. The entry's password is the caller's.
-std::wstring check_settings(const typed_settings& typed, const device_info* record, param_entry& entry);
+std::optional<entry_problem> check_settings(const typed_settings& typed, const device_info* record, param_entry& entry);
 
-// The record the printer holds once it has taken a checked entry.
-device_info planned_record(const param_entry& entry, const device_info& current);
 
-// Which setting a message of the entry checks is about: "id", "ip", "mask", "gateway",
-// "mac", or "password".
-const char* setting_of_message(const std::wstring& message);

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "core/version.h"
+#include "res/version.h"
 #include "printer.h"
 
 namespace {

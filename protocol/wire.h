@@ -8,7 +8,7 @@
 #include <string>
 #include <variant>
 
-#include "core/update_kind.h"
+#include "protocol/update_kind.h"
 
 constexpr std::uint16_t printer_port = 6001;
 

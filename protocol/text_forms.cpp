@@ -1,5 +1,5 @@
 // Address text forms and codeset conversions over the C library (inet_ntoa, inet_addr, iconv).
-#include "core/text_forms.h"
+#include "protocol/text_forms.h"
 
 #include <arpa/inet.h>
 #include <iconv.h>
@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/secrets.h"
+#include "protocol/secrets.h"
 
 namespace {
 
@@ -96,6 +96,17 @@ std::wstring ansi_to_wide(const std::string& text) {
     return convert<wchar_t>("WCHAR_T", locale_codeset(), text.data(), text.size(), 1);
 }
 
+std::optional<std::wstring> ansi_to_wide_exact(const std::string& text) {
+    if (std::wstring ascii; copy_if_ascii(text, ascii)) return ascii;
+    bool lossy = false;
+    std::wstring result = convert<wchar_t>("WCHAR_T", locale_codeset(), text.data(), text.size(), 1, &lossy);
+    if (!lossy) return result;
+    wipe(result);
+    return std::nullopt;
+}
+
+std::string locale_codeset_name() { return locale_codeset(); }
+
 std::wstring ip_to_text(const std::uint8_t* address) {
     in_addr a;
     std::memcpy(&a.s_addr, address, 4);
@@ -144,7 +155,6 @@ std::optional<mac_bytes> typed_text_to_mac(const std::wstring& text) {
     return mac;
 }
 
-const wchar_t* const positive_integer_prompt = L"请输入一个正整数。";
 
 std::optional<std::uint32_t> text_to_unsigned(const std::wstring& text) {
     const std::wstring digits = trim_spaces(text);

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "core/wire.h"
+#include "protocol/wire.h"
 
 // Dotted decimal without leading zeros, as inet_ntoa writes it.
 std::wstring ip_to_text(const std::uint8_t* address);
@@ -33,11 +33,14 @@ std::string wide_to_ansi(const std::wstring& text);
 // that must reach the printer as typed.
 std::optional<std::string> wide_to_ansi_exact(const std::wstring& text);
 std::wstring ansi_to_wide(const std::string& text);
+// The same conversion, or nothing when the bytes are not text in the codeset: for what a user
+// typed that goes on to a printer.
+std::optional<std::wstring> ansi_to_wide_exact(const std::string& text);
+// The locale's codeset as nl_langinfo names it ("UTF-8", "ANSI_X3.4-1968"), for messages.
+std::string locale_codeset_name();
 // The same conversion into UTF-8, for text written to a terminal or a file.
 std::string wide_to_utf8(const std::wstring& text);
 
 // The whole text, spaces around allowed, as a decimal number from 0 to 4294967295; nothing
 // for a sign, another character or a larger number.
 std::optional<std::uint32_t> text_to_unsigned(const std::wstring& text);
-
-extern const wchar_t* const positive_integer_prompt;  // when text_to_unsigned reads no number

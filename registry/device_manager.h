@@ -9,12 +9,14 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/device_info.h"
-#include "core/device_manager_event.h"
-#include "net/net_event.h"
+#include "registry/device_info.h"
+#include "registry/device_manager_event.h"
+#include "protocol/datagram_port.h"
+#include "protocol/net_event.h"
 
-// One per process; start-up makes it the UDP service's listener. It owns every record;
-// the main dialog's rows and the editing dialogs hold plain pointers until the next clear.
+// One per process; the network session makes it the UDP service's listener and gives it the
+// port it sends through. It owns every record; the main dialog's rows and the editing dialogs
+// hold plain pointers until the next clear.
 class device_manager : public net_event {
 public:
     static device_manager& instance();
@@ -22,17 +24,21 @@ public:
     void add_listener(device_manager_event* listener);
     void remove_listener(device_manager_event* listener);
 
-    // Broadcasts the search request; the records are not touched.
-    void search();
+    // Where requests go from now on; nullptr: nowhere (every send fails).
+    void set_port(datagram_port* port);
+
+    // Broadcasts the search request; the records are not touched. False when it could not be sent.
+    bool search();
     // Deletes every record. Listeners are not told: whoever holds pointers drops them first.
     void clear();
 
     // Sends the set-parameters request to device.ip with device.id and device.password.
-    // The record changes only when the printer answers.
-    void set_params(const mac_bytes& mac, const device_info& device, std::int32_t new_id, const ipv4_bytes& ip,
+    // The record changes only when the printer answers. False when the request could not be
+    // sent (a password the locale cannot encode is never sent).
+    bool set_params(const mac_bytes& mac, const device_info& device, std::int32_t new_id, const ipv4_bytes& ip,
                     const ipv4_bytes& mask, const ipv4_bytes& gateway, std::uint8_t dhcp);
     // Sends the password-change request to device.ip with device.password as the current one.
-    void change_password(const std::wstring& new_password, const device_info& device);
+    bool change_password(const std::wstring& new_password, const device_info& device);
 
     // The first record with this ID, or nullptr.
     device_info* find_device(std::int32_t id);
@@ -64,13 +70,14 @@ private:
     // Answers a request awaited from `device`, if any, and tells the listeners.
     void notify_update(device_info* device, update_kind kind, std::uint8_t status);
     // Sends a write request to the printer and wipes it, which held its password.
-    void send_request(std::uint8_t* request, std::size_t size, const device_info& device);
+    bool send_request(std::uint8_t* request, std::size_t size, const device_info& device);
     // The first answer from `device` settles one request awaiting it, if any.
     void settle_awaited(const device_info* device);
     // Applies `change` to a listed record, keeping its key in `keys` current.
     template <typename Change>
     void change_record(device_info& device, Change change);
 
+    datagram_port* port = nullptr;
     std::vector<std::unique_ptr<device_info>> devices;
     std::unordered_multiset<record_key, record_key_hash> keys;  // one per record in `devices`
     // Write requests sent to each record and not answered yet: a status answer is shown only

@@ -1,5 +1,5 @@
 // Wiping with explicit_bzero, which the optimiser may not drop.
-#include "core/secrets.h"
+#include "protocol/secrets.h"
 
 #include <cstring>
 

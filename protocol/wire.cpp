@@ -1,5 +1,5 @@
 // Byte layouts of the printers' datagrams.
-#include "core/wire.h"
+#include "protocol/wire.h"
 
 #include <algorithm>
 

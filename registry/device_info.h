@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/wire.h"
+#include "protocol/wire.h"
 
 struct device_info {
     std::int32_t id = 0;

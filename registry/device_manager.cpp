@@ -1,13 +1,13 @@
 // Requests out, answers in: the registry's side of the printers' protocol.
-#include "core/device_manager.h"
+#include "registry/device_manager.h"
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
-#include "core/pointer_table.h"
-#include "core/secrets.h"
-#include "core/text_forms.h"
-#include "net/net_service.h"
+#include "protocol/pointer_table.h"
+#include "protocol/secrets.h"
+#include "protocol/text_forms.h"
 
 namespace {
 template <class... F>
@@ -27,7 +27,9 @@ void device_manager::add_listener(device_manager_event* listener) { listeners.pu
 
 void device_manager::remove_listener(device_manager_event* listener) { remove_first(listeners, listener); }
 
-void device_manager::search() { net_service::instance().broadcast(build_search_request().data()); }
+void device_manager::set_port(datagram_port* new_port) { port = new_port; }
+
+bool device_manager::search() { return port && port->broadcast(build_search_request().data()); }
 
 void device_manager::clear() {
     awaiting.clear();
@@ -52,29 +54,33 @@ void device_manager::change_record(device_info& device, Change change) {
     keys.insert(key_of(device));
 }
 
-void device_manager::set_params(const mac_bytes& mac, const device_info& device, std::int32_t new_id,
+bool device_manager::set_params(const mac_bytes& mac, const device_info& device, std::int32_t new_id,
                                 const ipv4_bytes& ip, const ipv4_bytes& mask, const ipv4_bytes& gateway,
                                 std::uint8_t dhcp) {
     const parameter_block block{new_id, mac, ip, mask, gateway, dhcp};
-    std::string password = wide_to_ansi(device.password);
-    auto request = build_set_params_request(device.id, password, block);
-    wipe(password);
-    send_request(request.data(), request.size(), device);
+    auto password = wide_to_ansi_exact(device.password);
+    if (!password) return false;
+    auto request = build_set_params_request(device.id, *password, block);
+    wipe(*password);
+    return send_request(request.data(), request.size(), device);
 }
 
-void device_manager::change_password(const std::wstring& new_password, const device_info& device) {
-    std::string password = wide_to_ansi(device.password);
-    std::string new_ansi = wide_to_ansi(new_password);
-    auto request = build_password_request(device.id, password, new_ansi);
-    wipe(password);
-    wipe(new_ansi);
-    send_request(request.data(), request.size(), device);
+bool device_manager::change_password(const std::wstring& new_password, const device_info& device) {
+    auto password = wide_to_ansi_exact(device.password);
+    auto new_ansi = wide_to_ansi_exact(new_password);
+    const bool encodable = password && new_ansi;
+    std::optional<password_request> request;
+    if (encodable) request = build_password_request(device.id, *password, *new_ansi);
+    if (password) wipe(*password);
+    if (new_ansi) wipe(*new_ansi);
+    return request && send_request(request->data(), request->size(), device);
 }
 
-void device_manager::send_request(std::uint8_t* request, std::size_t size, const device_info& device) {
-    ++awaiting[&device];
-    net_service::instance().send_to(request, static_cast<std::int32_t>(size), device.ip.data());
+bool device_manager::send_request(std::uint8_t* request, std::size_t size, const device_info& device) {
+    const bool sent = port && port->send_to(request, static_cast<std::int32_t>(size), device.ip.data());
+    if (sent) ++awaiting[&device];  // an answer is awaited only for what went out
     wipe(request, size);
+    return sent;
 }
 
 void device_manager::settle_awaited(const device_info* device) {

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "core/device_info.h"
-#include "core/update_kind.h"
+#include "registry/device_info.h"
+#include "protocol/update_kind.h"
 
 // Called by device_manager on the main thread, from inside net_service's receive step.
 // The record pointers stay valid until device_manager::clear. A listener may open a modal

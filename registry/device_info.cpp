@@ -1,5 +1,5 @@
 // Comparison and block assignment of printer records.
-#include "core/device_info.h"
+#include "registry/device_info.h"
 
 bool device_info::equals(const device_info& other) const {
     return id == other.id && ip == other.ip && mask == other.mask && gateway == other.gateway && mac == other.mac;

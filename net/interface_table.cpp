@@ -1,0 +1,29 @@
+// The IPv4 address table from getifaddrs.
+#include "net/interface_table.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+
+namespace {
+
+std::uint32_t address_of(const sockaddr* a) {
+    return a && a->sa_family == AF_INET ? reinterpret_cast<const sockaddr_in*>(a)->sin_addr.s_addr : 0;
+}
+
+}  // namespace
+
+std::optional<std::vector<local_interface>> read_local_interfaces() {
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return std::nullopt;
+    std::vector<local_interface> table;
+    for (const ifaddrs* a = list; a; a = a->ifa_next) {
+        const std::uint32_t address = address_of(a->ifa_addr);
+        if (address == 0) continue;
+        const std::uint32_t mask = address_of(a->ifa_netmask);
+        table.push_back({address, if_nametoindex(a->ifa_name), mask, (address & mask) | ~mask, 65535,
+                         (a->ifa_flags & IFF_LOOPBACK) != 0});
+    }
+    freeifaddrs(list);
+    return table;
+}

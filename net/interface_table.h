@@ -1,0 +1,21 @@
+// The local IPv4 interfaces, read from the system.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// One local IPv4 address; addresses in network byte order.
+struct local_interface {
+    std::uint32_t address;
+    std::uint32_t index;
+    std::uint32_t mask;
+    std::uint32_t broadcast_address;  // (address AND mask) OR (NOT mask)
+    std::uint32_t reassembly_size;
+    bool loopback = false;            // no printer answers there from another machine
+};
+
+// Appends one record per local IPv4 address other than 0.0.0.0, in the system's order;
+// nothing when the system cannot list them.
+std::optional<std::vector<local_interface>> read_local_interfaces();

@@ -1,0 +1,45 @@
+// The network's bring-up and shutdown.
+#include "net/network_session.h"
+
+#include <net/if.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "net/dispatch_center.h"
+#include "net/net_service.h"
+#include "registry/device_manager.h"
+
+network_session::network_session(const std::string& interface_name) {
+    net_service& service = net_service::instance();
+    const RECT origin{0, 0, 1, 1};
+    opened_ = dispatch_center::instance().Create(nullptr, origin, nullptr, WS_POPUP) && service.open();
+    if (!interface_name.empty()) {
+        const unsigned index = if_nametoindex(interface_name.c_str());
+        std::erase_if(service.interfaces, [index](const local_interface& i) { return i.index != index; });
+    }
+    if (!opened_) return;
+    device_manager::instance().set_port(&service);
+    service.add_listener(&device_manager::instance());
+}
+
+network_session::~network_session() {
+    net_service& service = net_service::instance();
+    service.remove_listener(&device_manager::instance());
+    device_manager::instance().set_port(nullptr);
+    service.close();
+    dispatch_center::instance().DestroyWindow();
+}
+
+bool network_session::has_searchable_interface() const {
+    const auto& table = net_service::instance().interfaces;
+    return std::any_of(table.begin(), table.end(), [](const local_interface& i) { return !i.loopback; });
+}
+
+bool network_session::on_local_network(const std::uint8_t* address) const {
+    std::uint32_t a;
+    std::memcpy(&a, address, 4);
+    const auto& table = net_service::instance().interfaces;
+    return std::any_of(table.begin(), table.end(),
+                       [a](const local_interface& i) { return (a & i.mask) == (i.address & i.mask); });
+}

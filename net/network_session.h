@@ -1,0 +1,28 @@
+// Bringing the network up and down, the one way every program and test does it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "net/interface_table.h"
+
+// While it lives: the dispatch window, the open UDP service, the registry sending through it
+// and listening to it. Made on the main thread after the application object, before any
+// search; taken down in the reverse order.
+class network_session {
+public:
+    // `interface_name` empty: every interface; else only that one (it must exist).
+    explicit network_session(const std::string& interface_name = {});
+    ~network_session();
+    network_session(const network_session&) = delete;
+    network_session& operator=(const network_session&) = delete;
+
+    bool opened() const { return opened_; }
+    // Interfaces a printer on another machine can answer on: not loopback.
+    bool has_searchable_interface() const;
+    // Whether the address lies in one of the searched subnets.
+    bool on_local_network(const std::uint8_t* address) const;
+
+private:
+    bool opened_ = false;
+};

@@ -1,0 +1,65 @@
+// The checks that the parameter and password entries pass before a request is sent, each
+// failure naming its field, and the words for a printer's refusal. Shared by every front end.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "registry/device_info.h"
+
+// What the user typed for a set-parameters request.
+struct param_entry {
+    std::uint32_t new_id = 0;
+    std::wstring ip_text;
+    std::wstring mask_text;
+    std::wstring gateway_text;
+    std::wstring mac_text;
+    std::wstring password_text;
+    std::int32_t use_dhcp = 0;
+
+    ~param_entry();  // wipes the password
+};
+
+enum class entry_field { id, ip, mask, gateway, mac, password, new_password, confirm_password };
+
+// A failed check: the field it concerns and the message the user reads.
+struct entry_problem {
+    entry_field field;
+    std::wstring message;
+};
+
+// The field's name as the command line, plans and JSON spell it ("id", "ip", "new_password").
+const char* field_name(entry_field field);
+// What the field takes, in English, for errors that must say what is allowed.
+const char* field_rule(entry_field field);
+
+// The first check that fails, in order of precedence. Addresses and the MAC address are read
+// as a user types them; with DHCP off, an address no printer can work with, or a mask with a
+// gap, fails too. A password must be 8 bytes on the wire, every character representable.
+std::optional<entry_problem> param_entry_error(const param_entry& entry);
+// Whether the gateway lies outside the printer's subnet (DHCP off, entry checked): allowed,
+// since it may be intended, but worth a word.
+bool gateway_outside_subnet(const param_entry& entry);
+// Whether the entry differs from the record in anything but the password.
+bool params_changed(const param_entry& entry, const device_info& device);
+// The record the printer holds once it has taken a checked entry.
+device_info planned_record(const param_entry& entry, const device_info& current);
+
+// Sends a checked, changed entry: the typed password goes into the record's password slot,
+// where it stays, and the request carries it to the printer at its current address. False
+// when the request could not be sent.
+bool send_param_entry(const param_entry& entry, device_info& device);
+
+// The first password check that fails.
+std::optional<entry_problem> password_entry_error(const std::wstring& old_password, const std::wstring& new_password,
+                                                  const std::wstring& confirm_password);
+
+// Sends a checked password change: the current password passes through the record's slot,
+// which is empty again afterwards until the printer's answer fills it. False when the request
+// could not be sent.
+bool send_password_change(const std::wstring& old_password, const std::wstring& new_password, device_info& device);
+
+// The message for a refusal with this status code, with the printer's ID filled in; a code
+// without words of its own is shown in hexadecimal.
+std::wstring status_message(std::uint8_t status, std::int32_t id);

@@ -1,0 +1,29 @@
+// Every text the printers' users read in the program's own words (Chinese), in one table, so
+// the window, vornel-cli and the Ansible modules say the same thing.
+#pragma once
+
+namespace messages {
+
+inline constexpr const wchar_t* id_zero = L"ID不能为0!";
+inline constexpr const wchar_t* positive_integer = L"请输入一个正整数。";
+inline constexpr const wchar_t* bad_ip = L"IP地址不合法!";
+inline constexpr const wchar_t* bad_mask = L"子网掩码不合法!";
+inline constexpr const wchar_t* bad_gateway = L"网关地址不合法!";
+inline constexpr const wchar_t* bad_mac = L"MAC地址不合法!";
+inline constexpr const wchar_t* no_password = L"请输入密码!";
+inline constexpr const wchar_t* password_length = L"密码必须为8个字符!";
+// A character the locale's character set cannot carry to the printer: refused, never replaced.
+inline constexpr const wchar_t* password_unencodable = L"密码含有当前字符集无法表示的字符!";
+inline constexpr const wchar_t* empty_new_password = L"密码不能为空!";
+inline constexpr const wchar_t* confirm_mismatch = L"确认密码输入错误!";
+inline constexpr const wchar_t* no_printer_selected = L"没有选择要设置的打印机!";
+inline constexpr const wchar_t* cannot_start = L"无法打开网络连接（UDP套接字或本机网络接口），程序将退出。";
+
+// A printer's refusal; %d is the printer's ID.
+inline constexpr const wchar_t* refused_checksum = L"校验和错误!\r\n打印机：%d 参数设置失败!";
+inline constexpr const wchar_t* refused_password = L"密码错误!\r\n打印机：%d 参数设置失败!";
+inline constexpr const wchar_t* refused_timeout = L"设置超时!\r\n打印机：%d 参数设置失败!";
+// A code without words of its own: %02X the code, %d the ID.
+inline constexpr const wchar_t* refused_other = L"未知错误(0x%02X)!\r\n打印机：%d 参数设置失败!";
+
+}  // namespace messages
