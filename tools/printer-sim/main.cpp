@@ -39,13 +39,14 @@ struct options {
     unsigned seed = 1;
     std::string log_file;
     std::string ready_file;
+    std::string save_file;
 };
 
 const char* const usage =
     "usage: vornel-printer-sim (--printers FILE | --count N --first ADDRESS [--mask M] [--gateway G]\n"
     "                           [--password P]) [--bind ADDRESS] [--port N] [--refuse CODE]\n"
     "                           [--drop-requests RATE] [--drop-answers RATE] [--duplicate] [--corrupt]\n"
-    "                           [--delay MS] [--seed N] [--log FILE] [--ready-file FILE]\n"
+    "                           [--delay MS] [--seed N] [--log FILE] [--ready-file FILE] [--save FILE]\n"
     "       vornel-printer-sim --help | --version\n"
     "  FILE: one printer a line, \"id ip mask gateway mac dhcp password [refuse=CODE]\"; # starts a comment.\n"
     "  --refuse answers every write with that status code (0x80, 0x81, 0x8A, ...);\n"
@@ -53,7 +54,8 @@ const char* const usage =
     "  answered), --drop-answers that share of its answers (the request applied all the same);\n"
     "  RATE from 0 to 1, drawn from --seed. --drop RATE is the older name of --drop-answers.\n"
     "  --duplicate sends each answer twice, --corrupt spoils their checksums, --delay holds each back.\n"
-    "  --log writes every request received, in hex, lost ones included.\n";
+    "  --log writes every request received, in hex, lost ones included. --save writes the printers\n"
+    "  as they stand on exit, one a line as in a --printers FILE.\n";
 
 [[noreturn]] void fail(const std::string& message) {
     std::fprintf(stderr, "vornel-printer-sim: %s\n%s", message.c_str(), usage);
@@ -106,6 +108,7 @@ options parse(int argc, char** argv) {
         else if (arg == "--seed") o.seed = number_option(value());
         else if (arg == "--log") o.log_file = value();
         else if (arg == "--ready-file") o.ready_file = value();
+        else if (arg == "--save") o.save_file = value();
         else if (arg == "--help" || arg == "-h") {
             std::fputs(usage, stdout);
             std::exit(0);
@@ -263,5 +266,9 @@ int main(int argc, char** argv) {
         }
     }
     close(s);
+    if (!o.save_file.empty()) {
+        std::ofstream out(o.save_file);
+        for (const auto& printer : printers) out << sim::printer_line(printer) << '\n';
+    }
     return 0;
 }
