@@ -32,25 +32,30 @@ struct options {
     std::string bind_address = "0.0.0.0";
     unsigned port = 6001;
     unsigned refuse = 0;
-    double drop = 0;
+    double drop_requests = 0, drop_answers = 0;
     bool duplicate = false;
     bool corrupt = false;
     unsigned delay_ms = 0;
     unsigned seed = 1;
     std::string log_file;
     std::string ready_file;
+    std::string save_file;
 };
 
 const char* const usage =
     "usage: vornel-printer-sim (--printers FILE | --count N --first ADDRESS [--mask M] [--gateway G]\n"
     "                           [--password P]) [--bind ADDRESS] [--port N] [--refuse CODE]\n"
-    "                           [--drop RATE] [--duplicate] [--corrupt] [--delay MS] [--seed N]\n"
-    "                           [--log FILE] [--ready-file FILE]\n"
+    "                           [--drop-requests RATE] [--drop-answers RATE] [--duplicate] [--corrupt]\n"
+    "                           [--delay MS] [--seed N] [--log FILE] [--ready-file FILE] [--save FILE]\n"
     "       vornel-printer-sim --help | --version\n"
     "  FILE: one printer a line, \"id ip mask gateway mac dhcp password [refuse=CODE]\"; # starts a comment.\n"
     "  --refuse answers every write with that status code (0x80, 0x81, 0x8A, ...);\n"
-    "  --drop loses that share of answers, --duplicate sends each twice, --corrupt spoils their\n"
-    "  checksums, --delay holds each back. --log writes every request received, in hex.\n";
+    "  --drop-requests loses that share of the requests each printer receives (neither applied nor\n"
+    "  answered), --drop-answers that share of its answers (the request applied all the same);\n"
+    "  RATE from 0 to 1, drawn from --seed. --drop RATE is the older name of --drop-answers.\n"
+    "  --duplicate sends each answer twice, --corrupt spoils their checksums, --delay holds each back.\n"
+    "  --log writes every request received, in hex, lost ones included. --save writes the printers\n"
+    "  as they stand on exit, one a line as in a --printers FILE.\n";
 
 [[noreturn]] void fail(const std::string& message) {
     std::fprintf(stderr, "vornel-printer-sim: %s\n%s", message.c_str(), usage);
@@ -61,6 +66,13 @@ std::uint32_t address_option(const char* text) {
     in_addr a;
     if (inet_pton(AF_INET, text, &a) != 1) fail(std::string("bad address ") + text);
     return a.s_addr;
+}
+
+double rate_option(const char* text) {
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    if (!*text || *end || !(value >= 0 && value <= 1)) fail(std::string("bad rate ") + text + " (from 0 to 1)");
+    return value;
 }
 
 unsigned number_option(const char* text) {
@@ -88,13 +100,15 @@ options parse(int argc, char** argv) {
         else if (arg == "--bind") o.bind_address = value();
         else if (arg == "--port") o.port = number_option(value());
         else if (arg == "--refuse") o.refuse = number_option(value());
-        else if (arg == "--drop") o.drop = std::strtod(value(), nullptr);
+        else if (arg == "--drop-requests") o.drop_requests = rate_option(value());
+        else if (arg == "--drop-answers" || arg == "--drop") o.drop_answers = rate_option(value());
         else if (arg == "--duplicate") o.duplicate = true;
         else if (arg == "--corrupt") o.corrupt = true;
         else if (arg == "--delay") o.delay_ms = number_option(value());
         else if (arg == "--seed") o.seed = number_option(value());
         else if (arg == "--log") o.log_file = value();
         else if (arg == "--ready-file") o.ready_file = value();
+        else if (arg == "--save") o.save_file = value();
         else if (arg == "--help" || arg == "-h") {
             std::fputs(usage, stdout);
             std::exit(0);
@@ -202,6 +216,8 @@ int main(int argc, char** argv) {
 
     std::mt19937 random(o.seed);
     std::uniform_real_distribution<double> chance(0.0, 1.0);
+    // A rate of 0 draws nothing: without --drop-requests a seed loses the answers it always lost.
+    const auto lost = [&](double rate) { return rate > 0 && chance(random) < rate; };
     std::deque<pending> queue;
     std::vector<std::uint8_t> buffer(65536);
     while (!stopping) {
@@ -237,17 +253,22 @@ int main(int argc, char** argv) {
         const sim::datagram request(buffer.begin(), buffer.begin() + n);
         log_request(log, destination, request);
         for (auto& printer : printers) {
-            if (!printer.hears(destination)) continue;
+            // Each printer loses its own share, so a broadcast search reaches some and not others.
+            if (!printer.hears(destination) || lost(o.drop_requests)) continue;
             // Every answer, a write answer included, comes from the address the printer had
             // when the request arrived.
             const std::uint32_t own = printer.ip();
             auto reply = printer.answer(request);
-            if (!reply || chance(random) < o.drop) continue;
+            if (!reply || lost(o.drop_answers)) continue;
             if (o.corrupt) (*reply)[0] ^= 0xFF;
             const pending out{clock_type::now() + std::chrono::milliseconds(o.delay_ms), *reply, own, sender};
             for (int copies = o.duplicate ? 2 : 1; copies > 0; --copies) queue.push_back(out);
         }
     }
     close(s);
+    if (!o.save_file.empty()) {
+        std::ofstream out(o.save_file);
+        for (const auto& printer : printers) out << sim::printer_line(printer) << '\n';
+    }
     return 0;
 }

@@ -143,6 +143,29 @@ std::string parse_printer(const std::string& line, printer& out) {
     return {};
 }
 
+std::string printer_line(const printer& p) {
+    std::int32_t id;
+    std::memcpy(&id, &p.record[8], 4);
+    std::string line = std::to_string(id);
+    for (int at = 20; at < 32; at += 4) {
+        const std::uint32_t address = load_address(&p.record[at]);
+        char text[INET_ADDRSTRLEN];
+        inet_ntop(AF_INET, &address, text, sizeof text);
+        line.append(" ").append(text);
+    }
+    char mac[18];
+    std::snprintf(mac, sizeof mac, "%02X-%02X-%02X-%02X-%02X-%02X", p.record[12], p.record[13], p.record[14],
+                  p.record[15], p.record[16], p.record[17]);
+    line.append(" ").append(mac).append(" ").append(std::to_string(p.record[32])).append(" ");
+    line.append(reinterpret_cast<const char*>(&p.record[0]), strnlen(reinterpret_cast<const char*>(&p.record[0]), 8));
+    if (p.refuse) {
+        char code[16];
+        std::snprintf(code, sizeof code, " refuse=0x%02X", p.refuse);
+        line.append(code);
+    }
+    return line;
+}
+
 printer generated_printer(std::uint32_t n, std::uint32_t first, std::uint32_t mask, std::uint32_t gateway,
                           const std::string& password) {
     printer p;

@@ -31,6 +31,8 @@ struct printer {
 // Reads "id ip mask gateway mac dhcp password [refuse=CODE]"; empty text on success,
 // else what is wrong.
 std::string parse_printer(const std::string& line, printer& out);
+// The printer as a line that parse_printer reads back (its password up to a zero byte).
+std::string printer_line(const printer& p);
 // Printer `n` (from 0) of a generated set: ID n+1, consecutive addresses from `first`.
 printer generated_printer(std::uint32_t n, std::uint32_t first, std::uint32_t mask, std::uint32_t gateway,
                           const std::string& password);
