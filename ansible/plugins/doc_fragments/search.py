@@ -8,7 +8,7 @@ class ModuleDocFragment(object):
     DOCUMENTATION = r"""
 options:
   passes:
-    description: Search requests sent, spread over O(timeout); the search ends early once two passes in a row bring no new printer.
+    description: Search requests broadcast, spread over I(timeout); the search ends early once two passes in a row bring no new printer.
     type: int
     default: 6
   timeout:

@@ -1,12 +1,17 @@
-# Running vornel-cli from the modules: its JSON and exit codes are the interface; passwords
-# go through its environment, never its command line.
+# Running vornel-cli for the modules: the command, the plan on its standard input, passwords in
+# its environment (never its command line), and its one JSON object back. Standard library
+# only at module level, so that the unit tests import it without Ansible.
 from __future__ import absolute_import, division, print_function
 
 __metaclass__ = type
 
+import csv
+import io
 import json
 import os
 import subprocess
+
+from ansible_collections.vornel.printers.plugins.module_utils.vornel_answers import invalid_message
 
 SEARCH_ARGS = dict(
     executable=dict(type="str", default="vornel-cli"),
@@ -14,6 +19,53 @@ SEARCH_ARGS = dict(
     timeout=dict(type="float", default=3.0),
     interface=dict(type="str"),
 )
+SETTING_ARGS = dict(
+    id=dict(type="int"),
+    ip=dict(type="str"),
+    mask=dict(type="str"),
+    gateway=dict(type="str"),
+    dhcp=dict(type="bool"),
+)
+APPLY_ARGS = dict(
+    password=dict(type="str", required=True, no_log=True),
+    force=dict(type="bool", default=False),
+    verify=dict(type="bool", default=True),
+)
+SETTINGS = ("id", "ip", "mask", "gateway", "dhcp")
+PASSWORD_VARIABLES = ("VORNEL_PASSWORD", "VORNEL_NEW_PASSWORD")
+
+
+class PlanError(Exception):
+    """A value the plan cannot carry as one cell; answer is shaped as vornel-cli's "invalid"."""
+
+    def __init__(self, answer):
+        Exception.__init__(self, answer["message"])
+        self.answer = answer
+
+
+def cell_text(name, value, line):
+    """The plan's text for one value: dhcp as on/off. A line break would split the row, and a
+    row that starts with '#' would be read as a comment."""
+    text = ("on" if value else "off") if name == "dhcp" else str(value)
+    if "\n" in text or "\r" in text:
+        raise PlanError(dict(status="invalid", field=name, value=text, line=line,
+                             message="holds a line break", allowed="one line of text"))
+    if name == "mac" and text.startswith("#"):
+        raise PlanError(dict(status="invalid", field=name, value=text, line=line,
+                             message="starts with '#'", allowed="a MAC address such as 00-1A-2B-3C-4D-5E"))
+    return text
+
+
+def plan_text(rows):
+    """The CSV plan of rows (dicts of mac and settings; a setting absent or None keeps the
+    printer's value): a header of mac and every setting any row gives, then a line per row."""
+    columns = ["mac"] + [name for name in SETTINGS if any(row.get(name) is not None for row in rows)]
+    out = io.StringIO()
+    writer = csv.writer(out, lineterminator="\n")
+    writer.writerow(columns)
+    for line, row in enumerate(rows, 2):
+        writer.writerow(["" if row.get(name) is None else cell_text(name, row[name], line) for name in columns])
+    return out.getvalue()
 
 
 def search_options(params):
@@ -24,23 +76,54 @@ def search_options(params):
     return args
 
 
-def run_cli(module, args, passwords=None):
-    """Runs vornel-cli with --format json; returns (exit status, parsed output, standard error).
+def apply_args(params, check_mode):
+    """vornel-cli apply with the plan on standard input."""
+    args = ["apply", "-"]
+    if check_mode:
+        args.append("--dry-run")
+    if params["force"]:
+        args.append("--force")
+    if not params["verify"]:
+        args.append("--no-verify")
+    return args
+
+
+def command(params, args):
+    return [params["executable"]] + args + search_options(params) + ["--format", "json"]
+
+
+def read_answer(text):
+    """vornel-cli's one JSON object, or None when standard output holds anything else."""
+    try:
+        answer = json.loads(text)
+    except ValueError:
+        return None
+    return answer if isinstance(answer, dict) and isinstance(answer.get("status"), str) else None
+
+
+def run_cli(module, args, plan=None, list_option=None, passwords=None):
+    """Runs vornel-cli ARGS with the module's search options and --format json, the rows of
+    plan on its standard input; returns its JSON object. Fails the task, with a status, when
+    vornel-cli cannot be run, gives no JSON object, or answers "invalid".
 
     subprocess rather than module.run_command: run_command can stop reading when the program
     prints its whole output just as it ends after a silent second, and lose that output."""
-    command = [module.params["executable"]] + args + ["--format", "json"]
-    environ = dict(os.environ)
+    try:
+        stdin = {"stdin": subprocess.DEVNULL} if plan is None else {"input": plan_text(plan).encode("utf-8")}
+    except PlanError as error:
+        module.fail_json(msg=invalid_message(error.answer, list_option), status="invalid")
+    argv = command(module.params, args)
+    environ = dict((name, value) for name, value in os.environ.items() if name not in PASSWORD_VARIABLES)
     environ.update(passwords or {})
     try:
-        done = subprocess.run(command, env=environ, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                              stderr=subprocess.PIPE, check=False)
+        done = subprocess.run(argv, env=environ, stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False, **stdin)
     except OSError as error:
-        module.fail_json(msg="cannot run %s: %s" % (command[0], error))
-    out = done.stdout.decode("utf-8", "replace")
-    err = done.stderr.decode("utf-8", "replace").strip()
-    try:
-        result = json.loads(out) if out.strip() else {}
-    except ValueError:
-        module.fail_json(msg="vornel-cli printed no JSON: %s" % out[:500], rc=done.returncode, stderr=err)
-    return done.returncode, result, err
+        module.fail_json(msg="cannot run %s: %s" % (argv[0], error), status="failed")
+    answer = read_answer(done.stdout.decode("utf-8", "replace"))
+    if answer is None:
+        said = (done.stdout + done.stderr).decode("utf-8", "replace").strip()
+        module.fail_json(msg="%s gave no JSON answer (exit status %d): %s" % (argv[0], done.returncode, said[:500]),
+                         status="failed", rc=done.returncode)
+    if answer["status"] == "invalid":
+        module.fail_json(msg=invalid_message(answer, list_option), status="invalid", rc=done.returncode)
+    return answer

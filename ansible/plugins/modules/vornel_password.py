@@ -9,10 +9,11 @@ DOCUMENTATION = r"""
 module: vornel_password
 short_description: Change a network printer's password
 description:
-  - Changes the 8-character password of the printer with the MAC address O(mac), found by a
-    search on the target host's networks, through C(vornel-cli passwd).
+  - Changes the 8-character password of the printer with the MAC address I(mac) through
+    C(vornel-cli passwd), which broadcasts search requests on the target host's networks and
+    sends the printer one password request.
   - Reports C(changed) only when the printer confirmed the change. The printer checks the
-    current password itself; a wrong one fails the task.
+    current password itself; a wrong one fails the task with the status C(refused).
   - Both passwords go to vornel-cli through its environment, never its command line, and
     appear in no result.
 version_added: "1.0.0"
@@ -33,8 +34,11 @@ options:
     type: str
     required: true
 notes:
-  - In check mode nothing is sent and the task reports a change, since the printer cannot
-    say whether a password matches without being asked to change it.
+  - In check mode nothing at all is sent, not even a search, and the task reports the status
+    C(would change), since the printer cannot say whether a password matches without being
+    asked to change it.
+  - A bad password (not 8 characters) fails the task with the status C(invalid), nothing sent,
+    and a message that names the option without repeating the value.
 """
 
 EXAMPLES = r"""
@@ -46,19 +50,32 @@ EXAMPLES = r"""
 """
 
 RETURN = r"""
-printer:
-  description: The printer whose password changed.
-  returned: success
-  type: dict
 status:
-  description: changed, or what went wrong.
+  description:
+    - The printer's outcome, the same words in every module of the collection.
+    - C(changed) and C(would change) (check mode) succeed.
+    - C(refused) (e.g. a wrong current password), C(not answered), C(not found) (no printer with
+      this MAC address answered), C(ambiguous) (several printers answer with this MAC address;
+      nothing was sent to them), C(send failed) (the host could not send), C(unknown) (the
+      change may have taken effect; the message says which password to try) fail the task.
+    - C(invalid) (a bad option value; nothing was sent) and C(failed) (vornel-cli could not be
+      run or gave no answer) fail it too.
   returned: always
   type: str
   sample: changed
+message:
+  description: What happened, in vornel-cli's words.
+  returned: when vornel-cli answered
+  type: str
+printer:
+  description: The printer as it answered the search.
+  returned: when the printer answered
+  type: dict
 """
 
-from ansible.module_utils.basic import AnsibleModule
-from ansible_collections.vornel.printers.plugins.module_utils.vornel_cli import SEARCH_ARGS, run_cli, search_options
+from ansible_collections.vornel.printers.plugins.module_utils.vornel_answers import outcome_flags, outcome_message
+from ansible_collections.vornel.printers.plugins.module_utils.vornel_cli import SEARCH_ARGS, run_cli
+from ansible_collections.vornel.printers.plugins.module_utils.vornel_module import VornelModule
 
 
 def main():
@@ -68,15 +85,17 @@ def main():
         password=dict(type="str", required=True, no_log=True),
         new_password=dict(type="str", required=True, no_log=True),
     )
-    module = AnsibleModule(argument_spec=spec, supports_check_mode=True)
+    module = VornelModule(argument_spec=spec, supports_check_mode=True)
     if module.check_mode:
-        module.exit_json(changed=True, status="would change")
+        module.exit_json(changed=True, status="would change", message="check mode: nothing sent")
     passwords = {"VORNEL_PASSWORD": module.params["password"], "VORNEL_NEW_PASSWORD": module.params["new_password"]}
-    rc, result, err = run_cli(module, ["passwd", module.params["mac"]] + search_options(module.params), passwords)
-    status = result.get("status", "failed")
-    if rc != 0 or status != "changed":
-        module.fail_json(msg="%s: %s" % (status, result.get("message") or err), rc=rc, status=status)
-    module.exit_json(changed=True, status=status, printer=result.get("printer"))
+    answer = run_cli(module, ["passwd", module.params["mac"]], passwords=passwords)
+    changed, failed = outcome_flags(answer["status"])
+    result = dict(changed=changed, status=answer["status"], message=answer.get("message"),
+                  printer=answer.get("printer"))
+    if failed:
+        module.fail_json(msg=outcome_message(answer["status"], answer.get("message")), **result)
+    module.exit_json(**result)
 
 
 if __name__ == "__main__":

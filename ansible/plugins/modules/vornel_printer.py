@@ -9,16 +9,18 @@ DOCUMENTATION = r"""
 module: vornel_printer
 short_description: Set a network printer's ID, addresses and DHCP switch
 description:
-  - Brings the printer with the MAC address O(mac), found by a search on the target host's
+  - Brings the printer with the MAC address I(mac), found by a search on the target host's
     networks, to the settings given; settings not given are kept.
-  - Runs C(vornel-cli apply) with a plan of one row, so the entries are checked as the
-    desktop program checks them, nothing is sent when the printer already matches, and the
-    printer's new settings are verified by a second search.
-  - The password goes to vornel-cli through its environment, never its command line.
+  - Runs C(vornel-cli apply -) with a plan of one row on its standard input. vornel-cli
+    broadcasts search requests, sends the printer one write request only when its settings
+    differ, and then broadcasts search requests again to verify them (see I(verify)).
+  - For several printers of a site use M(vornel.printers.vornel_printers), which searches
+    once and verifies once for them all; this module in a loop searches twice per printer.
 version_added: "1.0.0"
 author: The Vornel developers
 extends_documentation_fragment:
   - vornel.printers.search
+  - vornel.printers.apply
 options:
   mac:
     description: The printer's MAC address (00-1A-2B-3C-4D-5E or 00:1a:2b:3c:4d:5e).
@@ -39,20 +41,8 @@ options:
   dhcp:
     description: Whether the printer takes its addresses from DHCP.
     type: bool
-  password:
-    description: The printer's current 8-character password.
-    type: str
-    required: true
-  force:
-    description: Give the printer an IP address that another printer has.
-    type: bool
-    default: false
-  verify:
-    description: Search again after the printer's answer to check its new settings.
-    type: bool
-    default: true
 notes:
-  - Supports check mode (nothing is sent; the result says what would change) and diff mode.
+  - Supports diff mode (the printer before and after).
 """
 
 EXAMPLES = r"""
@@ -68,6 +58,25 @@ EXAMPLES = r"""
 """
 
 RETURN = r"""
+status:
+  description:
+    - The printer's outcome, the same words in every module of the collection.
+    - C(changed) (confirmed, and verified unless I(verify=false)), C(unchanged), C(would change)
+      (check mode) succeed.
+    - C(refused) (the printer refused, e.g. a wrong password), C(not answered), C(not found)
+      (no printer with this MAC address answered), C(not verified) (confirmed, but a later search
+      shows other values or a second device with this MAC address), C(ambiguous) (several
+      printers answer with this MAC address; nothing was sent to them), C(send failed) (the host
+      could not send) fail the task.
+    - C(invalid) (a bad option value; nothing was sent) and C(failed) (vornel-cli could not be
+      run or gave no answer) fail it too.
+  returned: always
+  type: str
+  sample: changed
+message:
+  description: What changed (C(id 101 -> 111, ip 10.77.0.101 -> 10.77.0.111)), or why not.
+  returned: when vornel-cli answered for the printer
+  type: str
 printer:
   description: The printer as it answered the search, before any change.
   returned: when the printer answered
@@ -77,78 +86,34 @@ result:
   description: The settings the printer has (or would have, in check mode) afterwards.
   returned: when the printer answered
   type: dict
-status:
-  description: What vornel-cli did - changed, unchanged, would change, refused, not answered, not found or not verified.
-  returned: always
-  type: str
-  sample: changed
 """
 
-import csv
-import io
-import os
-import tempfile
-
-from ansible.module_utils.basic import AnsibleModule
-from ansible_collections.vornel.printers.plugins.module_utils.vornel_cli import SEARCH_ARGS, run_cli, search_options
-
-SETTINGS = ("id", "ip", "mask", "gateway", "dhcp")
-
-
-def plan_text(params):
-    """A plan of one row: the MAC address and the settings given."""
-    columns = ["mac"] + [name for name in SETTINGS if params[name] is not None]
-    row = [params["mac"]]
-    for name in columns[1:]:
-        value = params[name]
-        row.append(("on" if value else "off") if name == "dhcp" else str(value))
-    out = io.StringIO()
-    writer = csv.writer(out, lineterminator="\n")
-    writer.writerow(columns)
-    writer.writerow(row)
-    return out.getvalue()
+from ansible_collections.vornel.printers.plugins.module_utils.vornel_answers import (
+    outcome_flags, outcome_message, printer_outcomes)
+from ansible_collections.vornel.printers.plugins.module_utils.vornel_cli import (
+    APPLY_ARGS, SEARCH_ARGS, SETTING_ARGS, apply_args, run_cli)
+from ansible_collections.vornel.printers.plugins.module_utils.vornel_module import VornelModule
 
 
 def main():
-    spec = dict(SEARCH_ARGS)
-    spec.update(
-        mac=dict(type="str", required=True),
-        id=dict(type="int"),
-        ip=dict(type="str"),
-        mask=dict(type="str"),
-        gateway=dict(type="str"),
-        dhcp=dict(type="bool"),
-        password=dict(type="str", required=True, no_log=True),
-        force=dict(type="bool", default=False),
-        verify=dict(type="bool", default=True),
-    )
-    module = AnsibleModule(argument_spec=spec, supports_check_mode=True)
-    fd, plan = tempfile.mkstemp(suffix=".csv")
-    try:
-        with os.fdopen(fd, "w") as f:
-            f.write(plan_text(module.params))
-        args = ["apply", plan] + search_options(module.params)
-        if module.check_mode:
-            args.append("--dry-run")
-        if module.params["force"]:
-            args.append("--force")
-        if not module.params["verify"]:
-            args.append("--no-verify")
-        rc, result, err = run_cli(module, args, {"VORNEL_PASSWORD": module.params["password"]})
-    finally:
-        os.remove(plan)
-    printers = result.get("printers") or []
-    if rc == 2 or not printers:
-        module.fail_json(msg="vornel-cli refused the request: %s" % err, rc=rc)
-    outcome = printers[0]
-    status = outcome["status"]
-    answer = dict(status=status, message=outcome["message"], printer=outcome["printer"], result=outcome["result"])
-    if status not in ("changed", "unchanged", "would change"):
-        module.fail_json(msg="%s: %s" % (status, outcome["message"] or err), **answer)
-    changed = status in ("changed", "would change")
+    spec = dict(SEARCH_ARGS, mac=dict(type="str", required=True), **SETTING_ARGS)
+    spec.update(APPLY_ARGS)
+    module = VornelModule(argument_spec=spec, supports_check_mode=True)
+    row = dict((name, module.params[name]) for name in ["mac"] + list(SETTING_ARGS))
+    answer = run_cli(module, apply_args(module.params, module.check_mode), plan=[row],
+                     passwords={"VORNEL_PASSWORD": module.params["password"]})
+    outcomes = printer_outcomes(answer)
+    if len(outcomes) != 1:
+        module.fail_json(msg=outcome_message(answer["status"], answer.get("message")), status="failed")
+    outcome = outcomes[0]
+    changed, failed = outcome_flags(outcome["status"])
+    result = dict(changed=changed, status=outcome["status"], message=outcome["message"], printer=outcome["printer"],
+                  result=outcome["result"])
     if changed and module._diff:
-        answer["diff"] = dict(before=outcome["printer"], after=outcome["result"])
-    module.exit_json(changed=changed, **answer)
+        result["diff"] = dict(before=outcome["printer"], after=outcome["result"])
+    if failed:
+        module.fail_json(msg=outcome_message(outcome["status"], outcome["message"]), **result)
+    module.exit_json(**result)
 
 
 if __name__ == "__main__":

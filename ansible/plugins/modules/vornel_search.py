@@ -10,8 +10,8 @@ module: vornel_search
 short_description: Find the network printers on the target host's networks
 description:
   - Runs C(vornel-cli search) on the target host, which broadcasts the printers' search
-    request on every local IPv4 network (port 6001) and lists each printer that answers.
-  - Never changes anything.
+    request on every local IPv4 network (UDP port 6001) and lists each printer that answers.
+  - Sends search requests only, in check mode too; never changes anything.
 version_added: "1.0.0"
 author: The Vornel developers
 extends_documentation_fragment:
@@ -33,6 +33,13 @@ EXAMPLES = r"""
 """
 
 RETURN = r"""
+status:
+  description:
+    - C(done); otherwise the task fails with C(invalid) (a bad option value), C(send failed)
+      (the host could not send) or C(failed) (vornel-cli could not be run or gave no answer).
+  returned: always
+  type: str
+  sample: done
 printers:
   description: Every printer that answered, once, in the order they answered.
   returned: success
@@ -52,17 +59,18 @@ dropped:
   sample: 0
 """
 
-from ansible.module_utils.basic import AnsibleModule
-from ansible_collections.vornel.printers.plugins.module_utils.vornel_cli import SEARCH_ARGS, run_cli, search_options
+from ansible_collections.vornel.printers.plugins.module_utils.vornel_answers import outcome_message
+from ansible_collections.vornel.printers.plugins.module_utils.vornel_cli import SEARCH_ARGS, run_cli
+from ansible_collections.vornel.printers.plugins.module_utils.vornel_module import VornelModule
 
 
 def main():
-    module = AnsibleModule(argument_spec=dict(SEARCH_ARGS), supports_check_mode=True)
-    rc, result, err = run_cli(module, ["search"] + search_options(module.params))
-    if rc != 0 or "printers" not in result:
-        module.fail_json(msg="vornel-cli search failed: %s" % err, rc=rc)
-    module.exit_json(changed=False, printers=result["printers"], conflicts=result["conflicts"],
-                     dropped=result["dropped"])
+    module = VornelModule(argument_spec=dict(SEARCH_ARGS), supports_check_mode=True)
+    answer = run_cli(module, ["search"])
+    if answer["status"] != "done":
+        module.fail_json(msg=outcome_message(answer["status"], answer.get("message")), status=answer["status"])
+    module.exit_json(changed=False, status="done", printers=answer["printers"], conflicts=answer["conflicts"],
+                     dropped=answer["dropped"])
 
 
 if __name__ == "__main__":
