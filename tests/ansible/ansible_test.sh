@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The Ansible collection against three sites, each a pair of private network namespaces made
+# The Ansible collection against four sites, each a pair of private network namespaces made
 # here (the site's host, and its printers played by the simulator) joined by a veth link:
 # every datagram stays inside its site. Ansible runs each site's modules with a Python that
-# it starts inside that site's host namespace.
+# it starts inside that site's host namespace. Sites 1 to 3 are the example playbooks'
+# printer_sites; site 4, where two printers answer with one MAC address, is for the outcomes.
 #   ansible_test.sh VORNEL_CLI VORNEL_PRINTER_SIM
 set -uo pipefail
 cli=$1 sim=$2
@@ -19,7 +20,7 @@ sims=()
 cleanup() {
   for pid in "${sims[@]}"; do kill "$pid" 2>/dev/null; done
   wait 2>/dev/null
-  for n in 1 2 3; do
+  for n in 1 2 3 4; do
     ip netns del "$tag-$n-pc" 2>/dev/null
     ip netns del "$tag-$n-sim" 2>/dev/null
   done
@@ -31,7 +32,7 @@ pass() { passes=$((passes + 1)); }
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 
 # The sites.
-for n in 1 2 3; do
+for n in 1 2 3 4; do
   pc=$tag-$n-pc simns=$tag-$n-sim
   ip netns add "$pc" && ip netns add "$simns" || { echo "SKIPPED: cannot make network namespaces"; exit 77; }
   ip link add "${tag}a$n" netns "$pc" type veth peer name "${tag}b$n" netns "$simns"
@@ -48,34 +49,40 @@ for n in 1 2 3; do
   printf '#!/bin/sh\nexec ip netns exec %s /usr/bin/python3 "$@"\n' "$pc" >"$work/python$n"
   chmod +x "$work/python$n"
 done
-for n in 1 2 3; do
+for n in 1 2 3 4; do
   for _ in $(seq 250); do [ -f "$work/site$n.ready" ] && break; sleep 0.02; done
 done
 
-# The collection, where Ansible looks for it; an inventory of the three sites.
+# The collection, where Ansible looks for it; an inventory of the four sites.
 mkdir -p "$work/collections/ansible_collections/vornel"
 ln -s "$root/ansible" "$work/collections/ansible_collections/vornel/printers"
 export ANSIBLE_COLLECTIONS_PATH=$work/collections ANSIBLE_LOG_PATH=$work/ansible.log ANSIBLE_NOCOLOR=1
 export ANSIBLE_LOCAL_TEMP=$work/tmp ANSIBLE_REMOTE_TEMP=$work/tmp ANSIBLE_HOST_KEY_CHECKING=0
 export PRINTER_PASSWORD=12345678
 cat >"$work/inventory.yml" <<INVENTORY
-printer_sites:
+all:
   vars:
     ansible_connection: local
     vornel_cli: $cli
     vornel_passes: 3
     vornel_timeout: 1
     printer_password: "{{ lookup('env', 'PRINTER_PASSWORD') }}"
+printer_sites:
   hosts:
     site1:
       ansible_python_interpreter: $work/python1
-      printer_plan: [{mac: "02-00-00-01-00-01", id: 111, ip: 10.77.0.111}]
+      # The second printer already matches: the diff leaves it out.
+      printer_plan: [{mac: "02-00-00-01-00-01", id: 111, ip: 10.77.0.111}, {mac: "02-00-00-01-00-03", dhcp: true}]
     site2:
       ansible_python_interpreter: $work/python2
       printer_plan: [{mac: "02-00-00-02-00-04", dhcp: true}]
     site3:
       ansible_python_interpreter: $work/python3
       printer_plan: [{mac: "02-00-00-03-00-02", gateway: 10.77.0.1, dhcp: false}]
+duplicate_mac_site:
+  hosts:
+    site4:
+      ansible_python_interpreter: $work/python4
 localhost:
   hosts:
     localhost:
@@ -83,6 +90,18 @@ localhost:
       ansible_python_interpreter: /usr/bin/python3
 INVENTORY
 writes() { cat "$work"/site*.log 2>/dev/null | awk '$8 == "10"' | wc -l; }
+searches() { awk '$8 == "03"' "$work/site$1.log" 2>/dev/null | wc -l; }  # searches SITE: search requests received
+sent() { cat "$work/site$1.log" 2>/dev/null | wc -l; }                      # sent SITE: every request received
+count_searches() { for n in 1 2 3; do searched[n]=$(searches "$n"); done; }
+# each_site_searched MIN MAX WHAT: every site received MIN to MAX search requests since count_searches.
+each_site_searched() {
+  for n in 1 2 3; do
+    local got=$(($(searches "$n") - searched[n]))
+    [ "$got" -ge "$1" ] && [ "$got" -le "$2" ] && pass || fail "$3: site $n received $got search requests, want $1 to $2"
+  done
+}
+searched=()
+search_passes=3  # vornel_passes: the most search requests one search sends
 playbook() {  # playbook NAME FILE [ARGS...]: runs it, keeps its output in $work/NAME.out
   local name=$1 file=$2
   shift 2
@@ -107,19 +126,87 @@ PY
 grep -q 'site2: 1 conflicts' "$work/gather.out" && pass || fail "the conflict of site 2 is not said"
 [ "$(writes)" -eq 0 ] && pass || fail "gathering wrote to a printer"
 
-# Check mode: says what would change, with a diff, and sends nothing.
+# Check mode: says what would change, with a diff of the changing printers; one search a
+# site, and no write.
+count_searches
 if playbook check provision.yml --check --diff; then pass; else fail "check mode:"; tail -30 "$work/check.out"; fi
 [ "$(recap check | grep -c 'changed=1')" -eq 3 ] && pass || fail "check mode recap: $(recap check)"
 grep -q '"ip": "10.77.0.111"' "$work/check.out" && pass || fail "check mode shows no diff"
+grep -q '02-00-00-01-00-03' "$work/check.out" && fail "the diff shows a printer that does not change" || pass
 [ "$(writes)" -eq 0 ] && pass || fail "check mode sent $(writes) write requests"
+each_site_searched 1 "$search_passes" "check mode"
 
-# Provisioning: one change a site, then nothing to change.
+# Provisioning: one change a site, with one search and one verification however many
+# printers the plan holds; then nothing to change, and one search.
+count_searches
 if playbook first provision.yml; then pass; else fail "provisioning:"; tail -30 "$work/first.out"; fi
 [ "$(recap first | grep -c 'changed=1')" -eq 3 ] && pass || fail "first run recap: $(recap first)"
 [ "$(writes)" -eq 3 ] && pass || fail "first run sent $(writes) write requests, want 3"
+each_site_searched 2 $((2 * search_passes)) "first run"
+count_searches
 if playbook second provision.yml -vvvv; then pass; else fail "second run:"; tail -30 "$work/second.out"; fi
 [ "$(recap second | grep -c 'changed=0')" -eq 3 ] && pass || fail "second run recap: $(recap second)"
 [ "$(writes)" -eq 3 ] && pass || fail "the second run sent write requests"
+each_site_searched 1 "$search_passes" "second run"
+
+# Refused values: the status invalid, a message that names the option and quotes the value,
+# and nothing sent at all, not even a search.
+before=$(sent 1)
+RESULTS=$work/invalid.json ansible-playbook -i "$work/inventory.yml" "$here/invalid_values.yml" >"$work/invalid.out" 2>&1 &&
+  pass || { fail "refused values:"; tail -30 "$work/invalid.out"; }
+python3 - "$work/invalid.json" <<'PY' && pass || fail "refused values: the results above"
+import json, sys
+results = json.load(open(sys.argv[1]))
+cases = {  # case: (what the message starts with, what it must hold)
+    "printer_ip": ("ip: '10.0.0.256' ", "; allowed: "),
+    "printer_id": ("id: '4294967296' ", "; allowed: "),
+    "printer_type": ("argument 'id' ", "int"),
+    "printers_mask": ("printers[1].mask: '255.0.255.0' ", "; allowed: "),
+    "password_length": ("new_password: ", "; allowed: "),
+}
+wrong = []
+for case, (start, holds) in cases.items():
+    r = results[case]
+    ok = (r.get("status") == "invalid" and r["msg"].startswith(start) and holds in r["msg"]
+          and not any(word in r["msg"] for word in ("CSV", "csv", "line ", "Short7!")))
+    if not ok:
+        wrong.append("%s: %s" % (case, {k: r.get(k) for k in ("status", "msg")}))
+print("\n".join(wrong))
+sys.exit(1 if wrong else 0)
+PY
+[ "$(sent 1)" -eq "$before" ] && pass || fail "refused values: site 1 received $(($(sent 1) - before)) requests"
+
+# An absent printer and a MAC address two printers answer with: the same word in every
+# module, and no write to either printer of the shared MAC address.
+RESULTS=$work/outcomes.json ansible-playbook -i "$work/inventory.yml" "$here/outcomes.yml" >"$work/outcomes.out" 2>&1 &&
+  pass || { fail "outcomes:"; tail -30 "$work/outcomes.out"; }
+python3 - "$work/outcomes.json" <<'PY' && pass || fail "outcomes: the results above"
+import json, sys
+results = json.load(open(sys.argv[1]))
+cases = {  # case: (status, the printers' statuses for the list module)
+    "printer_absent": ("not found", None),
+    "password_absent": ("not found", None),
+    "printers_absent": ("failed", ["not found"]),
+    "printer_ambiguous": ("ambiguous", None),
+    "password_ambiguous": ("ambiguous", None),
+    "printers_ambiguous": ("failed", ["ambiguous", "changed"]),
+}
+wrong = []
+for case, (status, printers) in cases.items():
+    r = results[case]
+    got = (r.get("status"), [p["status"] for p in r.get("printers", [])] if printers else None)
+    if got != (status, printers):
+        wrong.append("%s: %s, want %s" % (case, got, (status, printers)))
+r = results["printers_ambiguous"]
+if not (r["changed"] and "02-00-00-04-00-01 ambiguous" in r["msg"] and "02-00-00-04-00-03" not in r["msg"]):
+    wrong.append("printers_ambiguous: %s" % {k: r.get(k) for k in ("changed", "msg")})
+print("\n".join(wrong))
+sys.exit(1 if wrong else 0)
+PY
+shared=$(awk '$8 == "10" && ($1 == "10.77.0.101" || $1 == "10.77.0.102")' "$work/site4.log" | wc -l)
+own=$(awk '$8 == "10" && $1 == "10.77.0.103"' "$work/site4.log" | wc -l)
+[ "$shared" -eq 0 ] && [ "$own" -eq 1 ] && pass ||
+  fail "site 4: $shared writes to the printers of the shared MAC address (want 0), $own to the third (want 1)"
 
 # Passwords: one through the module; none in any output or log, at the highest verbosity.
 cat >"$work/password.yml" <<'PLAY'
