@@ -79,13 +79,13 @@ from ansible_collections.vornel.printers.plugins.module_utils.vornel_module impo
 
 
 def main():
-    spec = dict(SEARCH_ARGS)
-    spec.update(
+    options = dict(SEARCH_ARGS)
+    options.update(
         mac=dict(type="str", required=True),
         password=dict(type="str", required=True, no_log=True),
         new_password=dict(type="str", required=True, no_log=True),
     )
-    module = VornelModule(argument_spec=spec, supports_check_mode=True)
+    module = VornelModule(argument_spec=options, supports_check_mode=True)
     if module.check_mode:
         module.exit_json(changed=True, status="would change", message="check mode: nothing sent")
     passwords = {"VORNEL_PASSWORD": module.params["password"], "VORNEL_NEW_PASSWORD": module.params["new_password"]}

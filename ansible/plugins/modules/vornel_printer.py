@@ -96,9 +96,9 @@ from ansible_collections.vornel.printers.plugins.module_utils.vornel_module impo
 
 
 def main():
-    spec = dict(SEARCH_ARGS, mac=dict(type="str", required=True), **SETTING_ARGS)
-    spec.update(APPLY_ARGS)
-    module = VornelModule(argument_spec=spec, supports_check_mode=True)
+    options = dict(SEARCH_ARGS, mac=dict(type="str", required=True), **SETTING_ARGS)
+    options.update(APPLY_ARGS)
+    module = VornelModule(argument_spec=options, supports_check_mode=True)
     row = dict((name, module.params[name]) for name in ["mac"] + list(SETTING_ARGS))
     answer = run_cli(module, apply_args(module.params, module.check_mode), plan=[row],
                      passwords={"VORNEL_PASSWORD": module.params["password"]})

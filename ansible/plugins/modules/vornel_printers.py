@@ -117,10 +117,10 @@ from ansible_collections.vornel.printers.plugins.module_utils.vornel_module impo
 
 
 def main():
-    row_spec = dict(mac=dict(type="str", required=True), **SETTING_ARGS)
-    spec = dict(SEARCH_ARGS, printers=dict(type="list", elements="dict", required=True, options=row_spec))
-    spec.update(APPLY_ARGS)
-    module = VornelModule(argument_spec=spec, supports_check_mode=True)
+    row_options = dict(mac=dict(type="str", required=True), **SETTING_ARGS)
+    options = dict(SEARCH_ARGS, printers=dict(type="list", elements="dict", required=True, options=row_options))
+    options.update(APPLY_ARGS)
+    module = VornelModule(argument_spec=options, supports_check_mode=True)
     answer = run_cli(module, apply_args(module.params, module.check_mode), plan=module.params["printers"],
                      list_option="printers", passwords={"VORNEL_PASSWORD": module.params["password"]})
     outcomes = printer_outcomes(answer)
