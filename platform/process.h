@@ -4,8 +4,9 @@
 
 // Opens /dev/null on each of descriptors 0 to 2 that is closed, so that no library's
 // descriptor (an event loop's, the socket) is taken for standard input or output. First
-// thing in main, before anything opens a descriptor.
-void open_standard_descriptors();
+// thing in main, before anything opens a descriptor. Returns a bit (1 << fd) for each one
+// that was closed.
+int open_standard_descriptors();
 
 // Keeps the process out of core dumps and other users' debuggers from now on: it holds a
 // password.

@@ -27,6 +27,10 @@ void device_manager::add_listener(device_manager_event* listener) { listeners.pu
 
 void device_manager::remove_listener(device_manager_event* listener) { remove_first(listeners, listener); }
 
+void device_manager::add_answer_listener(answer_listener* listener) { answer_listeners.push_back(listener); }
+
+void device_manager::remove_answer_listener(answer_listener* listener) { remove_first(answer_listeners, listener); }
+
 void device_manager::set_port(datagram_port* new_port) { port = new_port; }
 
 bool device_manager::search() { return port && port->broadcast(build_search_request().data()); }
@@ -107,6 +111,12 @@ void device_manager::notify_update(device_info* device, update_kind kind, std::u
 
 void device_manager::on_receive(const std::uint8_t* data, std::int32_t length, const std::uint8_t* sender_address,
                                 std::uint16_t) {
+    const answer decoded = recognize_answer(data, length);
+    if (!answer_listeners.empty()) {
+        ipv4_bytes sender;
+        std::memcpy(sender.data(), sender_address, 4);
+        for (std::size_t i = 0; i < answer_listeners.size(); ++i) answer_listeners[i]->on_answer(decoded, sender);
+    }
     std::visit(
         overloaded{
             [](const ignored_datagram&) {},
@@ -160,5 +170,5 @@ void device_manager::on_receive(const std::uint8_t* data, std::int32_t length, c
                 if (d && awaiting.count(d)) notify_update(d, a.kind, a.status);
             },
         },
-        recognize_answer(data, length));
+        decoded);
 }

@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "registry/answer_listener.h"
 #include "registry/device_info.h"
 #include "registry/device_manager_event.h"
 #include "protocol/datagram_port.h"
@@ -23,6 +24,8 @@ public:
 
     void add_listener(device_manager_event* listener);
     void remove_listener(device_manager_event* listener);
+    void add_answer_listener(answer_listener* listener);
+    void remove_answer_listener(answer_listener* listener);
 
     // Where requests go from now on; nullptr: nowhere (every send fails).
     void set_port(datagram_port* port);
@@ -50,6 +53,7 @@ public:
     const std::vector<std::unique_ptr<device_info>>& records() const { return devices; }
 
     std::vector<device_manager_event*> listeners;
+    std::vector<answer_listener*> answer_listeners;
 
 private:
     // What `equals` compares, so that a burst of discovery answers is checked against the

@@ -28,21 +28,21 @@ check_writes 1 by_mac_despite_shared_id 0 '"status":"changed"' -- "$cli" set 02-
 check_writes 0 plan_unknown_column 2 'line 1, column colour: unknown column' -- \
   "$cli" apply "$(plan unknown mac,colour 02-00-00-00-00-05,red)" --timeout 0.3
 check_writes 0 plan_no_mac_column 2 'names no mac column' -- "$cli" apply "$(plan nomac ip 10.77.0.150)" --timeout 0.3
-check_writes 0 plan_bad_ip 2 'line 3, column ip: IP地址不合法!' -- \
+check_writes 0 plan_bad_ip 2 'line 3, column ip: "10.77.151": IP地址不合法! (allowed: four decimal numbers' -- \
   "$cli" apply "$(plan badip mac,ip 02-00-00-00-00-05,10.77.0.150 02-00-00-00-00-06,10.77.151)" --timeout 0.3
-check_writes 0 plan_bad_mask 2 'line 2, column mask: 子网掩码不合法!' -- \
+check_writes 0 plan_bad_mask 2 'line 2, column mask: "255.0.255.0": 子网掩码不合法!' -- \
   "$cli" apply "$(plan badmask mac,mask,dhcp 02-00-00-00-00-05,255.0.255.0,off)" --timeout 0.3
-check_writes 0 plan_bad_id 2 'line 2, column id: 请输入一个正整数。' -- "$cli" apply "$(plan badid mac,id 02-00-00-00-00-05,7x)" --timeout 0.3
-check_writes 0 plan_bad_mac 2 'line 2, column mac: MAC地址不合法!' -- "$cli" apply "$(plan badmac mac,id 02-00-00-00-00-0G,7)" --timeout 0.3
-check_writes 0 plan_bad_dhcp 2 'line 2, column dhcp: takes on or off' -- "$cli" apply "$(plan baddhcp mac,dhcp 02-00-00-00-00-05,maybe)" --timeout 0.3
+check_writes 0 plan_bad_id 2 'line 2, column id: "7x": 请输入一个正整数。 (allowed: a whole number from 1 to 4294967295)' -- "$cli" apply "$(plan badid mac,id 02-00-00-00-00-05,7x)" --timeout 0.3
+check_writes 0 plan_bad_mac 2 'line 2, column mac: "02-00-00-00-00-0G": MAC地址不合法!' -- "$cli" apply "$(plan badmac mac,id 02-00-00-00-00-0G,7)" --timeout 0.3
+check_writes 0 plan_bad_dhcp 2 'line 2, column dhcp: "maybe": takes on or off' -- "$cli" apply "$(plan baddhcp mac,dhcp 02-00-00-00-00-05,maybe)" --timeout 0.3
 check_writes 0 plan_short_row 2 'line 2: 1 cells where the header has 2' -- "$cli" apply "$(plan short mac,id 02-00-00-00-00-05)" --timeout 0.3
-check_writes 0 plan_mac_twice 2 'line 3, column mac: 02-00-00-00-00-05 is on line 2 too' -- \
+check_writes 0 plan_mac_twice 2 'line 3, column mac: "02-00-00-00-00-05": also on line 2' -- \
   "$cli" apply "$(plan twice mac,id 02-00-00-00-00-05,75 02:00:00:00:00:05,76)" --timeout 0.3
-check_writes 0 plan_ip_twice 2 'line 3, column ip: 10.77.0.150 is given on line 2 too' -- \
+check_writes 0 plan_ip_twice 2 'line 3, column ip: "10.77.0.150": also given on line 2' -- \
   "$cli" apply "$(plan ipcopy mac,ip 02-00-00-00-00-05,10.77.0.150 02-00-00-00-00-06,10.77.0.150)" --timeout 0.3
 check_writes 0 plan_ip_of_printer_outside 2 '10.77.0.101 is the IP address of another printer' -- \
   "$cli" apply "$(plan outside mac,ip 02-00-00-00-00-05,10.77.0.101)" --timeout 0.3
-check_writes 0 plan_shared_mac_printer 2 "2 printers answer to 02-00-00-00-00-08" -- "$cli" apply "$(plan shared mac,id 02-00-00-00-00-08,82)" --timeout 0.3
+check_writes 0 plan_shared_mac_printer 1 "2 printers answer to 02-00-00-00-00-08" -- "$cli" apply "$(plan shared mac,id 02-00-00-00-00-08,82)" --timeout 0.3
 check_writes 0 plan_password_short 2 '密码必须为8个字符!' -- env VORNEL_PASSWORD=1234567 "$cli" apply "$(plan pw mac,id 02-00-00-00-00-05,75)" --timeout 0.3
 
 # A plan carried out: a dry run sends nothing; then one request per printer that differs,

@@ -19,7 +19,7 @@ lines=$("$cli" search --timeout 0.5 | wc -l)
 check search_table_header 0 'id  ip           mac                mask           gateway      dhcp' -- "$cli" search --timeout 0.5
 check search_csv 0 $'id,ip,mac,mask,gateway,dhcp\n1,10.77.0.100,00-1A-2B-3C-4D-01,255.255.255.0,10.77.0.254,off' -- "$cli" search --format=csv --timeout 0.5
 check search_tsv 0 $'2\t10.77.0.101\t00-1A-2B-3C-4D-02\t255.255.255.0\t10.77.0.254\ton' -- "$cli" search --format tsv --timeout=0.5
-check search_only_loopback 0 '"printers":[]' -- "$cli" search --json --timeout 0.3 --interface lo
+check search_only_loopback 1 'no network to search: lo has no IPv4 address other than loopback' -- "$cli" search --json --timeout 0.3 --interface lo
 check search_one_pass 0 '"dropped":0' -- "$cli" search --json --timeout 0.3 --passes 1
 
 # set: the record it will write, one byte-exact request, the printer's answer, verified.
@@ -112,7 +112,9 @@ check_silent stdin_closed 2 '请输入密码!' -- bash -c "'$cli' set $T --id 5 
 check_silent password_seven 2 '密码必须为8个字符!' -- env VORNEL_PASSWORD=1234567 "$cli" set $T --id 5 --timeout 1
 check_silent password_nine_bytes 2 '密码必须为8个字符!' -- env VORNEL_PASSWORD=pässwor1 "$cli" set $T --id 5 --timeout 1
 check_silent password_chinese 2 '密码必须为8个字符!' -- env VORNEL_PASSWORD=密码密码密码密码 "$cli" set $T --id 5 --timeout 1
-check_silent password_c_locale 2 '密码必须为8个字符!' -- env LC_ALL=C VORNEL_PASSWORD=pässwor1 "$cli" set $T --id 5 --timeout 1
+# Eight bytes in UTF-8 but not text in the C locale: refused, never sent as "p??sswo1".
+check_silent password_c_locale 2 "密码含有当前字符集无法表示的字符! (the locale's character set is ANSI_X3.4-1968)" -- env LC_ALL=C VORNEL_PASSWORD=pässwo1 "$cli" set $T --id 5 --timeout 1
+check_silent new_password_c_locale 2 '密码含有当前字符集无法表示的字符!' -- env LC_ALL=C VORNEL_PASSWORD=12345678 VORNEL_NEW_PASSWORD=pässwo1 "$cli" passwd $T
 check_silent new_password_empty 2 '密码不能为空!' -- bash -c "printf '12345678\n\n' | '$cli' passwd $T"
 check_silent new_password_nine 2 '密码必须为8个字符!' -- env VORNEL_PASSWORD=12345678 VORNEL_NEW_PASSWORD=123456789 "$cli" passwd $T
 check_silent new_password_nine_bytes 2 '密码必须为8个字符!' -- env VORNEL_PASSWORD=12345678 VORNEL_NEW_PASSWORD=pässwor1 "$cli" passwd $T

@@ -1,27 +1,47 @@
-// The command line of vornel-cli, parsed by CLI11.
+// What every vornel-cli command shares: the search options, the output format, the change
+// flags, and how a command registers itself.
 #pragma once
 
+#include <CLI/CLI.hpp>
+
+#include <functional>
 #include <optional>
 #include <string>
 
-#include "typed_settings.h"
+#include "net/network_session.h"
+#include "output.h"
+#include "provisioning/change_run.h"
 
-enum class output_format { table, json, csv, tsv };
-
-struct cli_options {
-    std::string command;    // search, set, passwd or apply
-    std::string printer;    // set and passwd: an IP address, a MAC address or id:N
-    std::string plan_file;  // apply
+struct search_options {
     double timeout_seconds = 3.0;
     unsigned passes = 6;
     std::string interface_name;
-    output_format format = output_format::table;
-    typed_settings settings;  // set: the fields given; the others come from the printer's record
-    bool force = false;      // set, apply: give an IP that another listed printer has
-    bool no_verify = false;  // set, apply: no search after the printer's answer
-    bool dry_run = false;    // apply: say what would change, send nothing
+    std::string format_name = "table";
+    CLI::Option* timeout_given = nullptr;
+
+    output_format format() const;
+    search_plan plan() const;
 };
 
-// Fills `out`. Returns the exit status when the program ends here: 0 after --help or
-// --version (printed on standard output), 2 after a usage error (printed on standard error).
-std::optional<int> parse_cli_options(int argc, char** argv, cli_options& out);
+struct change_flags {
+    bool force = false;      // give a printer an IP address that another listed printer has
+    bool no_verify = false;  // no search after the printers' answers
+    bool dry_run = false;    // say what would change, send nothing
+};
+
+// A subcommand and what running it does; the command's options live in the closure.
+struct command {
+    CLI::App* app;
+    std::function<int()> run;
+};
+
+void add_search_options(CLI::App& command, search_options& out);
+void add_change_flags(CLI::App& command, change_flags& out);
+// The change run's options from the command line's.
+change_options change_options_of(const search_options& search, const change_flags& flags,
+                                 const network_session& network);
+
+// Says why there is no network to search and returns exit_failed, or returns nothing.
+std::optional<int> network_unusable(const network_session& network, const search_options& options);
+
+extern const char* const printer_help;

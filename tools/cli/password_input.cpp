@@ -10,6 +10,8 @@
 #include <iostream>
 
 #include "platform/process.h"
+#include "protocol/secrets.h"
+#include "protocol/text_forms.h"
 
 namespace {
 
@@ -29,9 +31,7 @@ std::optional<std::string> read_line() {
     return line;
 }
 
-}  // namespace
-
-std::optional<std::string> read_password(const char* variable, const char* prompt) {
+std::optional<std::string> read_bytes(const char* variable, const char* prompt) {
     protect_secrets();
     if (const char* value = std::getenv(variable)) return std::string(value);
     if (!isatty(STDIN_FILENO)) return read_line();
@@ -51,3 +51,18 @@ std::optional<std::string> read_password(const char* variable, const char* promp
     std::fputc('\n', stderr);
     return line;
 }
+
+}  // namespace
+
+typed_password read_password(const char* variable, const char* prompt) {
+    std::optional<std::string> bytes = read_bytes(variable, prompt);
+    typed_password out;
+    if (!bytes) return out;
+    auto text = ansi_to_wide_exact(*bytes);
+    wipe(*bytes);
+    out.unencodable = !text;
+    if (text) out.text = std::move(*text);
+    return out;
+}
+
+bool password_from_standard_input(const char* variable) { return !std::getenv(variable) && !isatty(STDIN_FILENO); }

@@ -4,6 +4,13 @@
 #include <optional>
 #include <string>
 
+struct typed_password {
+    std::wstring text;         // empty when none could be had
+    bool unencodable = false;  // the bytes are not text in the locale's character set
+};
+
 // From the environment variable when it is set, else the next line of standard input when
-// that is not a terminal, else typed at a prompt without echo. Nothing when none can be had.
-std::optional<std::string> read_password(const char* variable, const char* prompt);
+// that is not a terminal, else typed at a prompt without echo.
+typed_password read_password(const char* variable, const char* prompt);
+// Whether a password would be read from standard input (no variable, no terminal).
+bool password_from_standard_input(const char* variable);

@@ -1,32 +1,26 @@
-// What vornel-cli says besides its output: messages on standard error, the search's conflicts
-// and drops, and finding the one printer a name means.
+// What vornel-cli says on standard error beside its output: a search's conflicts and drops,
+// what was sent when a signal cut a run short, and refused input.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "printer_name.h"
-#include "search.h"
+#include "output.h"
+#include "password_input.h"
+#include "provisioning/change_run.h"
+#include "provisioning/entry_checks.h"
 
-constexpr int exit_done = 0;
-constexpr int exit_failed = 1;
-constexpr int exit_usage = 2;
+// The conflicts (one line each) and the drops with the hint that helps.
+void report_search(const std::vector<device_info>& printers, std::uint64_t dropped);
+// After a signal: which printers were sent what and what came of it so far.
+void report_interruption(const change_run& run, int signal);
 
-// A message in the program's own words (Chinese), as UTF-8, on a line of its own.
-void say(const std::wstring& message);
-// A printer's refusal in the program's own words, as UTF-8 without carriage returns.
-std::string refusal_text(std::uint8_t status, std::int32_t id);
-// "vornel-cli: " and the message, on standard error.
-void note(const std::string& message);
-
-// The conflicts on standard error (one line each) and the drops with the hint that helps.
-void report_search(const search_result& result, const std::vector<conflict>& conflicts);
-nlohmann::ordered_json conflicts_json(const std::vector<conflict>& conflicts, const std::vector<device_info>& printers);
-
-// The index of the one printer that answers to `name`. None with a message when no printer
-// or several distinct printers answer to it; `status` then says how to end.
-std::optional<std::size_t> find_one(const search_result& result, const printer_name& name, const std::string& text,
-                                    int& status);
+// The entry checks' problem as refused input; `where` names the option or plan cell.
+int report_entry_problem(output_format format, const entry_problem& problem, const std::string& where,
+                         const std::string& value, int line = 0);
+// A problem the run found once the printers answered.
+int report_run_problem(output_format format, const run_problem& problem, const std::string& file);
+// A password whose bytes are not text in the locale's character set: refused, never replaced.
+std::optional<int> refuse_unencodable(output_format format, const typed_password& password, entry_field field);

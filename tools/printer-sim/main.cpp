@@ -32,7 +32,7 @@ struct options {
     std::string bind_address = "0.0.0.0";
     unsigned port = 6001;
     unsigned refuse = 0;
-    double drop_requests = 0, drop_answers = 0;
+    double drop_requests = 0, drop_answers = 0, drop_write_answers = 0;
     bool duplicate = false;
     bool corrupt = false;
     unsigned delay_ms = 0;
@@ -45,7 +45,8 @@ struct options {
 const char* const usage =
     "usage: vornel-printer-sim (--printers FILE | --count N --first ADDRESS [--mask M] [--gateway G]\n"
     "                           [--password P]) [--bind ADDRESS] [--port N] [--refuse CODE]\n"
-    "                           [--drop-requests RATE] [--drop-answers RATE] [--duplicate] [--corrupt]\n"
+    "                           [--drop-requests RATE] [--drop-answers RATE] [--drop-write-answers RATE]\n"
+    "                           [--duplicate] [--corrupt]\n"
     "                           [--delay MS] [--seed N] [--log FILE] [--ready-file FILE] [--save FILE]\n"
     "       vornel-printer-sim --help | --version\n"
     "  FILE: one printer a line, \"id ip mask gateway mac dhcp password [refuse=CODE]\"; # starts a comment.\n"
@@ -53,6 +54,7 @@ const char* const usage =
     "  --drop-requests loses that share of the requests each printer receives (neither applied nor\n"
     "  answered), --drop-answers that share of its answers (the request applied all the same);\n"
     "  RATE from 0 to 1, drawn from --seed. --drop RATE is the older name of --drop-answers.\n"
+    "  --drop-write-answers loses that share of the answers to writes only (searches are answered).\n"
     "  --duplicate sends each answer twice, --corrupt spoils their checksums, --delay holds each back.\n"
     "  --log writes every request received, in hex, lost ones included. --save writes the printers\n"
     "  as they stand on exit, one a line as in a --printers FILE.\n";
@@ -102,6 +104,7 @@ options parse(int argc, char** argv) {
         else if (arg == "--refuse") o.refuse = number_option(value());
         else if (arg == "--drop-requests") o.drop_requests = rate_option(value());
         else if (arg == "--drop-answers" || arg == "--drop") o.drop_answers = rate_option(value());
+        else if (arg == "--drop-write-answers") o.drop_write_answers = rate_option(value());
         else if (arg == "--duplicate") o.duplicate = true;
         else if (arg == "--corrupt") o.corrupt = true;
         else if (arg == "--delay") o.delay_ms = number_option(value());
@@ -260,6 +263,7 @@ int main(int argc, char** argv) {
             const std::uint32_t own = printer.ip();
             auto reply = printer.answer(request);
             if (!reply || lost(o.drop_answers)) continue;
+            if (request[6] == 0x10 && lost(o.drop_write_answers)) continue;  // a write, applied, unanswered
             if (o.corrupt) (*reply)[0] ^= 0xFF;
             const pending out{clock_type::now() + std::chrono::milliseconds(o.delay_ms), *reply, own, sender};
             for (int copies = o.duplicate ? 2 : 1; copies > 0; --copies) queue.push_back(out);

@@ -1,0 +1,340 @@
+// A plan from search to outcome.
+#include "provisioning/change_run.h"
+
+#include <algorithm>
+
+#include "protocol/secrets.h"
+#include "protocol/text_forms.h"
+#include "provisioning/record_text.h"
+
+namespace {
+
+parameter_block block_of(const device_info& d) { return {d.id, d.mac, d.ip, d.mask, d.gateway, d.dhcp}; }
+
+// Whether a discovery answer shows the planned settings (with DHCP on, the addresses are the
+// network's to give).
+bool shows_planned(const device_info& shown, const device_info& planned) {
+    if (planned.dhcp) return shown.id == planned.id && shown.mac == planned.mac && shown.dhcp != 0;
+    return shown.equals(planned) && shown.dhcp == planned.dhcp;
+}
+
+// A refusal's words as the window shows them, line break and all, without carriage returns.
+std::string refusal_text(std::uint8_t status, std::int32_t id) {
+    std::string text = wide_to_utf8(status_message(status, id));
+    std::erase(text, '\r');
+    return text;
+}
+
+std::string summaries(const std::vector<const device_info*>& printers) {
+    std::string text;
+    for (const device_info* d : printers) text.append(text.empty() ? "" : "; ").append(record_summary(*d));
+    return text;
+}
+
+std::vector<printer_name> wanted_names(const std::vector<change_row>& rows) {
+    std::vector<printer_name> names;
+    for (const change_row& row : rows) names.push_back(row.name);
+    return names;
+}
+
+search_plan with_wanted(search_plan plan, std::vector<printer_name> names) {
+    plan.wanted = std::move(names);
+    return plan;
+}
+
+std::vector<std::uint8_t> bytes_of(const auto& request) { return {request.begin(), request.end()}; }
+
+}  // namespace
+
+change_run::change_run(std::vector<change_row> plan_rows, std::wstring password, change_options options, moment start)
+    : password(std::move(password)),
+      password_change(false),
+      options(options),
+      first_search(with_wanted(options.search, wanted_names(plan_rows)), start),
+      tracker(options.writes) {
+    for (change_row& row : plan_rows) rows.push_back(row_state{std::move(row), {}, 0, {}, {}, {}, false});
+}
+
+change_run::change_run(change_row row, std::wstring old_password, std::wstring new_password, change_options options,
+                       moment start)
+    : password(std::move(old_password)),
+      new_password(std::move(new_password)),
+      password_change(true),
+      options(options),
+      first_search(with_wanted(options.search, {row.name}), start),
+      tracker(options.writes) {
+    rows.push_back(row_state{std::move(row), {}, 0, {}, {}, {}, false});
+}
+
+change_run::~change_run() {
+    wipe(password);
+    wipe(new_password);
+}
+
+change_run::step change_run::advance(moment now) {
+    step out;
+    if (stage == phase::searching) {
+        out.new_search = !search_begun;
+        search_begun = true;
+        const search_session::step s = first_search.advance(now);
+        out.search = s.send;
+        out.next = s.next;
+        if (!s.done) return out;
+        resolve(now);
+    }
+    if (stage == phase::writing) {
+        out.requests = tracker.due(now);
+        if (!tracker.settled()) {
+            out.next = *tracker.next_time();
+            return out;
+        }
+        if (!needs_verification()) {
+            conclude();
+        } else {
+            std::vector<printer_name> macs;
+            for (const row_state& r : rows)
+                if (r.request && !r.decided) macs.push_back({r.planned->mac});
+            second_search.emplace(with_wanted(options.search, std::move(macs)), now);
+            stage = phase::verifying;
+            out.new_search = true;
+        }
+    }
+    if (stage == phase::verifying) {
+        const search_session::step s = second_search->advance(now);
+        out.search = out.search || s.send;
+        out.next = s.next;
+        if (!s.done) return out;
+        conclude();
+    }
+    out.done = true;
+    out.next = now;
+    return out;
+}
+
+void change_run::found(const device_info& record, moment now) {
+    if (stage == phase::searching) first_search.found(record, now);
+    if (stage == phase::verifying) second_search->found(record, now);
+}
+
+void change_run::on_answer(const answer& decoded, const ipv4_bytes& sender) { tracker.on_answer(decoded, sender); }
+
+void change_run::sent(std::size_t request, bool taken) { tracker.sent(request, taken); }
+
+void change_run::resolve(moment now) {
+    for (row_state& state : rows) {
+        resolve_row(state);
+        if (refusal) break;
+    }
+    if (!refusal && !options.force) check_collisions();
+    if (refusal || options.dry_run) {
+        stage = phase::done;
+        return;
+    }
+    start_writes(now);
+}
+
+void change_run::resolve_row(row_state& state) {
+    const auto& found = printers();
+    std::vector<std::size_t> matches;
+    for (std::size_t i = 0; i < found.size(); ++i)
+        if (state.row.name.names(found[i])) matches.push_back(i);
+    row_outcome& out = state.outcome;
+    if (matches.size() != 1) {
+        state.decided = true;
+        if (matches.empty()) {
+            out.status = outcome_status::not_found;
+            out.message = "no printer " + printer_name_text(state.row.name) + " answered";
+            return;
+        }
+        std::vector<const device_info*> holders;
+        for (std::size_t i : matches) holders.push_back(&found[i]);
+        out.status = outcome_status::ambiguous;
+        const bool by_mac = std::holds_alternative<mac_bytes>(state.row.name.value);
+        out.message = std::to_string(matches.size()) + " printers answer to " + printer_name_text(state.row.name) +
+                      ": " + summaries(holders) +
+                      (by_mac ? "; they share one MAC address, so nothing was sent to them: give one another MAC first"
+                              : "; nothing was sent to them: name one by its MAC address");
+        return;
+    }
+    state.before_index = matches[0];
+    state.before = found[matches[0]];
+    out.before = state.before;
+    if (password_change) {
+        state.planned = state.before;
+        return;
+    }
+    param_entry entry;
+    entry.password_text = password;
+    if (const auto problem = check_settings(state.row.settings, &*state.before, entry)) {
+        const bool secret = problem->field == entry_field::password;
+        refusal = run_problem{state.row.line, field_name(problem->field),
+                              secret ? std::string() : typed_value(state.row.settings, problem->field),
+                              wide_to_utf8(problem->message), field_rule(problem->field)};
+        return;
+    }
+    state.planned = planned_record(entry, *state.before);
+    if (gateway_outside_subnet(entry))
+        notes.push_back((state.row.line ? "line " + std::to_string(state.row.line) + ": " : std::string()) +
+                        "the gateway " + ip_text(state.planned->gateway) + " is outside the printer's subnet");
+    if (!params_changed(entry, *state.before)) {
+        state.decided = true;
+        out.status = outcome_status::unchanged;
+        out.result = state.before;
+    } else if (options.dry_run) {
+        state.decided = true;
+        out.status = outcome_status::would_change;
+        out.message = differences(*state.before, *state.planned);
+        out.result = state.planned;
+    }
+}
+
+// No two printers may end with one IP address (a printer outside the plan included).
+void change_run::check_collisions() {
+    const auto& found = printers();
+    const auto final_ip = [&](std::size_t index) {
+        for (const row_state& r : rows)
+            if (r.planned && r.before_index == index) return r.planned->ip;
+        return found[index].ip;
+    };
+    for (const row_state& r : rows) {
+        if (!r.planned || password_change || r.planned->ip == r.before->ip) continue;
+        if (r.decided && r.outcome.status == outcome_status::unchanged) continue;
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            if (i == r.before_index || final_ip(i) != r.planned->ip) continue;
+            refusal = run_problem{r.row.line, "ip", ip_text(r.planned->ip),
+                                  ip_text(r.planned->ip) + " is the IP address of another printer (" +
+                                      record_summary(found[i]) + "); --force gives it all the same",
+                                  ""};
+            return;
+        }
+    }
+}
+
+void change_run::start_writes(moment now) {
+    const auto& found = printers();
+    for (row_state& r : rows) {
+        if (r.decided || !r.before) continue;
+        auto current = wide_to_ansi_exact(password);  // checked to be exact before
+        if (password_change) {
+            auto next = wide_to_ansi_exact(new_password);
+            auto request = build_password_request(r.before->id, current.value_or(""), next.value_or(""));
+            r.request = tracker.add_password(*r.before, bytes_of(request), next.value_or(""), now);
+            wipe(request.data(), request.size());
+            if (next) wipe(*next);
+        } else {
+            // A resend to the old address must not reach another printer that holds it, or will.
+            bool may_resend = true;
+            for (std::size_t i = 0; i < found.size(); ++i)
+                may_resend = may_resend && (i == r.before_index || found[i].ip != r.before->ip);
+            for (const row_state& other : rows)
+                may_resend = may_resend && (&other == &r || !other.planned || other.planned->ip != r.before->ip);
+            auto request = build_set_params_request(r.before->id, current.value_or(""), block_of(*r.planned));
+            r.request = tracker.add_parameters(*r.before, *r.planned, bytes_of(request), may_resend, now);
+            wipe(request.data(), request.size());
+        }
+        if (current) wipe(*current);
+    }
+    stage = tracker.size() ? phase::writing : phase::done;
+}
+
+bool change_run::needs_verification() const {
+    if (!options.verify || password_change) return false;
+    return std::any_of(rows.begin(), rows.end(), [this](const row_state& r) {
+        if (!r.request || r.decided) return false;
+        const request_state state = tracker[*r.request].state;
+        const bool maybe_changed = state == request_state::confirmed || state == request_state::unanswered;
+        return maybe_changed && (r.planned->dhcp || options.reachable(r.planned->ip));
+    });
+}
+
+void change_run::conclude() {
+    for (row_state& r : rows)
+        if (r.request && !r.decided) {
+            r.outcome = concluded(r);
+            r.decided = true;
+        }
+    stage = phase::done;
+}
+
+row_outcome change_run::concluded(const row_state& r) const {
+    const tracked_request& request = tracker[*r.request];
+    row_outcome out;
+    out.before = r.before;
+    out.attempts = request.attempts;
+    const std::string sends = std::to_string(request.attempts) + (request.attempts == 1 ? " request" : " requests");
+    // What the verification search shows of the printer: its records with the planned MAC.
+    std::vector<const device_info*> holders;
+    if (second_search)
+        for (const device_info& d : second_search->printers())
+            if (d.mac == r.planned->mac) holders.push_back(&d);
+    const bool verifiable = second_search && (r.planned->dhcp || options.reachable(r.planned->ip));
+    const bool shown = holders.size() == 1 && shows_planned(*holders[0], *r.planned);
+    switch (request.state) {
+    case request_state::pending:
+        out.status = outcome_status::not_answered;
+        out.message = "interrupted before an answer came; " + sends + " sent, so it may have taken effect";
+        break;
+    case request_state::confirmed:
+        out.status = outcome_status::changed;
+        out.result = r.planned;
+        if (password_change) {
+            out.message = "password changed";
+        } else if (!options.verify) {
+        } else if (!r.planned->dhcp && !options.reachable(r.planned->ip)) {
+            out.message = ip_text(r.planned->ip) + " is outside this computer's networks: the printer left them and cannot be verified";
+        } else if (!second_search) {
+            out.message = "confirmed; interrupted before the verification search";
+        } else if (holders.size() > 1) {
+            out.status = outcome_status::not_verified;
+            out.message = std::to_string(holders.size()) + " devices answer with MAC address " +
+                          mac_text(r.planned->mac) + ": " + summaries(holders);
+        } else if (holders.empty()) {
+            out.status = outcome_status::not_verified;
+            out.message = "confirmed, but did not answer the verification search";
+        } else if (!shown) {
+            out.status = outcome_status::not_verified;
+            out.message = "confirmed, but now shows " + record_summary(*holders[0]);
+        }
+        break;
+    case request_state::unanswered:
+        out.status = outcome_status::not_answered;
+        if (password_change) {
+            out.message = "no answer to " + sends + ": the printer may or may not have the new password";
+        } else if (verifiable && shown) {
+            out.status = outcome_status::changed;
+            out.result = r.planned;
+            out.message = "its confirmation was lost; the verification search shows the new settings";
+        } else if (verifiable && holders.size() == 1) {
+            out.message = "no answer to " + sends + ", and it still shows " + record_summary(*holders[0]);
+        } else {
+            out.message = "no answer to " + sends;
+        }
+        break;
+    case request_state::refused:
+        out.status = outcome_status::refused;
+        out.message = refusal_text(request.status, r.before->id);
+        break;
+    case request_state::send_failed:
+        out.status = outcome_status::send_failed;
+        out.message = "could not be sent to " + ip_text(r.before->ip) + ": the system refused it (is the link up?)";
+        break;
+    case request_state::uncertain:
+        out.status = outcome_status::unknown;
+        out.message = "the answer to the first request was lost and the printer refused the resend's old password: "
+                      "the change most likely took effect; try the new password";
+        break;
+    }
+    return out;
+}
+
+std::vector<row_outcome> change_run::outcomes() const {
+    std::vector<row_outcome> out;
+    for (const row_state& r : rows) out.push_back(r.decided || !r.request ? r.outcome : concluded(r));
+    return out;
+}
+
+bool change_run::any_sent() const {
+    for (std::size_t i = 0; i < tracker.size(); ++i)
+        if (tracker[i].attempts > 0) return true;
+    return false;
+}

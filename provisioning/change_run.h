@@ -1,0 +1,117 @@
+// Bringing printers to what the user asked, sans-I/O: a search for them, the checks against
+// what they answered, the writes (sent again while unanswered), a verification search, and
+// one outcome per row. `set` is a plan of one row, `apply` a plan of many, `passwd` a row
+// that changes a password. Every front end drives it the same way:
+//
+//   step s = run.advance(now);
+//   if (s.new_search) clear the registry's records;   if (s.search) send one search request;
+//   for each request in s.requests: send it, then run.sent(request, whether it went out);
+//   then feed run.found(...) and run.on_answer(...) as they come, until s.next or s.done.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "provisioning/entry_checks.h"
+#include "provisioning/moment.h"
+#include "provisioning/outcome.h"
+#include "provisioning/printer_name.h"
+#include "provisioning/request_tracker.h"
+#include "provisioning/search_session.h"
+#include "provisioning/typed_settings.h"
+
+struct change_row {
+    int line = 0;  // in the plan file, from 1; 0 when typed on the command line
+    printer_name name;
+    typed_settings settings;  // a parameter change: what was typed; the rest stays
+};
+
+struct change_options {
+    search_plan search;      // for both searches; `wanted` is filled from the rows
+    resend_timing writes;
+    bool dry_run = false;    // search and check, send nothing
+    bool verify = true;      // search again after the writes
+    bool force = false;      // a planned IP another printer holds is allowed
+    // Whether an address lies in one of this computer's subnets: a printer moved elsewhere
+    // cannot answer a search, so it cannot be verified.
+    std::function<bool(const ipv4_bytes&)> reachable = [](const ipv4_bytes&) { return true; };
+};
+
+// What was asked, found wrong once the printers answered: nothing is sent.
+struct run_problem {
+    int line = 0;       // the row's plan line, 0 for none
+    std::string field;  // "ip", "mac", ...; empty for the row as a whole
+    std::string value;  // what was typed
+    std::string message;
+    std::string allowed;  // what the field takes; empty when the message says it
+};
+
+class change_run {
+public:
+    // Parameter changes with the printers' current password.
+    change_run(std::vector<change_row> rows, std::wstring password, change_options options, moment start);
+    // A password change of the one printer the row names.
+    change_run(change_row row, std::wstring old_password, std::wstring new_password, change_options options,
+               moment start);
+    ~change_run();
+    change_run(const change_run&) = delete;
+    change_run& operator=(const change_run&) = delete;
+
+    struct step {
+        bool new_search = false;  // a search begins: the registry's records go first
+        bool search = false;      // send one search request
+        std::vector<outgoing_request> requests;
+        bool done = false;
+        moment next;
+    };
+    step advance(moment now);
+    // A record the registry listed for the first time in the current search.
+    void found(const device_info& record, moment now);
+    void on_answer(const answer& decoded, const ipv4_bytes& sender);
+    void sent(std::size_t request, bool taken);
+
+    enum class phase { searching, writing, verifying, done };
+    phase current_phase() const { return stage; }
+    // The first search's printers, for listings and conflicts.
+    const std::vector<device_info>& printers() const { return first_search.printers(); }
+    // Set when the run ended before anything was sent because the entries do not suit the printers.
+    const std::optional<run_problem>& problem() const { return refusal; }
+    // Warnings worth a word, such as a gateway outside the subnet.
+    const std::vector<std::string>& warnings() const { return notes; }
+    // One outcome per row, in the rows' order: final once done, else what is known so far.
+    std::vector<row_outcome> outcomes() const;
+    bool any_sent() const;
+    std::uint64_t ignored_answers() const { return tracker.ignored(); }
+
+private:
+    struct row_state {
+        change_row row;
+        std::optional<device_info> before;
+        std::size_t before_index = 0;  // in the first search's printers
+        std::optional<device_info> planned;
+        std::optional<std::size_t> request;
+        row_outcome outcome;
+        bool decided = false;  // outcome final before any write (not found, unchanged, ...)
+    };
+    void resolve(moment now);
+    void resolve_row(row_state& state);
+    void check_collisions();
+    void start_writes(moment now);
+    bool needs_verification() const;
+    void conclude();
+    row_outcome concluded(const row_state& state) const;
+
+    std::vector<row_state> rows;
+    std::wstring password, new_password;
+    bool password_change;
+    change_options options;
+    search_session first_search;
+    std::optional<search_session> second_search;
+    request_tracker tracker;
+    phase stage = phase::searching;
+    bool search_begun = false;
+    std::optional<run_problem> refusal;
+    std::vector<std::string> notes;
+};

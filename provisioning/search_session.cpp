@@ -1,0 +1,45 @@
+// Pass schedule and end of a search.
+#include "provisioning/search_session.h"
+
+#include <algorithm>
+
+search_session::search_session(search_plan plan, moment start)
+    : plan(std::move(plan)), start(start), last_news(start) {
+    this->plan.passes = std::max(this->plan.passes, 1u);
+}
+
+milliseconds search_session::quiet_interval() const {
+    return std::max(milliseconds(1000), 2 * plan.listen / plan.passes);
+}
+
+moment search_session::pass_time(unsigned pass) const { return start + pass * plan.listen / plan.passes; }
+
+bool search_session::wanted_answered() const {
+    return std::all_of(plan.wanted.begin(), plan.wanted.end(), [this](const printer_name& name) {
+        return std::any_of(found_printers.begin(), found_printers.end(),
+                           [&name](const device_info& d) { return name.names(d); });
+    });
+}
+
+search_session::step search_session::advance(moment now) {
+    const moment end = start + plan.listen;
+    if (now >= end) return {false, true, now};
+    if (!plan.listen_given && sent > 0 && now >= last_news + quiet_interval() && wanted_answered())
+        return {false, true, now};
+    step next{false, false, end};
+    if (sent < plan.passes && now >= pass_time(sent)) {
+        next.send = true;
+        ++sent;
+    }
+    if (sent < plan.passes) next.next = std::min(next.next, pass_time(sent));
+    if (!plan.listen_given) next.next = std::min(next.next, last_news + quiet_interval());
+    next.next = std::max(next.next, now);
+    return next;
+}
+
+void search_session::found(const device_info& record, moment now) {
+    device_info copy = record;
+    copy.password.clear();
+    found_printers.push_back(std::move(copy));
+    last_news = now;
+}

@@ -1,0 +1,54 @@
+// When a search sends its requests and when it may end, and what it found.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "provisioning/moment.h"
+#include "provisioning/printer_name.h"
+#include "registry/device_info.h"
+
+struct search_plan {
+    milliseconds listen{3000};  // how long at most; the least time, too, when `listen_given`
+    bool listen_given = false;  // the user asked for this time: the search never ends sooner
+    unsigned passes = 6;        // search requests, spread evenly over `listen`
+    // Printers the caller is after: the search ends once each has answered (and a quiet
+    // interval has shown no second printer of that name), else when the time is up.
+    std::vector<printer_name> wanted;
+};
+
+// A search, sans-I/O: the front end sends a search request when a step says so, feeds every
+// newly listed record, and calls advance again at the step's time or after a record.
+class search_session {
+public:
+    search_session(search_plan plan, moment start);
+
+    struct step {
+        bool send = false;  // send one search request now
+        bool done = false;  // the search is over; `next` means nothing
+        moment next;        // call advance again by then
+    };
+    step advance(moment now);
+
+    // A record the registry listed for the first time.
+    void found(const device_info& record, moment now);
+
+    // The printers in the order they answered, passwords left out.
+    const std::vector<device_info>& printers() const { return found_printers; }
+    unsigned passes_sent() const { return sent; }
+
+    // How long no new printer may answer before a search without a given time ends: two passes'
+    // worth, and never less than a second, so that a printer a little late is not missed.
+    milliseconds quiet_interval() const;
+
+private:
+    bool wanted_answered() const;
+    moment pass_time(unsigned pass) const;
+
+    search_plan plan;
+    moment start;
+    moment last_news;
+    unsigned sent = 0;
+    std::vector<device_info> found_printers;
+};

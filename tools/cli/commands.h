@@ -1,0 +1,9 @@
+// vornel-cli's commands, each in a file of its own that registers it with CLI11.
+#pragma once
+
+#include "cli_options.h"
+
+command add_search_command(CLI::App& app);
+command add_set_command(CLI::App& app);
+command add_passwd_command(CLI::App& app);
+command add_apply_command(CLI::App& app);

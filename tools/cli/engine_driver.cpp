@@ -1,0 +1,100 @@
+// The event loop between the engine and the network.
+#include "engine_driver.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "interruption.h"
+#include "net/net_service.h"
+#include "platform/message_loop.h"
+#include "registry/device_manager.h"
+
+namespace {
+
+moment now() { return std::chrono::steady_clock::now(); }
+
+}  // namespace
+
+engine_driver::engine_driver(bool progress)
+    : progress(progress && isatty(STDERR_FILENO)), drops_at_start(net_service::instance().drops()) {
+    device_manager::instance().add_listener(this);
+    device_manager::instance().add_answer_listener(this);
+}
+
+engine_driver::~engine_driver() {
+    device_manager::instance().remove_answer_listener(this);
+    device_manager::instance().remove_listener(this);
+    if (progress) std::fputs("\r\033[K", stderr);
+}
+
+std::uint64_t engine_driver::drops() const { return net_service::instance().drops() - drops_at_start; }
+
+void engine_driver::on_device_found(device_info* device) {
+    ++found;
+    if (current_search) current_search->found(*device, now());
+    if (current_run) current_run->found(*device, now());
+}
+
+void engine_driver::on_answer(const answer& decoded, const ipv4_bytes& sender) {
+    if (current_run) current_run->on_answer(decoded, sender);
+}
+
+void engine_driver::show_progress() {
+    if (progress) std::fprintf(stderr, "\rsearching: %zu printers ", found);
+}
+
+bool engine_driver::wait(moment until) {
+    // Slices short enough that Ctrl-C is answered at once, long enough to cost nothing.
+    constexpr milliseconds slice{50};
+    for (moment t = now(); t < until; t = now()) {
+        if (caught_signal()) return false;
+        run_message_loop(std::min(slice, std::chrono::ceil<milliseconds>(until - t)));
+        show_progress();
+    }
+    return !caught_signal();
+}
+
+bool engine_driver::run(search_session& search) {
+    device_manager& registry = device_manager::instance();
+    registry.clear();
+    found = 0;
+    current_search = &search;
+    bool finished = true;
+    for (;;) {
+        const search_session::step s = search.advance(now());
+        if (s.done) break;
+        if (s.send) registry.search();
+        if (!wait(s.next)) {
+            finished = false;
+            break;
+        }
+    }
+    current_search = nullptr;
+    return finished;
+}
+
+bool engine_driver::run(change_run& run) {
+    device_manager& registry = device_manager::instance();
+    net_service& service = net_service::instance();
+    current_run = &run;
+    bool finished = true;
+    for (;;) {
+        change_run::step s = run.advance(now());
+        if (s.new_search) {
+            registry.clear();
+            found = 0;
+        }
+        if (s.search) registry.search();
+        for (const outgoing_request& r : s.requests)
+            run.sent(r.request, service.send_to(r.bytes->data(), static_cast<std::int32_t>(r.bytes->size()), r.to.data()));
+        if (s.done) break;
+        if (!wait(s.next)) {
+            finished = false;
+            break;
+        }
+    }
+    current_run = nullptr;
+    return finished;
+}

@@ -1,0 +1,42 @@
+// Drives the engine's sans-I/O searches and change runs over the network session, on the
+// event loop: it sends what a step asks for, feeds back found records, answers, send results
+// and the time, and stops early when a signal arrives.
+#pragma once
+
+#include <cstdint>
+
+#include "provisioning/change_run.h"
+#include "provisioning/search_session.h"
+#include "registry/answer_listener.h"
+#include "registry/device_manager_event.h"
+
+class engine_driver : public device_manager_event, public answer_listener {
+public:
+    // `progress`: a one-line count of the printers found on standard error, when it is a terminal.
+    explicit engine_driver(bool progress);
+    ~engine_driver();
+    engine_driver(const engine_driver&) = delete;
+    engine_driver& operator=(const engine_driver&) = delete;
+
+    // Each runs until done; false when a signal cut it short (caught_signal() says which).
+    bool run(search_session& search);
+    bool run(change_run& run);
+
+    // Answers lost in the kernel's or the socket's queue since the driver was made.
+    std::uint64_t drops() const;
+
+    void on_device_found(device_info* device) override;
+    void on_device_update(device_info*, update_kind, std::uint8_t) override {}
+    void on_answer(const answer& decoded, const ipv4_bytes& sender) override;
+
+private:
+    // Runs the event loop until `until` (in slices, so a signal is noticed); false on a signal.
+    bool wait(moment until);
+    void show_progress();
+
+    bool progress;
+    std::uint64_t drops_at_start;
+    search_session* current_search = nullptr;
+    change_run* current_run = nullptr;
+    std::size_t found = 0;
+};

@@ -1,0 +1,43 @@
+// `vornel-cli search`: every printer that answers, listed once each.
+#include <memory>
+
+#include "commands.h"
+#include "engine_driver.h"
+#include "interruption.h"
+#include "provisioning/record_text.h"
+#include "report.h"
+
+namespace {
+
+int run_search(const search_options& options) {
+    const network_session network(options.interface_name);
+    if (const auto status = network_unusable(network, options)) return *status;
+    catch_interruptions();
+    engine_driver driver(options.format() != output_format::json);
+    search_session search(options.plan(), std::chrono::steady_clock::now());
+    if (!driver.run(search)) end_by_signal(caught_signal());
+    const auto& printers = search.printers();
+    if (options.format() == output_format::json) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const device_info& d : printers) list.push_back(record_json(d));
+        print_json({{"status", "done"},
+                    {"printers", list},
+                    {"conflicts", conflicts_json(find_conflicts(printers), printers)},
+                    {"dropped", driver.drops()}});
+    } else {
+        std::vector<std::vector<std::string>> rows;
+        for (const device_info& d : printers) rows.push_back(record_fields(d));
+        print_rows(options.format(), record_columns, rows);
+    }
+    report_search(printers, driver.drops());
+    return finish_output(exit_done);
+}
+
+}  // namespace
+
+command add_search_command(CLI::App& app) {
+    auto options = std::make_shared<search_options>();
+    CLI::App* search = app.add_subcommand("search", "list every printer that answers");
+    add_search_options(*search, *options);
+    return {search, [options] { return run_search(*options); }};
+}

@@ -1,0 +1,15 @@
+// What `set` and `passwd` share: the printer named on the command line, and the outcome of a
+// run of one row, printed as a record or as one JSON object.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "cli_options.h"
+#include "provisioning/printer_name.h"
+
+// The name, or an exit status after saying what a name may be.
+std::optional<printer_name> named_printer(const std::string& text, output_format format, int& status);
+
+// Runs a one-row change to its end and reports it; the exit status.
+int run_single(change_run& run, const search_options& options);
