@@ -52,9 +52,9 @@ std::optional<bool> switch_value(const std::string& text) {
     return std::nullopt;
 }
 
-// The entry check's message, and what the field takes.
-std::string with_rule(const std::wstring& message, entry_field field) {
-    return wide_to_utf8(message) + " (allowed: " + field_rule(field) + ")";
+// A setting's value refused: the entry check's message, and what the field takes.
+plan_problem refused_value(int line, entry_field field, const std::string& value, const std::wstring& message) {
+    return plan_problem{line, field_name(field), excerpt(value), wide_to_utf8(message), field_rule(field)};
 }
 
 std::optional<plan_problem> reading_problem(bounded_lines::status status, int line) {
@@ -98,14 +98,14 @@ std::optional<plan_problem> read_cells(int line, const std::vector<std::string>&
         if (column == "mac") {
             const auto wide = ansi_to_wide_exact(cell);
             const auto mac = wide ? typed_printer_mac(*wide) : std::nullopt;
-            if (!mac) return plan_problem{line, column, excerpt(cell), with_rule(messages::bad_mac, entry_field::mac)};
+            if (!mac) return refused_value(line, entry_field::mac, cell, messages::bad_mac);
             row.mac = *mac;
         } else if (cell.empty()) {
             continue;
         } else if (column == "dhcp") {
             row.settings.dhcp = switch_value(cell);
             if (!row.settings.dhcp)
-                return plan_problem{line, column, excerpt(cell), "takes on or off (or true/false, yes/no, 1/0)"};
+                return plan_problem{line, column, excerpt(cell), "takes on or off", "on/off, true/false, yes/no or 1/0, any case"};
         } else {
             std::optional<std::string>& setting = column == "id"   ? row.settings.id
                                                   : column == "ip"   ? row.settings.ip
@@ -123,8 +123,7 @@ std::optional<plan_problem> check_row(const plan_row& row, const std::wstring& p
     entry.password_text = password;
     const auto problem = check_settings(row.settings, nullptr, entry);
     if (!problem) return std::nullopt;
-    return plan_problem{row.line, field_name(problem->field), excerpt(typed_value(row.settings, problem->field)),
-                        with_rule(problem->message, problem->field)};
+    return refused_value(row.line, problem->field, typed_value(row.settings, problem->field), problem->message);
 }
 
 }  // namespace
@@ -177,5 +176,7 @@ std::string describe(const plan_problem& p, const std::string& file_name) {
     if (!p.column.empty()) text += (p.line > 0 ? ", column " : ": ") + p.column;
     text += ": ";
     if (!p.value.empty()) text += "\"" + p.value + "\": ";
-    return text + p.message;
+    text += p.message;
+    if (!p.allowed.empty()) text += " (allowed: " + p.allowed + ")";
+    return text;
 }

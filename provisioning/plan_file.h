@@ -29,12 +29,14 @@ struct plan_row {
     typed_settings settings;
 };
 
-// Why a plan was refused. Every text is UTF-8, quoted values already cut short and printable.
+// Why a plan was refused. Every text is UTF-8, quoted values already cut short and printable
+// (excerpt()); the initializers let a problem name only what it has.
 struct plan_problem {
-    int line = 0;         // 0: the plan as a whole
-    std::string column;   // empty: the row as a whole; "password" (line 0): the password given for the plan
-    std::string value;    // the offending cell, or an excerpt of it; empty when none is quoted
-    std::string message;  // what is wrong, and for a setting what is allowed
+    int line = 0;           // 0: the plan as a whole
+    std::string column{};   // empty: the row as a whole; "password" (line 0): the password given for the plan
+    std::string value{};    // the offending cell, or an excerpt of it; empty when none is quoted
+    std::string message{};  // what is wrong
+    std::string allowed{};  // for a setting's value, what it takes (in English); else empty
 };
 
 // Reads a plan and checks what can be checked without the printers: the limits, the columns,
@@ -43,5 +45,5 @@ struct plan_problem {
 std::variant<std::vector<plan_row>, plan_problem> read_plan(std::istream& in, const std::wstring& password);
 
 // The problem as one line for a person: `plan.csv line 3, column ip: "10.0.0.256": MESSAGE
-// (allowed: RULE)`, `plan.csv: no header row`. A file named "-" is "standard input".
+// (allowed: ALLOWED)`, `plan.csv: no header row`. A file named "-" is "standard input".
 std::string describe(const plan_problem& p, const std::string& file_name);

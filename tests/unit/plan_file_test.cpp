@@ -43,9 +43,9 @@ std::string padded_plan(std::size_t size) {
     return text;
 }
 
-// The entry check's message and rule, as a plan's refusal gives them.
-std::string rule(const wchar_t* message, entry_field field) {
-    return wide_to_utf8(message) + " (allowed: " + field_rule(field) + ")";
+// A setting's value refused, as the entry checks word it.
+plan_problem refused(int line, entry_field field, std::string value, const wchar_t* message) {
+    return {line, field_name(field), std::move(value), wide_to_utf8(message), field_rule(field)};
 }
 
 std::string shown(const plan_row& row) {
@@ -67,6 +67,7 @@ void expect_problem(const plan_problem& got, const plan_problem& expected) {
     EXPECT_EQ(got.column, expected.column);
     EXPECT_EQ(got.value, expected.value);
     EXPECT_EQ(got.message, expected.message);
+    EXPECT_EQ(got.allowed, expected.allowed);
 }
 
 struct good_case {
@@ -175,33 +176,33 @@ INSTANTIATE_TEST_SUITE_P(
         refused_case{"quote_left_open", "mac,id\n\"02-00-00-00-00-05,75\n",
                      {2, "", "\"02-00-00-00-00-05,75", "a quote is not closed"}},
         refused_case{"bad_mac", "mac,id\n02-00-00-00-00-0G,7\n",
-                     {2, "mac", "02-00-00-00-00-0G", rule(messages::bad_mac, entry_field::mac)}},
-        refused_case{"empty_mac", "mac,id\n,7\n", {2, "mac", "", rule(messages::bad_mac, entry_field::mac)}},
+                     refused(2, entry_field::mac, "02-00-00-00-00-0G", messages::bad_mac)},
+        refused_case{"empty_mac", "mac,id\n,7\n", refused(2, entry_field::mac, "", messages::bad_mac)},
         refused_case{"group_mac_names_no_printer", "mac\n01-00-5E-00-00-01\n",
-                     {2, "mac", "01-00-5E-00-00-01", rule(messages::bad_mac, entry_field::mac)}},
+                     refused(2, entry_field::mac, "01-00-5E-00-00-01", messages::bad_mac)},
         refused_case{"broadcast_mac", "mac\nFF-FF-FF-FF-FF-FF\n",
-                     {2, "mac", "FF-FF-FF-FF-FF-FF", rule(messages::bad_mac, entry_field::mac)}},
+                     refused(2, entry_field::mac, "FF-FF-FF-FF-FF-FF", messages::bad_mac)},
         refused_case{"mac_not_text", "mac\n02-00-00-00-00-0\xC3\n",
-                     {2, "mac", "02-00-00-00-00-0\\xC3", rule(messages::bad_mac, entry_field::mac)}},
+                     refused(2, entry_field::mac, "02-00-00-00-00-0\\xC3", messages::bad_mac)},
         refused_case{"bad_ip_on_line_3", two_ips + "02-00-00-00-00-06,10.77.151\n",
-                     {3, "ip", "10.77.151", rule(messages::bad_ip, entry_field::ip)}},
+                     refused(3, entry_field::ip, "10.77.151", messages::bad_ip)},
         refused_case{"ip_past_255", "mac,ip\n02-00-00-00-00-05,10.0.0.256\n",
-                     {2, "ip", "10.0.0.256", rule(messages::bad_ip, entry_field::ip)}},
+                     refused(2, entry_field::ip, "10.0.0.256", messages::bad_ip)},
         refused_case{"ip_not_text", "mac,ip\n02-00-00-00-00-05,10.0.0.1\xFF\n",
-                     {2, "ip", "10.0.0.1\\xFF", rule(messages::bad_ip, entry_field::ip)}},
+                     refused(2, entry_field::ip, "10.0.0.1\\xFF", messages::bad_ip)},
         refused_case{"long_ip_quoted_short", "mac,ip\n02-00-00-00-00-05," + std::string(100, '1') + "\n",
-                     {2, "ip", std::string(40, '1') + ellipsis, rule(messages::bad_ip, entry_field::ip)}},
+                     refused(2, entry_field::ip, std::string(40, '1') + ellipsis, messages::bad_ip)},
         refused_case{"mask_with_a_gap_and_dhcp_off", "mac,mask,dhcp\n02-00-00-00-00-05,255.0.255.0,off\n",
-                     {2, "mask", "255.0.255.0", rule(messages::bad_mask, entry_field::mask)}},
+                     refused(2, entry_field::mask, "255.0.255.0", messages::bad_mask)},
         refused_case{"bad_gateway", "mac,gateway\n02-00-00-00-00-05,10.77.0\n",
-                     {2, "gateway", "10.77.0", rule(messages::bad_gateway, entry_field::gateway)}},
+                     refused(2, entry_field::gateway, "10.77.0", messages::bad_gateway)},
         refused_case{"id_with_letters", "mac,id\n02-00-00-00-00-05,12abc\n",
-                     {2, "id", "12abc", rule(messages::positive_integer, entry_field::id)}},
+                     refused(2, entry_field::id, "12abc", messages::positive_integer)},
         refused_case{"id_past_32_bits", "mac,id\n02-00-00-00-00-05,4294967296\n",
-                     {2, "id", "4294967296", rule(messages::positive_integer, entry_field::id)}},
-        refused_case{"id_zero", "mac,id\n02-00-00-00-00-05,0\n", {2, "id", "0", rule(messages::id_zero, entry_field::id)}},
+                     refused(2, entry_field::id, "4294967296", messages::positive_integer)},
+        refused_case{"id_zero", "mac,id\n02-00-00-00-00-05,0\n", refused(2, entry_field::id, "0", messages::id_zero)},
         refused_case{"bad_dhcp", "mac,dhcp\n02-00-00-00-00-05,maybe\n",
-                     {2, "dhcp", "maybe", "takes on or off (or true/false, yes/no, 1/0)"}},
+                     {2, "dhcp", "maybe", "takes on or off", "on/off, true/false, yes/no or 1/0, any case"}},
         // Rows against each other.
         refused_case{"mac_on_two_lines", "mac,id\n02-00-00-00-00-05,75\n# again\n02:00:00:00:00:05,76\n",
                      {4, "mac", "02-00-00-00-00-05", "also on line 2"}},
@@ -210,17 +211,17 @@ INSTANTIATE_TEST_SUITE_P(
         // The password that goes with every row: checked first, never quoted.
         refused_case{"short_password",
                      "mac,id\n02-00-00-00-00-05,75\n",
-                     {0, "password", "", rule(messages::password_length, entry_field::password)},
+                     refused(0, entry_field::password, "", messages::password_length),
                      L"1234567"},
         refused_case{"no_password", "mac,id\n02-00-00-00-00-05,75\n",
-                     {0, "password", "", rule(messages::no_password, entry_field::password)}, L""},
+                     refused(0, entry_field::password, "", messages::no_password), L""},
         refused_case{"password_of_nine_bytes", "mac\n",
-                     {0, "password", "", rule(messages::password_length, entry_field::password)}, L"1234567\u00E9"},
+                     refused(0, entry_field::password, "", messages::password_length), L"1234567\u00E9"},
         refused_case{"password_without_a_form_in_the_codeset", "mac\n",
-                     {0, "password", "", rule(messages::password_unencodable, entry_field::password)},
+                     refused(0, entry_field::password, "", messages::password_unencodable),
                      std::wstring(L"1234567") + wchar_t(0xD800)},
         refused_case{"password_before_the_files_own_problems", "",
-                     {0, "password", "", rule(messages::password_length, entry_field::password)}, L"1234567"}),
+                     refused(0, entry_field::password, "", messages::password_length), L"1234567"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(RefusedPlan, SaysWhereAndWhat) {
@@ -336,7 +337,10 @@ class DescribedProblem : public ::testing::TestWithParam<describe_case> {};
 INSTANTIATE_TEST_SUITE_P(
     Problems, DescribedProblem,
     ::testing::Values(
-        describe_case{"cell", {3, "ip", "10.0.0.256", "bad"}, "plan.csv", "plan.csv line 3, column ip: \"10.0.0.256\": bad"},
+        describe_case{"cell", {3, "ip", "10.0.0.256", "bad", "four numbers"}, "plan.csv",
+                      "plan.csv line 3, column ip: \"10.0.0.256\": bad (allowed: four numbers)"},
+        describe_case{"cell_without_rule", {3, "mac", "02-00-00-00-00-05", "also on line 2"}, "plan.csv",
+                      "plan.csv line 3, column mac: \"02-00-00-00-00-05\": also on line 2"},
         describe_case{"column", {1, "colour", "", "unknown"}, "plan.csv", "plan.csv line 1, column colour: unknown"},
         describe_case{"row", {2, "", "", "1 cells where the header has 2"}, "plan.csv",
                       "plan.csv line 2: 1 cells where the header has 2"},
@@ -344,7 +348,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "plan.csv line 2: \"\"02\": a quote is not closed"},
         describe_case{"whole_file", {0, "", "", "no header row"}, "plans/site 1.csv", "plans/site 1.csv: no header row"},
         describe_case{"standard_input", {0, "", "", "no header row"}, "-", "standard input: no header row"},
-        describe_case{"password", {0, "password", "", "too short"}, "plan.csv", "plan.csv: password: too short"}),
+        describe_case{"password", {0, "password", "", "too short", "8 bytes"}, "plan.csv",
+                      "plan.csv: password: too short (allowed: 8 bytes)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(DescribedProblem, InOneLine) {
