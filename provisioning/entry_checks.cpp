@@ -76,6 +76,13 @@ const char* field_rule(entry_field field) {
 
 param_entry::~param_entry() { wipe(password_text); }
 
+std::optional<mac_bytes> typed_printer_mac(const std::wstring& text) {
+    const auto mac = typed_text_to_mac(text);
+    // A group address (broadcast included) or all zeros names no one printer.
+    if (!mac || ((*mac)[0] & 1) || *mac == mac_bytes{}) return std::nullopt;
+    return mac;
+}
+
 std::optional<entry_problem> param_entry_error(const param_entry& entry) {
     if (entry.new_id == 0) return entry_problem{entry_field::id, messages::id_zero};
     const bool fixed = entry.use_dhcp == 0;  // with DHCP the printer takes its addresses from the network
@@ -85,9 +92,7 @@ std::optional<entry_problem> param_entry_error(const param_entry& entry) {
     if (!mask || (fixed && !contiguous_mask(*mask))) return entry_problem{entry_field::mask, messages::bad_mask};
     if (fixed && network_or_broadcast(*ip, *mask)) return entry_problem{entry_field::ip, messages::bad_ip};
     if (!typed_text_to_ip(entry.gateway_text)) return entry_problem{entry_field::gateway, messages::bad_gateway};
-    const auto mac = typed_text_to_mac(entry.mac_text);
-    // A group address (broadcast included) or all zeros names no one printer.
-    if (!mac || ((*mac)[0] & 1) || *mac == mac_bytes{}) return entry_problem{entry_field::mac, messages::bad_mac};
+    if (!typed_printer_mac(entry.mac_text)) return entry_problem{entry_field::mac, messages::bad_mac};
     if (entry.password_text.empty()) return entry_problem{entry_field::password, messages::no_password};
     return wire_password_error(entry_field::password, entry.password_text);
 }

@@ -34,6 +34,10 @@ const char* field_name(entry_field field);
 // What the field takes, in English, for errors that must say what is allowed.
 const char* field_rule(entry_field field);
 
+// A MAC address as a user types it that one printer can have: not a group address (broadcast
+// included), not all zeros.
+std::optional<mac_bytes> typed_printer_mac(const std::wstring& text);
+
 // The first check that fails, in order of precedence. Addresses and the MAC address are read
 // as a user types them; with DHCP off, an address no printer can work with, or a mask with a
 // gap, fails too. A password must be 8 bytes on the wire, every character representable.
