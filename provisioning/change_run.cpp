@@ -5,6 +5,7 @@
 
 #include "protocol/secrets.h"
 #include "protocol/text_forms.h"
+#include "provisioning/excerpt.h"
 #include "provisioning/record_text.h"
 
 namespace {
@@ -168,7 +169,7 @@ void change_run::resolve_row(row_state& state) {
     if (const auto problem = check_settings(state.row.settings, &*state.before, entry)) {
         const bool secret = problem->field == entry_field::password;
         refusal = run_problem{state.row.line, field_name(problem->field),
-                              secret ? std::string() : typed_value(state.row.settings, problem->field),
+                              secret ? std::string() : excerpt(typed_value(state.row.settings, problem->field)),
                               wide_to_utf8(problem->message), field_rule(problem->field)};
         return;
     }

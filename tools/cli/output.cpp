@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "protocol/text_forms.h"
-#include "provisioning/excerpt.h"
 #include "provisioning/record_text.h"
 
 void note(const std::string& message) { std::fprintf(stderr, "vornel-cli: %s\n", message.c_str()); }
@@ -98,7 +97,7 @@ int report_invalid(output_format format, const invalid_input& p) {
         if (!p.value.empty() || !p.where.empty()) {
             if (!p.where.empty()) text.append(": ");
             if (!p.value.empty() || p.field == "gateway" || p.field == "ip" || p.field == "mask" || p.field == "mac")
-                text.append("\"").append(excerpt(p.value)).append("\": ");
+                text.append("\"").append(p.value).append("\": ");
         }
         text.append(p.message);
         if (!p.allowed.empty()) text.append(" (allowed: ").append(p.allowed).append(")");

@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "interruption.h"
 #include "password_input.h"
+#include "provisioning/excerpt.h"
 #include "report.h"
 #include "single_printer.h"
 
@@ -30,7 +31,7 @@ int run_set(set_options& options) {
     entry.password_text = password.text;
     if (const auto problem = check_settings(options.settings, nullptr, entry))
         return report_entry_problem(format, *problem, std::string("--") + field_name(problem->field),
-                                    typed_value(options.settings, problem->field));
+                                    excerpt(typed_value(options.settings, problem->field)));
     const network_session network(options.search.interface_name);
     if (const auto failed = network_unusable(network, options.search)) return *failed;
     catch_interruptions();

@@ -3,13 +3,14 @@
 
 #include "engine_driver.h"
 #include "interruption.h"
+#include "provisioning/excerpt.h"
 #include "provisioning/record_text.h"
 #include "report.h"
 
 std::optional<printer_name> named_printer(const std::string& text, output_format format, int& status) {
     auto name = parse_printer_name(text);
     if (!name)
-        status = report_invalid(format, {"PRINTER", "printer", text,
+        status = report_invalid(format, {"PRINTER", "printer", excerpt(text),
                                          "must be an IP address, a MAC address or id:N (id:1001 for the printer "
                                          "with ID 1001)",
                                          "", 0});
