@@ -29,7 +29,7 @@ enum class request_state {
 // until `give_up` after the first send.
 struct resend_timing {
     milliseconds first_pause{200};
-    milliseconds longest_pause{800};
+    milliseconds longest_pause{400};
     milliseconds give_up{3000};
 };
 

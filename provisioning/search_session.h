@@ -12,7 +12,7 @@
 struct search_plan {
     milliseconds listen{3000};  // how long at most; the least time, too, when `listen_given`
     bool listen_given = false;  // the user asked for this time: the search never ends sooner
-    unsigned passes = 6;        // search requests, spread evenly over `listen`
+    unsigned passes = 12;       // search requests, spread evenly over `listen`
     // Printers the caller is after: the search ends once each has answered (and a quiet
     // interval has shown no second printer of that name), else when the time is up.
     std::vector<printer_name> wanted;

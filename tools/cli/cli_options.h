@@ -14,7 +14,7 @@
 
 struct search_options {
     double timeout_seconds = 3.0;
-    unsigned passes = 6;
+    unsigned passes = 12;
     std::string interface_name;
     std::string format_name = "table";
     CLI::Option* timeout_given = nullptr;

@@ -8,13 +8,15 @@ class ModuleDocFragment(object):
     DOCUMENTATION = r"""
 options:
   passes:
-    description: Search requests broadcast, spread over I(timeout); the search ends early once two passes in a row bring no new printer.
+    description:
+      - Search requests broadcast, spread over the search's time (vornel-cli's default is 12).
+      - Without I(timeout) a search ends once every printer the task names has answered and no new printer answered for two passes' time (a second at least), else after 3 seconds.
     type: int
-    default: 6
   timeout:
-    description: How long each search listens for answers, in seconds.
+    description:
+      - How long each search listens, in seconds. Given, every search listens that long at least, even when every printer the task names has answered.
+      - Not given, a search ends as soon as every named printer has answered (see I(passes)), 3 seconds at most.
     type: float
-    default: 3.0
   interface:
     description: Search on this network interface only.
     type: str

@@ -15,8 +15,8 @@ from ansible_collections.vornel.printers.plugins.module_utils.vornel_answers imp
 
 SEARCH_ARGS = dict(
     executable=dict(type="str", default="vornel-cli"),
-    passes=dict(type="int", default=6),
-    timeout=dict(type="float", default=3.0),
+    passes=dict(type="int"),
+    timeout=dict(type="float"),
     interface=dict(type="str"),
 )
 SETTING_ARGS = dict(
@@ -69,8 +69,13 @@ def plan_text(rows):
 
 
 def search_options(params):
-    """The search options of every vornel-cli command."""
-    args = ["--passes", str(params["passes"]), "--timeout", str(params["timeout"])]
+    """The search options of every vornel-cli command, those the task gave: a given timeout
+    makes every search listen that long, where vornel-cli's own ends once the printers answered."""
+    args = []
+    if params.get("passes") is not None:
+        args += ["--passes", str(params["passes"])]
+    if params.get("timeout") is not None:
+        args += ["--timeout", str(params["timeout"])]
     if params.get("interface"):
         args += ["--interface", params["interface"]]
     return args

@@ -23,7 +23,6 @@ notes:
 EXAMPLES = r"""
 - name: Find the printers of this site
   vornel.printers.vornel_search:
-    passes: 6
     timeout: 3
   register: found
 
