@@ -19,20 +19,23 @@ request_tracker::~request_tracker() {
     }
 }
 
+std::size_t request_tracker::add(tracked_request request, moment now) {
+    request.before.password.clear();
+    request.planned.password.clear();
+    request.next_send = now;
+    request.deadline = now + timing.give_up;
+    requests.push_back(std::move(request));
+    return requests.size() - 1;
+}
+
 std::size_t request_tracker::add_parameters(const device_info& before, const device_info& planned,
                                             std::vector<std::uint8_t> bytes, bool may_resend, moment now) {
     tracked_request r;
-    r.kind = request_kind::parameters;
     r.before = before;
     r.planned = planned;
     r.bytes = std::move(bytes);
     r.may_resend = may_resend;
-    r.before.password.clear();
-    r.planned.password.clear();
-    r.next_send = now;
-    r.deadline = now + timing.give_up;
-    requests.push_back(std::move(r));
-    return requests.size() - 1;
+    return add(std::move(r), now);
 }
 
 std::size_t request_tracker::add_password(const device_info& before, std::vector<std::uint8_t> bytes,
@@ -43,12 +46,7 @@ std::size_t request_tracker::add_password(const device_info& before, std::vector
     r.planned = before;
     r.bytes = std::move(bytes);
     r.new_password = std::move(new_password);
-    r.before.password.clear();
-    r.planned.password.clear();
-    r.next_send = now;
-    r.deadline = now + timing.give_up;
-    requests.push_back(std::move(r));
-    return requests.size() - 1;
+    return add(std::move(r), now);
 }
 
 milliseconds request_tracker::pause_after(unsigned attempts) const {

@@ -85,6 +85,7 @@ public:
     std::uint64_t ignored() const { return ignored_answers; }
 
 private:
+    std::size_t add(tracked_request request, moment now);
     tracked_request* pending_from(request_kind kind, const ipv4_bytes& sender, auto&& fits);
     void settle(tracked_request& request, request_state state, std::uint8_t status = 0);
     milliseconds pause_after(unsigned attempts) const;
