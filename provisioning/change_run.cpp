@@ -53,7 +53,7 @@ change_run::change_run(std::vector<change_row> plan_rows, std::wstring password,
       options(options),
       first_search(with_wanted(options.search, wanted_names(plan_rows)), start),
       tracker(options.writes) {
-    for (change_row& row : plan_rows) rows.push_back(row_state{std::move(row), {}, 0, {}, {}, {}, false});
+    for (change_row& row : plan_rows) rows.push_back(row_state{std::move(row), {}, 0, {}, {}, 0, {}, false});
 }
 
 change_run::change_run(change_row row, std::wstring old_password, std::wstring new_password, change_options options,
@@ -64,7 +64,7 @@ change_run::change_run(change_row row, std::wstring old_password, std::wstring n
       options(options),
       first_search(with_wanted(options.search, {row.name}), start),
       tracker(options.writes) {
-    rows.push_back(row_state{std::move(row), {}, 0, {}, {}, {}, false});
+    rows.push_back(row_state{std::move(row), {}, 0, {}, {}, 0, {}, false});
 }
 
 change_run::~change_run() {
@@ -160,6 +160,14 @@ void change_run::resolve_row(row_state& state) {
     state.before_index = matches[0];
     state.before = found[matches[0]];
     out.before = state.before;
+    if (const auto& expected = state.row.expected;
+        expected && !(state.before->equals(*expected) && state.before->dhcp == expected->dhcp)) {
+        refusal = run_problem{state.row.line, "", "",
+                              "the printer changed since: it shows " + differences(*expected, *state.before) +
+                                  " (from what the entry left); nothing was sent",
+                              ""};
+        return;
+    }
     if (password_change) {
         state.planned = state.before;
         return;
@@ -211,7 +219,33 @@ void change_run::check_collisions() {
     }
 }
 
+bool change_run::journal_writes() {
+    if (!options.record_to) return true;
+    for (row_state& r : rows) {
+        if (r.decided || !r.before) continue;
+        journal_change change{password_change ? journal_kind::password : journal_kind::parameters, options.program,
+                              *r.before, *r.planned, r.row.undo_of};
+        change.before.password.clear();
+        change.asked.password.clear();
+        const auto recorded = options.record_to->record(change);
+        if (const auto* entry = std::get_if<std::int64_t>(&recorded)) {
+            r.entry = *entry;
+            continue;
+        }
+        refusal = run_problem{0, "", "", "cannot record the change in the journal, so nothing was sent: " +
+                                             std::get<std::string>(recorded), ""};
+        for (const row_state& recorded_row : rows)
+            if (recorded_row.entry) options.record_to->settle(recorded_row.entry, journal_outcome::send_failed, "not sent");
+        return false;
+    }
+    return true;
+}
+
 void change_run::start_writes(moment now) {
+    if (!journal_writes()) {
+        stage = phase::done;
+        return;
+    }
     const auto& found = printers();
     for (row_state& r : rows) {
         if (r.decided || !r.before) continue;
@@ -249,12 +283,29 @@ bool change_run::needs_verification() const {
 }
 
 void change_run::conclude() {
-    for (row_state& r : rows)
-        if (r.request && !r.decided) {
-            r.outcome = concluded(r);
-            r.decided = true;
-        }
+    for (row_state& r : rows) {
+        if (!r.request || r.decided) continue;
+        r.outcome = concluded(r);
+        r.decided = true;
+        if (options.record_to && r.entry) options.record_to->settle(r.entry, journal_outcome_of(r), r.outcome.message);
+    }
     stage = phase::done;
+}
+
+journal_outcome change_run::journal_outcome_of(const row_state& r) const {
+    switch (r.outcome.status) {
+    case outcome_status::changed:
+        // Verified when a search showed it; else the printer's confirmation is all there is.
+        return second_search && tracker[*r.request].kind == request_kind::parameters &&
+                       (r.planned->dhcp || options.reachable(r.planned->ip))
+                   ? journal_outcome::verified
+                   : journal_outcome::confirmed;
+    case outcome_status::not_verified: return journal_outcome::confirmed;
+    case outcome_status::refused: return journal_outcome::refused;
+    case outcome_status::not_answered: return journal_outcome::unanswered;
+    case outcome_status::send_failed: return journal_outcome::send_failed;
+    default: return journal_outcome::unknown;
+    }
 }
 
 row_outcome change_run::concluded(const row_state& r) const {
@@ -262,6 +313,8 @@ row_outcome change_run::concluded(const row_state& r) const {
     row_outcome out;
     out.before = r.before;
     out.attempts = request.attempts;
+    out.journal_entry = r.entry;
+    if (!password_change) out.asked = r.planned;
     const std::string sends = std::to_string(request.attempts) + (request.attempts == 1 ? " request" : " requests");
     // What the verification search shows of the printer: its records with the planned MAC.
     std::vector<const device_info*> holders;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "provisioning/entry_checks.h"
+#include "provisioning/journal.h"
 #include "provisioning/moment.h"
 #include "provisioning/outcome.h"
 #include "provisioning/printer_name.h"
@@ -26,6 +27,9 @@ struct change_row {
     int line = 0;  // in the plan file, from 1; 0 when typed on the command line
     printer_name name;
     typed_settings settings;  // a parameter change: what was typed; the rest stays
+    // An undo: the values the printer must still show (else nothing is sent), and the entry.
+    std::optional<device_info> expected = {};
+    std::int64_t undo_of = 0;
 };
 
 struct change_options {
@@ -37,6 +41,9 @@ struct change_options {
     // Whether an address lies in one of this computer's subnets: a printer moved elsewhere
     // cannot answer a search, so it cannot be verified.
     std::function<bool(const ipv4_bytes&)> reachable = [](const ipv4_bytes&) { return true; };
+    // Where each change is recorded before it is sent; nullptr: nowhere.
+    journal* record_to = nullptr;
+    std::string program = "vornel-cli";
 };
 
 // What was asked, found wrong once the printers answered: nothing is sent.
@@ -92,6 +99,7 @@ private:
         std::size_t before_index = 0;  // in the first search's printers
         std::optional<device_info> planned;
         std::optional<std::size_t> request;
+        std::int64_t entry = 0;  // in the journal
         row_outcome outcome;
         bool decided = false;  // outcome final before any write (not found, unchanged, ...)
     };
@@ -99,9 +107,12 @@ private:
     void resolve_row(row_state& state);
     void check_collisions();
     void start_writes(moment now);
+    // Records every change about to be sent; false (and the run refused) when one cannot be.
+    bool journal_writes();
     bool needs_verification() const;
     void conclude();
     row_outcome concluded(const row_state& state) const;
+    journal_outcome journal_outcome_of(const row_state& state) const;
 
     std::vector<row_state> rows;
     std::wstring password, new_password;

@@ -41,9 +41,8 @@ int run_single(change_run& run, const search_options& options) {
         print_json(out);
         return finish_output(status);
     }
-    if (outcome.attempts && outcome.before)
-        note("writing to " + ip_text(outcome.before->ip) + ": " +
-             record_summary(outcome.result.value_or(*outcome.before)));
+    if (outcome.attempts && outcome.before && outcome.asked)
+        note("wrote to " + ip_text(outcome.before->ip) + ": " + record_summary(*outcome.asked));
     std::string message = outcome.status == outcome_status::unchanged ? "nothing to change" : outcome.message;
     if (outcome.status == outcome_status::not_found && !printers.empty() && printers.size() <= 10) {
         message.append("; the printers that answered:");
