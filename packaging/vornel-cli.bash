@@ -21,15 +21,23 @@ _vornel_cli() {
         --timeout | --passes | --id | --ip | --mask | --gateway | --mac)
             return ;;
     esac
-    if [ "$command" = apply ] && [[ $cur != -* ]]; then
-        mapfile -t COMPREPLY < <(compgen -f -X '!*.csv' -- "$cur"; compgen -d -- "$cur")
-        return
-    fi
     local options="--timeout --passes --interface --format --json --help"
     case $command in
-        set) options+=" --id --ip --mask --gateway --mac --dhcp --force --no-verify" ;;
+        set) options+=" --id --ip --mask --gateway --mac --dhcp --dry-run --force --no-verify" ;;
         apply) options+=" --dry-run --force --no-verify" ;;
     esac
+    # The plan: a CSV file, or - for standard input (offered with the options once - is typed).
+    if [ "$command" = apply ] && [[ $cur != -?* ]]; then
+        mapfile -t COMPREPLY < <(
+            compgen -W - -- "$cur"
+            if [ "$cur" = - ]; then
+                compgen -W "$options" -- "$cur"
+            else
+                compgen -f -X '!*.csv' -- "$cur"
+                compgen -d -- "$cur"
+            fi)
+        return
+    fi
     mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
 }
 complete -F _vornel_cli vornel-cli
