@@ -23,7 +23,7 @@ check search_only_loopback 1 'no network to search: lo has no IPv4 address other
 check search_one_pass 0 '"dropped":0' -- "$cli" search --json --timeout 0.3 --passes 1
 
 # set: the record it will write, one byte-exact request, the printer's answer, verified.
-check set_ip 0 'writing to 10.77.0.100: id 1, ip 10.77.0.110' -- env VORNEL_PASSWORD=12345678 "$cli" set 10.77.0.100 --ip 10.77.0.110 --timeout 1
+check set_ip 0 'wrote to 10.77.0.100: id 1, ip 10.77.0.110' -- env VORNEL_PASSWORD=12345678 "$cli" set 10.77.0.100 --ip 10.77.0.110 --timeout 1
 want='10.77.0.100 BD 07 01 00 00 00 10 08 19 31 32 33 34 35 36 37 38 01 00 00 00 00 1A 2B 3C 4D 01 00 00 6E 00 4D 0A 00 FF FF FF FE 00 4D 0A 00'
 [ "$(grep ' 10 08 19 ' "$VORNEL_SIM_LOG" | tail -n 1)" = "$want" ] || { echo "FAIL set_bytes: $(last_request)"; failures=$((failures + 1)); }
 check set_found_by_mac_json 0 '"status":"changed","message":"","printer":{"id":1,"ip":"10.77.0.110"' -- env VORNEL_PASSWORD=12345678 "$cli" set 00:1a:2b:3c:4d:01 --dhcp on --json --timeout 1
