@@ -275,6 +275,12 @@ INSTANTIATE_TEST_SUITE_P(
                       {80, parameters_refusal(11, status_timeout), ip1, true}},
                      {{refused, status_timeout, 1}},
                      3},
+        // Code 0 refuses nothing, and carries no record to confirm with.
+        tracker_case{"status_answer_with_code_zero",
+                     {parameters(a, a_moved), password(b)},
+                     {{50, parameters_refusal(11, 0), ip1, false}, {60, password_refusal(12, 0), ip2, false}},
+                     {{unanswered, 0, 5}, {unanswered, 0, 5}},
+                     2},
         tracker_case{"answers_to_searches_are_not_counted",
                      {parameters(a, a_moved)},
                      {{50, discovery(a_moved), ip9, false}, {60, discovery(a), ip1, false}},
