@@ -176,7 +176,7 @@ TEST_P(RequestTracker, SettlesAsAnswersAndTimeSay) {
         }
         const std::optional<moment> next = tracker.next_time();
         if (!next) break;
-        ASSERT_GT(*next, now) << "the tracker asks to be called again at once";
+        ASSERT_GT(ms_of(*next), ms_of(now)) << "the tracker asks to be called again at once";
         deliver_before(next);
         now = *next;
     }
