@@ -128,7 +128,22 @@ INSTANTIATE_TEST_SUITE_P(
                     plan(2000, 4, given, {name_b}),
                     {{10, b}},
                     every(500, 0, 1500),
-                    2000}),
+                    2000},
+        search_case{"a_wanted_name_keeps_the_search_going_until_it_answers",
+                    plan(3000, 6, not_given, {name_b}),
+                    {{50, a}, {1700, b}},
+                    every(500, 0, 2500),
+                    2700},
+        search_case{"a_wanted_name_answering_after_the_last_pass",
+                    plan(3000, 6, not_given, {name_b}),
+                    {{50, a}, {2600, b}},
+                    every(500, 0, 2500),
+                    3000},
+        search_case{"a_wanted_name_that_never_answers_to_the_time_limit",
+                    plan(3000, 6, not_given, {name_b, printer_name{a.mac}}),
+                    {{50, a}},
+                    every(500, 0, 2500),
+                    3000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
