@@ -135,7 +135,8 @@ bytes request_bytes(const planned_request& r) {
         return {request.begin(), request.end()};
     }
     const device_info& p = r.planned;
-    const auto request = build_set_params_request(r.before.id, old_password, {p.id, p.mac, p.ip, p.mask, p.gateway, p.dhcp});
+    const auto request =
+        build_set_params_request(r.before.id, old_password, {p.id, p.mac, p.ip, p.mask, p.gateway, p.dhcp});
     return {request.begin(), request.end()};
 }
 
@@ -161,9 +162,10 @@ TEST_P(RequestTracker, SettlesAsAnswersAndTimeSay) {
     std::size_t next_answer = 0;
     const auto deliver_before = [&](std::optional<moment> limit) {
         for (; next_answer < c.answers.size() && (!limit || at(c.answers[next_answer].at) < *limit); ++next_answer) {
-            const bytes& d = c.answers[next_answer].datagram;
+            const timed_answer& answer = c.answers[next_answer];
+            const bytes& d = answer.datagram;
             settled_by.push_back(
-                tracker.on_answer(recognize_answer(d.data(), static_cast<std::int32_t>(d.size())), c.answers[next_answer].from));
+                tracker.on_answer(recognize_answer(d.data(), static_cast<std::int32_t>(d.size())), answer.from));
         }
     };
     for (moment now = at(0);;) {
