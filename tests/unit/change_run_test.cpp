@@ -38,21 +38,6 @@ const device_info d_at_ip1 = printer(14, ip1, 4);   // another printer with a's 
 // A row of a plan that names the printer by its IP address and types a new one.
 change_row set_ip(const device_info& d, const char* ip) { return {0, printer_name{d.ip}, {.ip = ip}}; }
 
-// A write answer to a set-parameters request: the printer's record as it now stands.
-bytes confirmation(const device_info& shown) {
-    return datagram(write_command, item_parameters, parameters_length, shown.id, block_of(shown));
-}
-
-bytes password_confirmation(std::int32_t id, const std::string& password) {
-    bytes field(text_field_size);
-    std::copy(password.begin(), password.end(), field.begin());
-    return datagram(write_command, item_password, password_length, id, field);
-}
-
-bytes refusal(std::int32_t id, std::uint8_t item, std::uint8_t length, std::uint8_t status) {
-    return datagram(write_command | status_bit, item, length, id, {status});
-}
-
 struct timed_answer {
     int at;  // ms after the first write went out
     bytes datagram;
@@ -233,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                  .rows = {set_ip(a, "10.0.0.2"), set_ip(twin_of_a, "10.0.0.1")},
                  .options = {.verify = false},
                  .net = {.first_search = {a, twin_of_a},
-                         .answers = {{500, refusal(11, item_parameters, parameters_length, status_password_error), ip2},
+                         .answers = {{500, parameters_refusal(11, status_password_error), ip2},
                                      {700, confirmation(at_ip(a, ip2)), ip2}}},
                  .outcomes = {{outcome_status::changed, ""},
                               {outcome_status::refused, "密码错误!\n打印机：11 参数设置失败!"}},
@@ -326,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
         run_case{.name = "password_resend_refused_for_the_old_password",
                  .rows = {{0, printer_name{ip1}, {}}},
                  .net = {.first_search = {a},
-                         .answers = {{250, refusal(11, item_password, password_length, status_password_error), ip1}}},
+                         .answers = {{250, password_refusal(11, status_password_error), ip1}}},
                  .outcomes = {{outcome_status::unknown, "try the new password"}},
                  .requests = {{0, ip1}, {200, ip1}},
                  .password_change = true},

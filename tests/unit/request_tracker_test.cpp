@@ -31,30 +31,6 @@ const device_info a_moved = with(a, [](auto& d) { d.ip = ip9; });
 const device_info b = printer(12, ip2, 2);
 const device_info b_moved = with(b, [](auto& d) { d.ip = ip1; });  // to a's old address
 
-// A write answer to a set-parameters request: the printer's record as it now stands.
-bytes confirmation(const device_info& shown) {
-    return datagram(write_command, item_parameters, parameters_length, shown.id, block_of(shown));
-}
-
-bytes password_confirmation(std::int32_t id, const std::string& password) {
-    bytes field(text_field_size);
-    std::copy(password.begin(), password.end(), field.begin());
-    return datagram(write_command, item_password, password_length, id, field);
-}
-
-// A status answer: the ID, item and length of the request it refuses, then the code.
-bytes refusal(std::int32_t id, std::uint8_t item, std::uint8_t length, std::uint8_t status) {
-    return datagram(write_command | status_bit, item, length, id, {status});
-}
-
-bytes parameters_refusal(std::int32_t id, std::uint8_t status) {
-    return refusal(id, item_parameters, parameters_length, status);
-}
-
-bytes password_refusal(std::int32_t id, std::uint8_t status) {
-    return refusal(id, item_password, password_length, status);
-}
-
 struct planned_request {
     request_kind kind;
     device_info before;
