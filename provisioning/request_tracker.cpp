@@ -104,9 +104,10 @@ bool request_tracker::on_answer(const answer& decoded, const ipv4_bytes& sender)
             return from == r.before.ip && a->header_id == r.before.id && a->password_ansi == r.new_password;
         });
     } else if (const auto* a = std::get_if<status_answer>(&decoded)) {
-        // A printer that refused kept its address and ID.
+        // A printer that refused kept its address and ID. Code 0 refuses nothing, and without
+        // the record it cannot confirm either.
         const auto kind = a->kind == update_password ? request_kind::password : request_kind::parameters;
-        if (a->kind == update_password || a->kind == update_parameters)
+        if (a->status != 0 && (a->kind == update_password || a->kind == update_parameters))
             matched = pending_from(kind, sender, [&a](const tracked_request& r, const ipv4_bytes& from) {
                 return from == r.before.ip && a->header_id == r.before.id;
             });

@@ -32,7 +32,10 @@ search_session::step search_session::advance(moment now) {
         ++sent;
     }
     if (sent < plan.passes) next.next = std::min(next.next, pass_time(sent));
-    if (!plan.listen_given) next.next = std::min(next.next, last_news + quiet_interval());
+    // Past the quiet interval the search waits for a wanted name, and waking now would spin: its
+    // answer is looked at by the next pass (or the end), within its own quiet interval.
+    const moment quiet_end = last_news + quiet_interval();
+    if (!plan.listen_given && quiet_end > now) next.next = std::min(next.next, quiet_end);
     next.next = std::max(next.next, now);
     return next;
 }

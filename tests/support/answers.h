@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -43,6 +44,30 @@ inline bytes block_of(const device_info& d) {
 }
 
 inline bytes discovery(const device_info& d) { return datagram(read_command, 8, 25, 0, block_of(d)); }
+
+// A write answer to a set-parameters request: the printer's record as it now stands.
+inline bytes confirmation(const device_info& shown) {
+    return datagram(write_command, item_parameters, parameters_length, shown.id, block_of(shown));
+}
+
+inline bytes password_confirmation(std::int32_t id, const std::string& password) {
+    bytes field(text_field_size);
+    std::copy(password.begin(), password.end(), field.begin());
+    return datagram(write_command, item_password, password_length, id, field);
+}
+
+// A status answer: the ID, item and length of the request it refuses, then the code.
+inline bytes refusal(std::int32_t id, std::uint8_t item, std::uint8_t length, std::uint8_t status) {
+    return datagram(write_command | status_bit, item, length, id, {status});
+}
+
+inline bytes parameters_refusal(std::int32_t id, std::uint8_t status) {
+    return refusal(id, item_parameters, parameters_length, status);
+}
+
+inline bytes password_refusal(std::int32_t id, std::uint8_t status) {
+    return refusal(id, item_password, password_length, status);
+}
 
 // Lists a record the way a printer's discovery answer does, with no listener told.
 inline void seed(const device_info& d) {

@@ -1,0 +1,325 @@
+// Change runs from search to outcome, against a scripted network: what the printers answer
+// to each search and to the writes, and which requests go out, by the cases users reported.
+#include "provisioning/change_run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/answers.h"
+
+namespace {
+
+const std::wstring current_password = L"12345678";
+const std::string new_password = "87654321";
+
+const ipv4_bytes ip1 = {10, 0, 0, 1};
+const ipv4_bytes ip2 = {10, 0, 0, 2};
+const ipv4_bytes ip3 = {10, 0, 0, 3};
+const ipv4_bytes ip7 = {10, 0, 0, 7};
+const ipv4_bytes ip8 = {10, 0, 0, 8};
+const ipv4_bytes ip9 = {10, 0, 0, 9};
+
+device_info at_ip(device_info d, const ipv4_bytes& ip) {
+    d.ip = ip;
+    return d;
+}
+
+const device_info a = printer(11, ip1, 1);
+const device_info b = printer(12, ip2, 2);
+const device_info c = printer(13, ip3, 3);
+const device_info twin_of_a = printer(11, ip2, 2);  // another printer with a's ID
+const device_info d_at_ip1 = printer(14, ip1, 4);   // another printer with a's address
+
+// A row of a plan that names the printer by its IP address and types a new one.
+change_row set_ip(const device_info& d, const char* ip) { return {0, printer_name{d.ip}, {.ip = ip}}; }
+
+struct timed_answer {
+    int at;  // ms after the first write went out
+    bytes datagram;
+    ipv4_bytes from;
+};
+
+// What the printers do: the first request of each search is answered by its records, 10 ms apart.
+struct script {
+    std::vector<device_info> first_search{};
+    std::vector<device_info> verification{};
+    std::vector<timed_answer> answers{};
+    bool sends_fail = false;
+};
+
+struct flags {
+    bool verify = true;
+    bool dry_run = false;
+    bool force = false;
+};
+
+struct expected_outcome {
+    outcome_status status;
+    std::string says;  // part of the message
+};
+
+struct expected_problem {
+    std::string field;
+    std::string says;
+};
+
+struct sent_at {
+    int at;  // ms after the first write went out
+    ipv4_bytes to;
+    bool operator==(const sent_at&) const = default;
+};
+
+void PrintTo(const sent_at& s, std::ostream* os) { *os << "{" << s.at << " ms, to ." << int(s.to[3]) << "}"; }
+
+struct run_case {
+    const char* name = "";
+    std::vector<change_row> rows{};  // a password change: the one row names the printer
+    flags options{};
+    script net{};
+    std::vector<expected_outcome> outcomes{};  // not checked when the run has a problem
+    std::vector<sent_at> requests{};
+    std::optional<expected_problem> problem{};
+    std::optional<std::uint64_t> ignored{};
+    bool password_change = false;
+};
+
+void PrintTo(const run_case& c, std::ostream* os) { *os << c.name; }
+
+int ms_of(moment m) { return static_cast<int>(std::chrono::duration_cast<milliseconds>(m - moment{}).count()); }
+
+struct event {
+    moment at;
+    const device_info* record;    // a search answer, or
+    const timed_answer* answer;  // an answer to a write
+};
+
+// Plays the front end: advance, a new search's records listed as they come, each request
+// sent and reported, answers handed over as they arrive, advance again at the step's time.
+void drive(change_run& run, const script& net, std::vector<sent_at>& requests) {
+    std::vector<event> events;
+    std::optional<moment> writes_began;
+    std::map<std::size_t, bytes> first_bytes;
+    int searches = 0;
+    bool answered_search = false;
+    moment now{};
+    for (int steps = 0;; ++steps) {
+        ASSERT_LT(steps, 1000) << "the run does not end";
+        const change_run::step s = run.advance(now);
+        if (s.new_search) {
+            // The registry starts afresh: what the last search had still to list is gone.
+            std::erase_if(events, [](const event& e) { return e.record != nullptr; });
+            ++searches;
+            answered_search = false;
+        }
+        if (s.search && !answered_search) {
+            answered_search = true;
+            const std::vector<device_info>& records = searches == 1 ? net.first_search : net.verification;
+            for (std::size_t i = 0; i < records.size(); ++i)
+                events.push_back({now + milliseconds(10 * (i + 1)), &records[i], nullptr});
+        }
+        for (const outgoing_request& out : s.requests) {
+            if (!writes_began) {
+                writes_began = now;
+                for (const timed_answer& answer : net.answers)
+                    events.push_back({now + milliseconds(answer.at), nullptr, &answer});
+            }
+            requests.push_back({ms_of(now) - ms_of(*writes_began), out.to});
+            const bytes sent(out.bytes->begin(), out.bytes->end());
+            EXPECT_EQ(sent, first_bytes.try_emplace(out.request, sent).first->second)
+                << "a resend of request " << out.request << " carries other bytes";
+            run.sent(out.request, !net.sends_fail);
+        }
+        if (s.done) break;
+        ASSERT_GT(ms_of(s.next), ms_of(now)) << "asked to advance again at once";
+        std::stable_sort(events.begin(), events.end(), [](const event& x, const event& y) { return x.at < y.at; });
+        while (!events.empty() && events.front().at < s.next) {
+            const event e = events.front();
+            events.erase(events.begin());
+            if (e.record) {
+                run.found(*e.record, e.at);
+            } else {
+                const bytes& d = e.answer->datagram;
+                run.on_answer(recognize_answer(d.data(), static_cast<std::int32_t>(d.size())), e.answer->from);
+            }
+        }
+        now = s.next;
+    }
+}
+
+class ChangeRun : public ::testing::TestWithParam<run_case> {};
+
+TEST_P(ChangeRun, EndsWithHonestOutcomes) {
+    const run_case& c = GetParam();
+    change_options options;
+    options.verify = c.options.verify;
+    options.dry_run = c.options.dry_run;
+    options.force = c.options.force;
+    std::optional<change_run> run;
+    if (c.password_change)
+        run.emplace(c.rows.at(0), current_password, std::wstring(new_password.begin(), new_password.end()), options,
+                    moment{});
+    else
+        run.emplace(c.rows, current_password, options, moment{});
+    std::vector<sent_at> requests;
+    drive(*run, c.net, requests);
+    EXPECT_EQ(run->current_phase(), change_run::phase::done);
+    EXPECT_EQ(requests, c.requests);
+    EXPECT_EQ(run->any_sent(), !requests.empty());
+    if (c.ignored) {
+        EXPECT_EQ(run->ignored_answers(), *c.ignored);
+    }
+    if (c.problem) {
+        ASSERT_TRUE(run->problem().has_value());
+        EXPECT_EQ(run->problem()->field, c.problem->field);
+        EXPECT_NE(run->problem()->message.find(c.problem->says), std::string::npos) << run->problem()->message;
+        return;
+    }
+    EXPECT_FALSE(run->problem().has_value()) << run->problem()->message;
+    const std::vector<row_outcome> outcomes = run->outcomes();
+    ASSERT_EQ(outcomes.size(), c.outcomes.size());
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        EXPECT_STREQ(status_name(outcomes[i].status), status_name(c.outcomes[i].status)) << "row " << i;
+        EXPECT_NE(outcomes[i].message.find(c.outcomes[i].says), std::string::npos)
+            << "row " << i << " says: " << outcomes[i].message;
+    }
+}
+
+// Every unanswered request that may be resent goes at 0, 200, 600, 1400 and 2200 ms.
+const std::vector<sent_at> five_to_ip1 = {{0, ip1}, {200, ip1}, {600, ip1}, {1400, ip1}, {2200, ip1}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, ChangeRun,
+    ::testing::Values(
+        // a moves to .9, b to a's old address; a's duplicate confirmation comes from there.
+        run_case{.name = "duplicate_confirmation_from_the_new_address_of_an_unanswering_printer",
+                 .rows = {set_ip(a, "10.0.0.9"), set_ip(b, "10.0.0.1")},
+                 .options = {.verify = false},
+                 .net = {.first_search = {a, b},
+                         .answers = {{50, confirmation(at_ip(a, ip9)), ip9}, {60, confirmation(at_ip(a, ip9)), ip1}}},
+                 .outcomes = {{outcome_status::changed, ""}, {outcome_status::not_answered, "no answer to 5 requests"}},
+                 // Never again to .1, which b may hold by then.
+                 .requests = {{0, ip1}, {0, ip2}, {200, ip2}, {600, ip2}, {1400, ip2}, {2200, ip2}},
+                 .ignored = 1},
+        run_case{.name = "duplicate_confirmation_from_the_new_address_of_an_unanswering_printer_verified",
+                 .rows = {set_ip(a, "10.0.0.9"), set_ip(b, "10.0.0.1")},
+                 .net = {.first_search = {a, b},
+                         .verification = {at_ip(a, ip9)},
+                         .answers = {{50, confirmation(at_ip(a, ip9)), ip9}, {60, confirmation(at_ip(a, ip9)), ip1}}},
+                 .outcomes = {{outcome_status::changed, ""}, {outcome_status::not_answered, "no answer to 5 requests"}},
+                 .requests = {{0, ip1}, {0, ip2}, {200, ip2}, {600, ip2}, {1400, ip2}, {2200, ip2}},
+                 .ignored = 1},
+        // A swap of printers sharing an ID: b's refusal comes from a's new address.
+        run_case{.name = "swap_where_one_printer_refuses",
+                 .rows = {set_ip(a, "10.0.0.2"), set_ip(twin_of_a, "10.0.0.1")},
+                 .options = {.verify = false},
+                 .net = {.first_search = {a, twin_of_a},
+                         .answers = {{500, parameters_refusal(11, status_password_error), ip2},
+                                     {700, confirmation(at_ip(a, ip2)), ip2}}},
+                 .outcomes = {{outcome_status::changed, ""},
+                              {outcome_status::refused, "密码错误!\n打印机：11 参数设置失败!"}},
+                 // Each old address is the other's new one: no resends.
+                 .requests = {{0, ip1}, {0, ip2}}},
+        // A second printer has a's address, so a resend might reach it.
+        run_case{.name = "old_address_shared_with_another_printer",
+                 .rows = {{0, printer_name{a.mac}, {.ip = "10.0.0.9"}}},
+                 .options = {.verify = false},
+                 .net = {.first_search = {a, d_at_ip1}},
+                 .outcomes = {{outcome_status::not_answered, "no answer to 1 request"}},
+                 .requests = {{0, ip1}}},
+        run_case{.name = "set_confirmed_with_the_old_values",
+                 .rows = {set_ip(a, "10.0.0.9")},
+                 .options = {.verify = false},
+                 .net = {.first_search = {a}, .answers = {{50, confirmation(a), ip1}}},
+                 .outcomes = {{outcome_status::not_answered, "no answer to 5 requests"}},
+                 .requests = five_to_ip1,
+                 .ignored = 1},
+        // The printer keeps its values; another device shows its MAC with the new ones.
+        run_case{.name = "confirmed_but_another_device_shows_the_new_values",
+                 .rows = {set_ip(a, "10.0.0.9")},
+                 .net = {.first_search = {a},
+                         .verification = {a, at_ip(a, ip9)},
+                         .answers = {{50, confirmation(at_ip(a, ip9)), ip1}}},
+                 .outcomes = {{outcome_status::not_verified, "2 devices answer with MAC address 00-1A-2B-3C-4D-01"}},
+                 .requests = {{0, ip1}}},
+        run_case{.name = "unanswered_and_another_device_shows_the_new_values",
+                 .rows = {set_ip(a, "10.0.0.9")},
+                 .net = {.first_search = {a}, .verification = {at_ip(a, ip9), a}},
+                 .outcomes = {{outcome_status::not_answered, "no answer to 5 requests"}},
+                 .requests = five_to_ip1},
+        run_case{.name = "confirmation_lost_and_the_verification_shows_the_new_values",
+                 .rows = {set_ip(a, "10.0.0.9")},
+                 .net = {.first_search = {a}, .verification = {at_ip(a, ip9)}},
+                 .outcomes = {{outcome_status::changed, "its confirmation was lost"}},
+                 .requests = five_to_ip1},
+        run_case{.name = "unanswered_and_the_verification_shows_the_old_values",
+                 .rows = {set_ip(a, "10.0.0.9")},
+                 .net = {.first_search = {a}, .verification = {a}},
+                 .outcomes = {{outcome_status::not_answered,
+                               "no answer to 5 requests, and it still shows id 11, ip 10.0.0.1"}},
+                 .requests = five_to_ip1},
+        run_case{.name = "a_name_two_printers_answer_to_and_one_nobody_does",
+                 .rows = {{0, printer_name{std::int32_t{11}}, {.ip = "10.0.0.9"}}, {0, printer_name{ip7}, {.id = "7"}}},
+                 .net = {.first_search = {a, twin_of_a}},
+                 .outcomes = {{outcome_status::ambiguous, "2 printers answer to id:11"},
+                              {outcome_status::not_found, "no printer 10.0.0.7 answered"}}},
+        run_case{.name = "a_planned_ip_another_listed_printer_holds",
+                 .rows = {set_ip(a, "10.0.0.3")},
+                 .net = {.first_search = {a, c}},
+                 .problem = expected_problem{"ip", "10.0.0.3 is the IP address of another printer (id 13"}},
+        run_case{.name = "a_planned_ip_another_listed_printer_holds_with_force",
+                 .rows = {set_ip(a, "10.0.0.3")},
+                 .options = {.force = true},
+                 .net = {.first_search = {a, c},
+                         .verification = {at_ip(a, ip3), c},
+                         .answers = {{50, confirmation(at_ip(a, ip3)), ip3}}},
+                 .outcomes = {{outcome_status::changed, ""}},
+                 .requests = {{0, ip1}}},
+        run_case{.name = "dry_run",
+                 .rows = {set_ip(a, "10.0.0.9"), set_ip(b, "10.0.0.2")},
+                 .options = {.dry_run = true},
+                 .net = {.first_search = {a, b}},
+                 .outcomes = {{outcome_status::would_change, "ip 10.0.0.1 -> 10.0.0.9"},
+                              {outcome_status::unchanged, ""}}},
+        run_case{.name = "unchanged",
+                 .rows = {set_ip(b, "10.0.0.2")},
+                 .net = {.first_search = {b}},
+                 .outcomes = {{outcome_status::unchanged, ""}}},
+        run_case{.name = "confirmations_in_another_order_than_the_requests",
+                 .rows = {set_ip(a, "10.0.0.7"), set_ip(b, "10.0.0.8"), set_ip(c, "10.0.0.9")},
+                 .options = {.verify = false},
+                 .net = {.first_search = {a, b, c},
+                         .answers = {{30, confirmation(at_ip(c, ip9)), ip9},
+                                     {40, confirmation(at_ip(a, ip7)), ip1},
+                                     {50, confirmation(at_ip(b, ip8)), ip8}}},
+                 .outcomes = {{outcome_status::changed, ""},
+                              {outcome_status::changed, ""},
+                              {outcome_status::changed, ""}},
+                 .requests = {{0, ip1}, {0, ip2}, {0, ip3}},
+                 .ignored = 0},
+        run_case{.name = "password_confirmed",
+                 .rows = {{0, printer_name{ip1}, {}}},
+                 .net = {.first_search = {a}, .answers = {{50, password_confirmation(11, new_password), ip1}}},
+                 .outcomes = {{outcome_status::changed, "password changed"}},
+                 .requests = {{0, ip1}},
+                 .password_change = true},
+        // The first request's answer is lost, the resend refused for its old password.
+        run_case{.name = "password_resend_refused_for_the_old_password",
+                 .rows = {{0, printer_name{ip1}, {}}},
+                 .net = {.first_search = {a},
+                         .answers = {{250, password_refusal(11, status_password_error), ip1}}},
+                 .outcomes = {{outcome_status::unknown, "try the new password"}},
+                 .requests = {{0, ip1}, {200, ip1}},
+                 .password_change = true},
+        run_case{.name = "every_send_failed",
+                 .rows = {set_ip(a, "10.0.0.9")},
+                 .net = {.first_search = {a}, .sends_fail = true},
+                 .outcomes = {{outcome_status::send_failed, "could not be sent to 10.0.0.1"}},
+                 .requests = five_to_ip1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

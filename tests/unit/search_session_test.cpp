@@ -1,0 +1,149 @@
+// Search sessions by tables of time-stamped answers: when each search request goes out and
+// when the search ends.
+#include "provisioning/search_session.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/answers.h"
+
+namespace {
+
+const device_info a = printer(11, {10, 0, 0, 1}, 1);
+const device_info b = printer(12, {10, 0, 0, 2}, 2);
+const device_info c = printer(13, {10, 0, 0, 3}, 3);
+
+struct timed_record {
+    int at;  // ms after the search began
+    device_info record;
+};
+
+struct search_case {
+    const char* name;
+    search_plan plan;
+    std::vector<timed_record> answers;
+    std::vector<int> passes;  // when search requests go out
+    int end;
+};
+
+void PrintTo(const search_case& c, std::ostream* os) { *os << c.name; }
+
+std::vector<int> every(int step, int first, int last) {
+    std::vector<int> times;
+    for (int t = first; t <= last; t += step) times.push_back(t);
+    return times;
+}
+
+search_plan plan(int listen_ms, unsigned passes, bool given, std::vector<printer_name> wanted = {}) {
+    search_plan p;
+    p.listen = milliseconds(listen_ms);
+    p.listen_given = given;
+    p.passes = passes;
+    p.wanted = std::move(wanted);
+    return p;
+}
+
+constexpr bool given = true, not_given = false;
+
+moment at(int ms) { return moment{} + milliseconds(ms); }
+
+int ms_of(moment m) { return static_cast<int>(std::chrono::duration_cast<milliseconds>(m - moment{}).count()); }
+
+class SearchSession : public ::testing::TestWithParam<search_case> {};
+
+// The front end either calls advance only when a step says (as vornel-cli does) or also
+// after each record: the search ends alike.
+TEST_P(SearchSession, SendsAndEndsOnTime) {
+    const search_case& c = GetParam();
+    for (const bool after_records : {false, true}) {
+        SCOPED_TRACE(after_records ? "advanced after each record too" : "advanced when a step says");
+        search_session search(c.plan, at(0));
+        std::vector<int> passes;
+        std::size_t next_record = 0;
+        moment now = at(0);
+        for (;;) {
+            const search_session::step s = search.advance(now);
+            if (s.send) passes.push_back(ms_of(now));
+            if (s.done) break;
+            // Waking again at once would spin and, in an event loop, read no answers.
+            ASSERT_GT(ms_of(s.next), ms_of(now));
+            bool fed = false;
+            for (; next_record < c.answers.size() && at(c.answers[next_record].at) < s.next && !(fed && after_records);
+                 ++next_record) {
+                device_info record = c.answers[next_record].record;
+                record.password = L"12345678";
+                now = at(c.answers[next_record].at);
+                search.found(record, now);
+                fed = true;
+            }
+            if (!fed || !after_records) now = s.next;
+        }
+        EXPECT_EQ(passes, c.passes);
+        EXPECT_EQ(ms_of(now), c.end);
+        EXPECT_EQ(search.passes_sent(), passes.size());
+        ASSERT_EQ(search.printers().size(), next_record);
+        for (std::size_t i = 0; i < next_record; ++i) {
+            EXPECT_TRUE(search.printers()[i].equals(c.answers[i].record)) << "printer " << i;
+            EXPECT_TRUE(search.printers()[i].password.empty()) << "printer " << i;
+        }
+    }
+}
+
+const printer_name name_b{b.ip};
+
+INSTANTIATE_TEST_SUITE_P(
+    Plans, SearchSession,
+    ::testing::Values(
+        search_case{"passes_spread_over_a_given_time", plan(3000, 6, given),
+                    {}, every(500, 0, 2500), 3000},
+        search_case{"a_quiet_second_ends_a_search_without_a_given_time",
+                    plan(3000, 6, not_given),
+                    {{100, a}, {300, b}},
+                    every(500, 0, 1000),
+                    1300},
+        search_case{"a_quiet_second_ends_a_search_nobody_answers",
+                    plan(3000, 6, not_given),
+                    {},
+                    {0, 500},
+                    1000},
+        search_case{"quiet_interval_of_two_passes_when_longer_than_a_second",
+                    plan(6000, 4, not_given),
+                    {{100, a}},
+                    every(1500, 0, 3000),
+                    3100},
+        // Passes 30 ms apart: a printer 300 ms late is not missed.
+        search_case{"quiet_interval_of_a_second_at_least_with_100_passes",
+                    plan(3000, 100, not_given),
+                    {{300, a}},
+                    every(30, 0, 1290),
+                    1300},
+        search_case{"quiet_interval_from_the_last_new_printer",
+                    plan(3000, 6, not_given, {printer_name{a.ip}}),
+                    {{50, a}, {800, c}},
+                    every(500, 0, 1500),
+                    1800},
+        search_case{"a_given_time_in_full_though_everyone_answered_at_once",
+                    plan(2000, 4, given, {name_b}),
+                    {{10, b}},
+                    every(500, 0, 1500),
+                    2000},
+        search_case{"a_wanted_name_keeps_the_search_going_until_it_answers",
+                    plan(3000, 6, not_given, {name_b}),
+                    {{50, a}, {1700, b}},
+                    every(500, 0, 2500),
+                    2700},
+        search_case{"a_wanted_name_answering_after_the_last_pass",
+                    plan(3000, 6, not_given, {name_b}),
+                    {{50, a}, {2600, b}},
+                    every(500, 0, 2500),
+                    3000},
+        search_case{"a_wanted_name_that_never_answers_to_the_time_limit",
+                    plan(3000, 6, not_given, {name_b, printer_name{a.mac}}),
+                    {{50, a}},
+                    every(500, 0, 2500),
+                    3000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
