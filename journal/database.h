@@ -1,0 +1,31 @@
+// The few SQLite calls every part of the journal makes: connections, statements, text values.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "journal/connection.h"
+
+struct statement_finalizer {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using statement = std::unique_ptr<sqlite3_stmt, statement_finalizer>;
+
+// How long a connection waits for another process's write before giving up.
+constexpr int busy_timeout_ms = 5000;
+
+// A connection to an existing file (no SQLITE_OPEN_CREATE: the adapter makes the file itself,
+// with its own mode), waiting up to busy_timeout_ms for locks; or SQLite's words for the failure.
+std::variant<connection, std::string> open_connection(const std::string& path, int flags);
+// The statement, or nothing (sqlite3_errmsg says why).
+statement prepare(sqlite3* db, const char* sql);
+// Runs fixed SQL without values; SQLite's words on failure.
+std::optional<std::string> run(sqlite3* db, const char* sql);
+// Binds a copy of `text` to the parameter `index`.
+void bind_text(sqlite3_stmt* statement, int index, const std::string& text);
+// Text of a column, empty for NULL.
+std::string column_text(sqlite3_stmt* statement, int column);

@@ -1,0 +1,11 @@
+// A new file only its owner may read, in folders only its owner may enter: the journal names
+// who changed which printer, and that is no one else's business on a shared machine.
+#pragma once
+
+#include <optional>
+#include <string>
+
+// Creates the folders missing on the way to `path` (mode 0700) and `path` itself, empty (mode
+// 0600), whatever the umask; folders already there keep their modes. A file another process
+// created meanwhile is left as it is. Why not, when it cannot.
+std::optional<std::string> create_private_file(const std::string& path);

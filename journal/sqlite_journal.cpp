@@ -1,0 +1,86 @@
+// Opening the journal's file, and recording, settling and reading its entries.
+#include "journal/sqlite_journal.h"
+
+#include "journal/database.h"
+#include "journal/entry_row.h"
+#include "journal/journal_file.h"
+#include "journal/schema.h"
+#include "journal/stamp.h"
+
+namespace {
+
+// Write-ahead logging lets readers go on while one process writes, and every writer wait its turn.
+std::optional<std::string> log_ahead(sqlite3* db, const std::string& path) {
+    const statement mode = prepare(db, "PRAGMA journal_mode = WAL");
+    if (!mode || sqlite3_step(mode.get()) != SQLITE_ROW) return path + ": cannot be written: " + sqlite3_errmsg(db);
+    const std::string chosen = column_text(mode.get(), 0);
+    if (chosen != "wal") return path + ": cannot keep a write-ahead log beside it (journal mode " + chosen + ")";
+    return std::nullopt;
+}
+
+}  // namespace
+
+sqlite_journal::sqlite_journal(connection db, std::string path) : db_(std::move(db)), path_(std::move(path)) {}
+
+std::variant<std::unique_ptr<sqlite_journal>, std::string> sqlite_journal::open(const std::string& path,
+                                                                                bool read_only) {
+    if (path.empty()) return std::string("no place for the journal: set VORNEL_JOURNAL, XDG_STATE_HOME or HOME");
+    if (auto why = check_journal_file(path, read_only)) return *why;
+    // Looked at read-only first, so that nothing is written to a file that is not ours to write.
+    auto reader = open_connection(path, SQLITE_OPEN_READONLY);
+    if (auto* why = std::get_if<std::string>(&reader)) return path + ": cannot be read: " + *why;
+    const auto schema = journal_schema(std::get<connection>(reader).get(), path);
+    if (auto* why = std::get_if<std::string>(&schema)) return *why;
+    if (read_only) {
+        if (std::get<int>(schema) == 0) return path + ": no journal yet";
+        return std::unique_ptr<sqlite_journal>(new sqlite_journal(std::move(std::get<connection>(reader)), path));
+    }
+    std::get<connection>(reader).reset();
+
+    auto writer = open_connection(path, SQLITE_OPEN_READWRITE);
+    if (auto* why = std::get_if<std::string>(&writer)) return path + ": cannot be written: " + *why;
+    sqlite3* db = std::get<connection>(writer).get();
+    // SQLite falls back to reading a file it may not write; the journal must be written.
+    if (sqlite3_db_readonly(db, "main") == 1) return path + ": read-only: changes cannot be recorded in it";
+    if (auto why = bring_up_to_date(db, path)) return *why;
+    if (auto why = log_ahead(db, path)) return *why;
+    return std::unique_ptr<sqlite_journal>(new sqlite_journal(std::move(std::get<connection>(writer)), path));
+}
+
+std::variant<std::int64_t, std::string> sqlite_journal::record(const journal_change& change) {
+    sqlite3* db = db_.get();
+    const statement insert = prepare(db, insert_entry);
+    if (insert) bind_change(insert.get(), entry_stamp{utc_now_text(), user_name(), host_name()}, change);
+    if (!insert || sqlite3_step(insert.get()) != SQLITE_DONE) {
+        return path_ + ": the change cannot be recorded: " + sqlite3_errmsg(db);
+    }
+    return sqlite3_last_insert_rowid(db);
+}
+
+void sqlite_journal::settle(std::int64_t entry, journal_outcome outcome, const std::string& detail) {
+    const statement update = prepare(db_.get(), settle_entry);
+    if (!update) return;
+    bind_outcome(update.get(), 1, outcome);
+    bind_text(update.get(), 2, detail);
+    sqlite3_bind_int64(update.get(), 3, entry);
+    sqlite3_step(update.get());
+}
+
+std::vector<journal_entry> sqlite_journal::entries(const std::string& since) const {
+    std::vector<journal_entry> found;
+    const statement query = prepare(db_.get(), entries_since.c_str());
+    if (!query) return found;
+    bind_text(query.get(), 1, since);
+    while (sqlite3_step(query.get()) == SQLITE_ROW) {
+        if (auto entry = read_entry(query.get())) found.push_back(std::move(*entry));
+    }
+    return found;
+}
+
+std::optional<journal_entry> sqlite_journal::entry(std::int64_t number) const {
+    const statement query = prepare(db_.get(), entry_numbered.c_str());
+    if (!query) return std::nullopt;
+    sqlite3_bind_int64(query.get(), 1, number);
+    if (sqlite3_step(query.get()) != SQLITE_ROW) return std::nullopt;
+    return read_entry(query.get());
+}

@@ -1,0 +1,59 @@
+// The journal kept in an SQLite file: every change sent to a printer, who sent it, and how it ended.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "journal/connection.h"
+#include "provisioning/journal.h"
+
+// One recorded change as the journal gives it back. Never a password.
+struct journal_entry {
+    std::int64_t number = 0;
+    std::string time;  // UTC, ISO 8601 with seconds: "2026-12-16T10:27:21Z"
+    std::string user, host, program;
+    journal_kind kind = journal_kind::parameters;
+    device_info before, asked;  // their passwords empty
+    journal_outcome outcome = journal_outcome::unknown;
+    std::string detail;
+    std::int64_t undo_of = 0;  // 0 for none
+};
+
+// Where the journal lives: VORNEL_JOURNAL (a path, or "off" for none), else
+// $XDG_STATE_HOME/vornel/journal.sqlite (an absolute one), else ~/.local/state/vornel/journal.sqlite,
+// with the user database's home when HOME is unset. nullopt = off. Empty when there is no home
+// at all; open() refuses that with a reason.
+std::optional<std::string> journal_path();
+
+// The journal in one SQLite file that the window, several vornel-cli processes and Ansible's runs
+// write at once (write-ahead logging; a writer waits up to 5 s for another). Owns its connection;
+// the front end that opened it calls it on its own thread.
+class sqlite_journal final : public journal {
+public:
+    // Opens (creating it and its folders, mode 0700 for folders and 0600 for the file, when absent
+    // and not read_only) or refuses with a reason a person understands, the file named in it: not a
+    // database, another program's database, written by a newer Vornel, read-only when writing,
+    // cannot be created. A refused file is left exactly as it was.
+    static std::variant<std::unique_ptr<sqlite_journal>, std::string> open(const std::string& path, bool read_only);
+
+    // Stamps time, user (the effective user's name, or $USER) and host; the outcome is unknown
+    // until settled. A journal opened read_only refuses, as does a full disk.
+    std::variant<std::int64_t, std::string> record(const journal_change& change) override;
+    // A failure is swallowed: the entry stays "unknown", which is then true.
+    void settle(std::int64_t entry, journal_outcome outcome, const std::string& detail) override;
+
+    // Newest first. `since`: ISO text compared with the time, a date ("2026-12-16") or a full time;
+    // empty for all. An entry whose values do not read back (a file changed by hand) is left out.
+    std::vector<journal_entry> entries(const std::string& since = {}) const;
+    std::optional<journal_entry> entry(std::int64_t number) const;
+
+private:
+    sqlite_journal(connection db, std::string path);
+
+    connection db_;
+    std::string path_;
+};

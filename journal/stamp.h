@@ -1,0 +1,11 @@
+// Who recorded a change, where and when: stamped by the journal, not told by the caller.
+#pragma once
+
+#include <string>
+
+// Now, in UTC: "2026-12-16T10:27:21Z".
+std::string utc_now_text();
+// The effective user's login name; $USER when the user database has none; the number last.
+std::string user_name();
+// This machine's host name; empty when the system has none.
+std::string host_name();
