@@ -93,8 +93,9 @@ change_run::step change_run::advance(moment now) {
             conclude();
         } else {
             std::vector<printer_name> macs;
+            // Only the printers that may have taken their change are looked for.
             for (const row_state& r : rows)
-                if (r.request && !r.decided) macs.push_back({r.planned->mac});
+                if (r.request && !r.decided && may_have_changed(r)) macs.push_back({r.planned->mac});
             second_search.emplace(with_wanted(options.search, std::move(macs)), now);
             stage = phase::verifying;
             out.new_search = true;
@@ -160,12 +161,11 @@ void change_run::resolve_row(row_state& state) {
     state.before_index = matches[0];
     state.before = found[matches[0]];
     out.before = state.before;
-    if (const auto& expected = state.row.expected;
-        expected && !(state.before->equals(*expected) && state.before->dhcp == expected->dhcp)) {
+    if (const auto& expected = state.row.expected; expected && !shows_planned(*state.before, *expected)) {
         refusal = run_problem{state.row.line, "", "",
                               "the printer changed since: it shows " + differences(*expected, *state.before) +
                                   " (from what the entry left); nothing was sent",
-                              ""};
+                              "", false};
         return;
     }
     if (password_change) {
@@ -233,7 +233,7 @@ bool change_run::journal_writes() {
             continue;
         }
         refusal = run_problem{0, "", "", "cannot record the change in the journal, so nothing was sent: " +
-                                             std::get<std::string>(recorded), ""};
+                                             std::get<std::string>(recorded), "", false};
         for (const row_state& recorded_row : rows)
             if (recorded_row.entry) options.record_to->settle(recorded_row.entry, journal_outcome::send_failed, "not sent");
         return false;
@@ -272,13 +272,15 @@ void change_run::start_writes(moment now) {
     stage = tracker.size() ? phase::writing : phase::done;
 }
 
+bool change_run::may_have_changed(const row_state& r) const {
+    const request_state state = tracker[*r.request].state;
+    return state == request_state::confirmed || state == request_state::unanswered;
+}
+
 bool change_run::needs_verification() const {
     if (!options.verify || password_change) return false;
     return std::any_of(rows.begin(), rows.end(), [this](const row_state& r) {
-        if (!r.request || r.decided) return false;
-        const request_state state = tracker[*r.request].state;
-        const bool maybe_changed = state == request_state::confirmed || state == request_state::unanswered;
-        return maybe_changed && (r.planned->dhcp || options.reachable(r.planned->ip));
+        return r.request && !r.decided && may_have_changed(r) && (r.planned->dhcp || options.reachable(r.planned->ip));
     });
 }
 

@@ -53,6 +53,7 @@ struct run_problem {
     std::string value;  // what was typed
     std::string message;
     std::string allowed;  // what the field takes; empty when the message says it
+    bool input = true;    // false: not the entries but the printer or the journal stood in the way
 };
 
 class change_run {
@@ -110,6 +111,7 @@ private:
     // Records every change about to be sent; false (and the run refused) when one cannot be.
     bool journal_writes();
     bool needs_verification() const;
+    bool may_have_changed(const row_state& state) const;
     void conclude();
     row_outcome concluded(const row_state& state) const;
     journal_outcome journal_outcome_of(const row_state& state) const;

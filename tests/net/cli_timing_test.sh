@@ -8,6 +8,7 @@ export LC_ALL=C.UTF-8 VORNEL_PASSWORD=12345678
 source "$(dirname "$0")/checks.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+export VORNEL_JOURNAL=$work/journal.sqlite
 case $case in
   late-1600)  # answers 1.6 s late: a search given 3 s listens 3 s
     check late_answer_with_timeout 0 '00-1A-2B-3C-4D-01' -- "$cli" search --timeout 3
@@ -23,7 +24,8 @@ case $case in
     kill -INT "$pid"
     wait "$pid"
     status=$?
-    if [ "$status" -ne 130 ] || ! grep -q 'not answered (interrupted before an answer came; [0-9]* requests sent, so it may have taken effect)' "$work/err"; then
+    if [ "$status" -ne 130 ] || ! grep -q 'not answered (interrupted before an answer came; [0-9]* requests sent, so it may have taken effect)' "$work/err" ||
+       ! "$cli" history | grep -q 'id 1 -> 31  unknown'; then
       echo "FAIL interrupted_writes: status $status"; sed 's/^/    /' "$work/err"; failures=$((failures + 1))
     else passes=$((passes + 1)); fi
     # The same printer asked again and again: resent while unanswered, then honestly unknown.

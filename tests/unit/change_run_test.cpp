@@ -189,8 +189,9 @@ TEST_P(ChangeRun, EndsWithHonestOutcomes) {
     }
 }
 
-// Every unanswered request that may be resent goes at 0, 200, 600, 1400 and 2200 ms.
-const std::vector<sent_at> five_to_ip1 = {{0, ip1}, {200, ip1}, {600, ip1}, {1400, ip1}, {2200, ip1}};
+// Every unanswered request that may be resent goes at 0, 200, 600, then every 400 ms to 2600.
+const std::vector<sent_at> eight_to_ip1 = {{0, ip1},    {200, ip1},  {600, ip1},  {1000, ip1},
+                                           {1400, ip1}, {1800, ip1}, {2200, ip1}, {2600, ip1}};
 
 INSTANTIATE_TEST_SUITE_P(
     Reports, ChangeRun,
@@ -201,17 +202,17 @@ INSTANTIATE_TEST_SUITE_P(
                  .options = {.verify = false},
                  .net = {.first_search = {a, b},
                          .answers = {{50, confirmation(at_ip(a, ip9)), ip9}, {60, confirmation(at_ip(a, ip9)), ip1}}},
-                 .outcomes = {{outcome_status::changed, ""}, {outcome_status::not_answered, "no answer to 5 requests"}},
+                 .outcomes = {{outcome_status::changed, ""}, {outcome_status::not_answered, "no answer to 8 requests"}},
                  // Never again to .1, which b may hold by then.
-                 .requests = {{0, ip1}, {0, ip2}, {200, ip2}, {600, ip2}, {1400, ip2}, {2200, ip2}},
+                 .requests = {{0, ip1}, {0, ip2}, {200, ip2}, {600, ip2}, {1000, ip2}, {1400, ip2}, {1800, ip2}, {2200, ip2}, {2600, ip2}},
                  .ignored = 1},
         run_case{.name = "duplicate_confirmation_from_the_new_address_of_an_unanswering_printer_verified",
                  .rows = {set_ip(a, "10.0.0.9"), set_ip(b, "10.0.0.1")},
                  .net = {.first_search = {a, b},
                          .verification = {at_ip(a, ip9)},
                          .answers = {{50, confirmation(at_ip(a, ip9)), ip9}, {60, confirmation(at_ip(a, ip9)), ip1}}},
-                 .outcomes = {{outcome_status::changed, ""}, {outcome_status::not_answered, "no answer to 5 requests"}},
-                 .requests = {{0, ip1}, {0, ip2}, {200, ip2}, {600, ip2}, {1400, ip2}, {2200, ip2}},
+                 .outcomes = {{outcome_status::changed, ""}, {outcome_status::not_answered, "no answer to 8 requests"}},
+                 .requests = {{0, ip1}, {0, ip2}, {200, ip2}, {600, ip2}, {1000, ip2}, {1400, ip2}, {1800, ip2}, {2200, ip2}, {2600, ip2}},
                  .ignored = 1},
         // A swap of printers sharing an ID: b's refusal comes from a's new address.
         run_case{.name = "swap_where_one_printer_refuses",
@@ -235,8 +236,8 @@ INSTANTIATE_TEST_SUITE_P(
                  .rows = {set_ip(a, "10.0.0.9")},
                  .options = {.verify = false},
                  .net = {.first_search = {a}, .answers = {{50, confirmation(a), ip1}}},
-                 .outcomes = {{outcome_status::not_answered, "no answer to 5 requests"}},
-                 .requests = five_to_ip1,
+                 .outcomes = {{outcome_status::not_answered, "no answer to 8 requests"}},
+                 .requests = eight_to_ip1,
                  .ignored = 1},
         // The printer keeps its values; another device shows its MAC with the new ones.
         run_case{.name = "confirmed_but_another_device_shows_the_new_values",
@@ -249,19 +250,19 @@ INSTANTIATE_TEST_SUITE_P(
         run_case{.name = "unanswered_and_another_device_shows_the_new_values",
                  .rows = {set_ip(a, "10.0.0.9")},
                  .net = {.first_search = {a}, .verification = {at_ip(a, ip9), a}},
-                 .outcomes = {{outcome_status::not_answered, "no answer to 5 requests"}},
-                 .requests = five_to_ip1},
+                 .outcomes = {{outcome_status::not_answered, "no answer to 8 requests"}},
+                 .requests = eight_to_ip1},
         run_case{.name = "confirmation_lost_and_the_verification_shows_the_new_values",
                  .rows = {set_ip(a, "10.0.0.9")},
                  .net = {.first_search = {a}, .verification = {at_ip(a, ip9)}},
                  .outcomes = {{outcome_status::changed, "its confirmation was lost"}},
-                 .requests = five_to_ip1},
+                 .requests = eight_to_ip1},
         run_case{.name = "unanswered_and_the_verification_shows_the_old_values",
                  .rows = {set_ip(a, "10.0.0.9")},
                  .net = {.first_search = {a}, .verification = {a}},
                  .outcomes = {{outcome_status::not_answered,
-                               "no answer to 5 requests, and it still shows id 11, ip 10.0.0.1"}},
-                 .requests = five_to_ip1},
+                               "no answer to 8 requests, and it still shows id 11, ip 10.0.0.1"}},
+                 .requests = eight_to_ip1},
         run_case{.name = "a_name_two_printers_answer_to_and_one_nobody_does",
                  .rows = {{0, printer_name{std::int32_t{11}}, {.ip = "10.0.0.9"}}, {0, printer_name{ip7}, {.id = "7"}}},
                  .net = {.first_search = {a, twin_of_a}},
@@ -319,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
                  .rows = {set_ip(a, "10.0.0.9")},
                  .net = {.first_search = {a}, .sends_fail = true},
                  .outcomes = {{outcome_status::send_failed, "could not be sent to 10.0.0.1"}},
-                 .requests = five_to_ip1}),
+                 .requests = eight_to_ip1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "commands.h"
 #include "engine_driver.h"
 #include "interruption.h"
+#include "journal_access.h"
 #include "password_input.h"
 #include "protocol/secrets.h"
 #include "provisioning/plan_file.h"
@@ -56,7 +57,8 @@ int report(const apply_options& options, const change_run& run, const std::vecto
                             {"message", o.message},
                             {"printer", record_json(o.before)},
                             {"result", record_json(o.result)},
-                            {"attempts", o.attempts}});
+                            {"attempts", o.attempts},
+                            {"journal_entry", o.journal_entry ? nlohmann::ordered_json(o.journal_entry) : nlohmann::ordered_json()}});
         }
         print_json({{"status", planned ? "done" : "failed"},
                     {"printers", list},
@@ -112,12 +114,16 @@ int run_apply(const apply_options& options) {
     std::vector<change_row> changes;
     for (const plan_row& row : rows) changes.push_back({row.line, printer_name{row.mac}, row.settings});
 
+    std::optional<int> failed;
+    const auto journal = options.flags.dry_run ? nullptr : open_journal_for_changes(format, failed);
+    if (failed) return finish(*failed);
     const network_session network(options.search.interface_name);
-    if (const auto failed = network_unusable(network, options.search)) return finish(*failed);
+    if (const auto unusable = network_unusable(network, options.search)) return finish(*unusable);
     catch_interruptions();
     engine_driver driver(format != output_format::json);
-    change_run run(std::move(changes), password.text, change_options_of(options.search, options.flags, network),
-                   std::chrono::steady_clock::now());
+    change_options settings = change_options_of(options.search, options.flags, network);
+    settings.record_to = journal.get();
+    change_run run(std::move(changes), password.text, settings, std::chrono::steady_clock::now());
     wipe(password.text);
     if (!driver.run(run)) {
         report_interruption(run, caught_signal());

@@ -77,14 +77,11 @@ change_options change_options_of(const search_options& search, const change_flag
 }
 
 std::optional<int> network_unusable(const network_session& network, const search_options& options) {
-    if (!network.opened()) {
-        note("cannot open the UDP socket or read the local interfaces");
-        return exit_failed;
-    }
+    if (!network.opened()) return report_failure(options.format(), "cannot open the UDP socket or read the local interfaces");
     if (network.has_searchable_interface()) return std::nullopt;
-    if (options.interface_name.empty())
-        note("no network to search: this computer has no IPv4 address other than loopback");
-    else
-        note("no network to search: " + options.interface_name + " has no IPv4 address other than loopback");
-    return exit_failed;
+    return report_failure(options.format(),
+                          "no network to search: " +
+                              (options.interface_name.empty() ? std::string("this computer")
+                                                              : options.interface_name) +
+                              " has no IPv4 address other than loopback");
 }

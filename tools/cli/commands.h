@@ -7,3 +7,5 @@ command add_search_command(CLI::App& app);
 command add_set_command(CLI::App& app);
 command add_passwd_command(CLI::App& app);
 command add_apply_command(CLI::App& app);
+command add_history_command(CLI::App& app);
+command add_undo_command(CLI::App& app);

@@ -46,13 +46,12 @@ void engine_driver::show_progress() {
 }
 
 bool engine_driver::wait(moment until) {
-    // Slices short enough that Ctrl-C is answered at once, long enough to cost nothing.
+    // One slice at most, short enough that Ctrl-C is answered at once and the engine sees
+    // what arrived (a last answer, a found printer) without waiting for its own next time.
     constexpr milliseconds slice{50};
-    for (moment t = now(); t < until; t = now()) {
-        if (caught_signal()) return false;
-        run_message_loop(std::min(slice, std::chrono::ceil<milliseconds>(until - t)));
-        show_progress();
-    }
+    const moment t = now();
+    if (t < until) run_message_loop(std::min(slice, std::chrono::ceil<milliseconds>(until - t)));
+    show_progress();
     return !caught_signal();
 }
 

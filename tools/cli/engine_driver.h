@@ -30,7 +30,7 @@ public:
     void on_answer(const answer& decoded, const ipv4_bytes& sender) override;
 
 private:
-    // Runs the event loop until `until` (in slices, so a signal is noticed); false on a signal.
+    // Runs the event loop for one short slice, ending by `until`; false once a signal arrived.
     bool wait(moment until);
     void show_progress();
 

@@ -106,6 +106,12 @@ int report_invalid(output_format format, const invalid_input& p) {
     return finish_output(exit_usage);
 }
 
+int report_failure(output_format format, const std::string& message) {
+    if (format == output_format::json) print_json({{"status", "failed"}, {"message", message}});
+    else note(message);
+    return finish_output(exit_failed);
+}
+
 int finish_output(int status) {
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         note(std::string("cannot write the output: ") + std::strerror(errno));

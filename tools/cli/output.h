@@ -43,6 +43,9 @@ struct invalid_input {
     int line = 0;
 };
 int report_invalid(output_format format, const invalid_input& problem);
+// Something outside the input that stops the command before it sends anything (no network,
+// no journal): {"status": "failed", "message"} in JSON, else on standard error; exit_failed.
+int report_failure(output_format format, const std::string& message);
 
 // Flushes standard output: exit_failed with a message when the output could not be written
 // (a full disk, a closed pipe), else `status`.

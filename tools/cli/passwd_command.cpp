@@ -6,6 +6,7 @@
 
 #include "commands.h"
 #include "interruption.h"
+#include "journal_access.h"
 #include "password_input.h"
 #include "protocol/secrets.h"
 #include "report.h"
@@ -37,11 +38,15 @@ int run_passwd(const passwd_options& options) {
         if (const auto refused = refuse_unencodable(format, *p, entry_field::new_password)) return finish(*refused);
     if (const auto problem = password_entry_error(current.text, next.text, confirm.text))
         return finish(report_entry_problem(format, *problem, "", ""));
+    std::optional<int> failed;
+    const auto journal = open_journal_for_changes(format, failed);
+    if (failed) return finish(*failed);
     const network_session network(options.search.interface_name);
-    if (const auto failed = network_unusable(network, options.search)) return finish(*failed);
+    if (const auto unusable = network_unusable(network, options.search)) return finish(*unusable);
     catch_interruptions();
-    change_run run(change_row{0, *name, {}}, current.text, next.text, change_options_of(options.search, {}, network),
-                   std::chrono::steady_clock::now());
+    change_options changes = change_options_of(options.search, {}, network);
+    changes.record_to = journal.get();
+    change_run run(change_row{0, *name, {}}, current.text, next.text, changes, std::chrono::steady_clock::now());
     return finish(run_single(run, options.search));
 }
 

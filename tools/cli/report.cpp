@@ -45,6 +45,7 @@ int report_entry_problem(output_format format, const entry_problem& problem, con
 }
 
 int report_run_problem(output_format format, const run_problem& p, const std::string& file) {
+    if (!p.input) return report_failure(format, p.message);
     std::string where;
     if (p.line) where = file + " line " + std::to_string(p.line) + (p.field.empty() ? "" : ", column " + p.field);
     else if (!p.field.empty()) where = "--" + p.field;

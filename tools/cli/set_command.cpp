@@ -3,6 +3,7 @@
 
 #include "commands.h"
 #include "interruption.h"
+#include "journal_access.h"
 #include "password_input.h"
 #include "provisioning/excerpt.h"
 #include "report.h"
@@ -32,11 +33,15 @@ int run_set(set_options& options) {
     if (const auto problem = check_settings(options.settings, nullptr, entry))
         return report_entry_problem(format, *problem, std::string("--") + field_name(problem->field),
                                     excerpt(typed_value(options.settings, problem->field)));
+    std::optional<int> failed;
+    const auto journal = options.flags.dry_run ? nullptr : open_journal_for_changes(format, failed);
+    if (failed) return *failed;
     const network_session network(options.search.interface_name);
-    if (const auto failed = network_unusable(network, options.search)) return *failed;
+    if (const auto unusable = network_unusable(network, options.search)) return *unusable;
     catch_interruptions();
-    change_run run({{0, *name, options.settings}}, password.text, change_options_of(options.search, options.flags, network),
-                   std::chrono::steady_clock::now());
+    change_options changes = change_options_of(options.search, options.flags, network);
+    changes.record_to = journal.get();
+    change_run run({{0, *name, options.settings}}, password.text, changes, std::chrono::steady_clock::now());
     return run_single(run, options.search);
 }
 

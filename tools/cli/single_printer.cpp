@@ -38,12 +38,14 @@ int run_single(change_run& run, const search_options& options) {
                                    {"conflicts", conflicts_json(find_conflicts(printers), printers)},
                                    {"dropped", driver.drops()}};
         out["result"] = record_json(outcome.result);
+        out["journal_entry"] = outcome.journal_entry ? nlohmann::ordered_json(outcome.journal_entry) : nlohmann::ordered_json();
         print_json(out);
         return finish_output(status);
     }
     if (outcome.attempts && outcome.before && outcome.asked)
         note("wrote to " + ip_text(outcome.before->ip) + ": " + record_summary(*outcome.asked));
     std::string message = outcome.status == outcome_status::unchanged ? "nothing to change" : outcome.message;
+    if (outcome.status == outcome_status::would_change) message = "would change (nothing sent): " + message;
     if (outcome.status == outcome_status::not_found && !printers.empty() && printers.size() <= 10) {
         message.append("; the printers that answered:");
         for (const device_info& d : printers) message.append("\n    ").append(record_summary(d));

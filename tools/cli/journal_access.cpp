@@ -1,0 +1,12 @@
+// Opening the journal, or saying why not.
+#include "journal_access.h"
+
+std::unique_ptr<sqlite_journal> open_journal_for_changes(output_format format, std::optional<int>& status) {
+    const auto path = journal_path();
+    if (!path) return nullptr;
+    auto opened = sqlite_journal::open(*path, false);
+    if (auto* journal = std::get_if<std::unique_ptr<sqlite_journal>>(&opened)) return std::move(*journal);
+    status = report_failure(format, "cannot use the journal " + *path + ": " + std::get<std::string>(opened) +
+                                        "; nothing was sent (VORNEL_JOURNAL=off goes without a journal)");
+    return nullptr;
+}

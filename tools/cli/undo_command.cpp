@@ -1,0 +1,72 @@
+// `vornel-cli undo ENTRY | --last`: a journalled change taken back, with every check of `set`
+// and one more: the printer must still show exactly what the entry left.
+#include <memory>
+
+#include "commands.h"
+#include "interruption.h"
+#include "journal_access.h"
+#include "password_input.h"
+#include "provisioning/record_text.h"
+#include "report.h"
+#include "single_printer.h"
+
+namespace {
+
+struct undo_options {
+    search_options search;
+    change_flags flags;
+    std::int64_t entry = 0;
+    bool last = false;
+};
+
+// The entry's before-values, typed as `set` would get them.
+typed_settings settings_of(const device_info& d) {
+    const auto fields = record_fields(d);  // id, ip, mac, mask, gateway, dhcp
+    return {fields[0], fields[1], fields[3], fields[4], fields[2], d.dhcp != 0};
+}
+
+int run_undo(const undo_options& options) {
+    const output_format format = options.search.format();
+    if ((options.entry != 0) == options.last)
+        return report_invalid(format, {"ENTRY", "entry", "", "name one entry, or --last", "", 0});
+    std::optional<int> failed;
+    const auto journal = open_journal_for_changes(format, failed);
+    if (failed) return *failed;
+    if (!journal) return report_failure(format, "the journal is off (VORNEL_JOURNAL=off): there is nothing to undo");
+    std::optional<journal_entry> entry;
+    if (options.last) {
+        const auto entries = journal->entries();
+        if (!entries.empty()) entry = entries.front();
+    } else {
+        entry = journal->entry(options.entry);
+    }
+    if (!entry) return report_failure(format, options.last ? "the journal is empty" : "no entry " + std::to_string(options.entry));
+    const std::string which = "entry " + std::to_string(entry->number);
+    if (entry->kind == journal_kind::password)
+        return report_failure(format, which + " changed a password: a password change cannot be undone (the old "
+                                               "password is never kept); change it again with vornel-cli passwd");
+    if (entry->outcome == journal_outcome::refused || entry->outcome == journal_outcome::send_failed)
+        return report_failure(format, which + " was " + outcome_name(entry->outcome) + ": the printer never took it");
+    typed_password password = read_password("VORNEL_PASSWORD", "Current password: ");
+    if (const auto refused = refuse_unencodable(format, password, entry_field::password)) return *refused;
+    const network_session network(options.search.interface_name);
+    if (const auto unusable = network_unusable(network, options.search)) return *unusable;
+    catch_interruptions();
+    change_options changes = change_options_of(options.search, options.flags, network);
+    changes.record_to = options.flags.dry_run ? nullptr : journal.get();
+    change_row row{0, printer_name{entry->asked.mac}, settings_of(entry->before), entry->asked, entry->number};
+    change_run run({row}, password.text, changes, std::chrono::steady_clock::now());
+    return run_single(run, options.search);
+}
+
+}  // namespace
+
+command add_undo_command(CLI::App& app) {
+    auto options = std::make_shared<undo_options>();
+    CLI::App* undo = app.add_subcommand("undo", "send a journalled change's earlier values back to its printer");
+    undo->add_option("ENTRY", options->entry, "the entry's number, as history shows it")->check(CLI::PositiveNumber);
+    undo->add_flag("--last", options->last, "the newest entry");
+    add_search_options(*undo, options->search);
+    add_change_flags(*undo, options->flags);
+    return {undo, [options] { return run_undo(*options); }};
+}
