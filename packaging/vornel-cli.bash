@@ -5,7 +5,7 @@ _vornel_cli() {
     prev=${COMP_WORDS[COMP_CWORD - 1]}
     command=${COMP_WORDS[1]}
     if [ "$COMP_CWORD" -eq 1 ]; then
-        mapfile -t COMPREPLY < <(compgen -W "search set passwd apply help --help --version" -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W "search set passwd apply history undo help --help --version" -- "$cur")
         return
     fi
     case $prev in
@@ -18,13 +18,15 @@ _vornel_cli() {
         --format)
             mapfile -t COMPREPLY < <(compgen -W "table json csv tsv" -- "$cur")
             return ;;
-        --timeout | --passes | --id | --ip | --mask | --gateway | --mac)
+        --timeout | --passes | --id | --ip | --mask | --gateway | --mac | --since)
             return ;;
     esac
     local options="--timeout --passes --interface --format --json --help"
     case $command in
         set) options+=" --id --ip --mask --gateway --mac --dhcp --dry-run --force --no-verify" ;;
         apply) options+=" --dry-run --force --no-verify" ;;
+        undo) options+=" --last --dry-run --no-verify" ;;
+        history) options="--since --format --json --help" ;;
     esac
     # The plan: a CSV file, or - for standard input (offered with the options once - is typed).
     if [ "$command" = apply ] && [[ $cur != -?* ]]; then
