@@ -17,6 +17,8 @@ inline constexpr const wchar_t* password_unencodable = L"密码含有当前字�
 inline constexpr const wchar_t* empty_new_password = L"密码不能为空!";
 inline constexpr const wchar_t* confirm_mismatch = L"确认密码输入错误!";
 inline constexpr const wchar_t* no_printer_selected = L"没有选择要设置的打印机!";
+// A change the journal could not record is not sent; the reason follows on the next line.
+inline constexpr const wchar_t* not_journalled = L"无法记录此次更改，未发送!";
 inline constexpr const wchar_t* cannot_start = L"无法打开网络连接（UDP套接字或本机网络接口），程序将退出。";
 
 // A printer's refusal; %d is the printer's ID.

@@ -5,7 +5,10 @@
 #include "protocol/secrets.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
+#include "protocol/text_forms.h"
+#include "provisioning/messages.h"
 #include "res/resource.h"
+#include "ui/window_journal.h"
 
 BEGIN_MESSAGE_MAP(modify_pswd_dlg, CDialogEx)
     ON_BN_CLICKED(IDOK, &modify_pswd_dlg::on_ok_clicked)
@@ -40,7 +43,13 @@ void modify_pswd_dlg::on_ok_clicked() {
         AfxMessageBox(problem->message.c_str());
         return;
     }
-    send_password_change(old_password, new_password, *device);
+    window_journal& journal = window_journal::instance();
+    const std::string refused = journal.record(*device, *device, journal_kind::password);
+    if (!refused.empty()) {
+        AfxMessageBox((std::wstring(messages::not_journalled) + L"\r\n" + ansi_to_wide(refused)).c_str());
+        return;
+    }
+    if (!send_password_change(old_password, new_password, *device)) journal.not_sent(*device);
     CDialogEx::OnOK();
 }
 

@@ -7,7 +7,9 @@
 #include "protocol/text_forms.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
+#include "provisioning/messages.h"
 #include "res/resource.h"
+#include "ui/window_journal.h"
 
 BEGIN_MESSAGE_MAP(param_dlg, CDialogEx)
     ON_BN_CLICKED(IDOK, &param_dlg::on_ok_clicked)
@@ -52,7 +54,15 @@ void param_dlg::on_ok_clicked() {
         AfxMessageBox(problem->message.c_str());
         return;
     }
-    if (params_changed(entry, *device)) send_param_entry(entry, *device);
+    if (params_changed(entry, *device)) {
+        window_journal& journal = window_journal::instance();
+        const std::string refused = journal.record(*device, planned_record(entry, *device), journal_kind::parameters);
+        if (!refused.empty()) {
+            AfxMessageBox((std::wstring(messages::not_journalled) + L"\r\n" + ansi_to_wide(refused)).c_str());
+            return;
+        }
+        if (!send_param_entry(entry, *device)) journal.not_sent(*device);
+    }
     CDialogEx::OnOK();
 }
 

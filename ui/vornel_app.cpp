@@ -6,11 +6,13 @@
 #include "platform/message_box.h"
 #include "provisioning/messages.h"
 #include "ui/vornel_dlg.h"
+#include "ui/window_journal.h"
 
 BOOL CVornelApp::InitInstance() {
     CWinApp::InitInstance();
     network = std::make_unique<network_session>();
     if (!network->opened()) return fail_start_up();
+    window_journal::instance().open();
 
     CVornelDlg dialog;
     m_pMainWnd = &dialog;
@@ -27,6 +29,7 @@ BOOL CVornelApp::fail_start_up() {
 }
 
 int CVornelApp::ExitInstance() {
+    window_journal::instance().close();
     network.reset();
     CWinApp::ExitInstance();
     return exit_code;

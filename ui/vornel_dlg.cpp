@@ -16,6 +16,7 @@
 #include "ui/about_dlg.h"
 #include "ui/modify_pswd_dlg.h"
 #include "ui/param_dlg.h"
+#include "ui/window_journal.h"
 
 namespace {
 
@@ -78,6 +79,7 @@ void CVornelDlg::on_device_found(device_info* device) {
 }
 
 void CVornelDlg::on_device_update(device_info* device, update_kind, std::uint8_t status) {
+    window_journal::instance().answered(*device, status);
     if (status != 0) {
         MessageBox(status_message(status, device->id).c_str(), nullptr, MB_OK);
         return;
@@ -131,6 +133,7 @@ void CVornelDlg::OnDestroy() {
 // Rows go before the records they point to.
 void CVornelDlg::OnSearchClicked() {
     m_printerList.DeleteAllItems();
+    window_journal::instance().forget_records();
     device_manager::instance().clear();
     device_manager::instance().search();
 }

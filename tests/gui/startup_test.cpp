@@ -12,7 +12,9 @@
 
 #include "net/dispatch_center.h"
 #include "net/net_service.h"
+#include "journal/sqlite_journal.h"
 #include "support/program.h"
+#include "support/temporary_folder.h"
 
 namespace {
 
@@ -89,6 +91,9 @@ TEST(StartUp, ShutdownClosesTheSocketAndDestroysTheWindowHoweverTheDialogEnds) {
 }
 
 TEST(EndToEnd, SearchListsThePrintersAndANewAddressShowsOnceThePrinterAnswers) {
+    const temporary_folder folder;
+    const std::string journal_file = folder.path() + "/journal.sqlite";
+    setenv("VORNEL_JOURNAL", journal_file.c_str(), 1);
     CVornelApp app;
     message_box_log boxes;
     run_program(app, [&](CVornelDlg& dialog) {
@@ -122,6 +127,18 @@ TEST(EndToEnd, SearchListsThePrintersAndANewAddressShowsOnceThePrinterAnswers) {
         EXPECT_EQ(rows_of(dialog)[row_of("3")][1], "10.77.0.102");
     });
     EXPECT_EQ(boxes.texts(), std::vector<std::wstring>{L"密码错误!\r\n打印机：3 参数设置失败!"});
+    setenv("VORNEL_JOURNAL", "off", 1);
+    // Both changes are in the journal, recorded before they were sent and settled by the answers.
+    auto opened = sqlite_journal::open(journal_file, true);
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<sqlite_journal>>(opened));
+    const auto entries = std::get<std::unique_ptr<sqlite_journal>>(opened)->entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].program, "vornel");
+    EXPECT_EQ(entries[0].before.id, 3);
+    EXPECT_EQ(entries[0].outcome, journal_outcome::refused);
+    EXPECT_EQ(entries[1].before.id, 1);
+    EXPECT_EQ(entries[1].asked.ip, (ipv4_bytes{10, 77, 0, 110}));
+    EXPECT_EQ(entries[1].outcome, journal_outcome::confirmed);
 }
 
 }  // namespace
