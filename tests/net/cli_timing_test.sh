@@ -34,6 +34,17 @@ case $case in
     sent=$(($(writes_logged) - before))
     [ "$sent" -ge 3 ] || { echo "FAIL set_unanswered_resent: $sent writes"; failures=$((failures + 1)); }
     ;;
+  link-down)  # the link goes down between the search and the write: the failed send is said
+    "$cli" set 10.77.0.101 --id 51 --timeout 2 >"$work/out" 2>"$work/err" &
+    pid=$!
+    sleep 1  # within the search, which listens 2 s
+    ip link set vt0 down
+    wait "$pid"
+    status=$?
+    if [ "$status" -ne 1 ] || ! grep -q 'could not be sent to 10.77.0.101' "$work/err"; then
+      echo "FAIL link_down: status $status"; sed 's/^/    /' "$work/err"; failures=$((failures + 1))
+    else passes=$((passes + 1)); fi
+    ;;
 esac
 echo "cli timing $case: $passes passed, $failures failed"
 [ "$failures" -eq 0 ]
