@@ -179,6 +179,17 @@ class ReadAnswer(unittest.TestCase):
 
 
 class Arguments(unittest.TestCase):
+    def test_history(self):
+        cases = [  # (params, arguments)
+            (dict(printer=None, since=None), ["history"]),
+            (dict(printer="02-00-00-01-00-01", since=None), ["history", "02-00-00-01-00-01"]),
+            (dict(printer="id:7", since="2026-12-16T10:00:00Z"), ["history", "id:7", "--since", "2026-12-16T10:00:00Z"]),
+            (dict(printer=None, since="2026-12-16"), ["history", "--since", "2026-12-16"]),
+        ]
+        for params, args in cases:
+            with self.subTest(params=params):
+                self.assertEqual(cli.history_args(params), args)
+
     def test_environment(self):
         inherited = dict(PATH="/usr/bin", VORNEL_PASSWORD="inherited", VORNEL_NEW_PASSWORD="inherited")
         with_journal = dict(inherited, VORNEL_JOURNAL="/home/ops/journal.sqlite")
@@ -261,6 +272,12 @@ class RunCli(unittest.TestCase):
         self.assertEqual(self.recorded(), dict(
             argv=["search", "--passes", "3", "--timeout", "1.0", "--format", "json"], stdin="", environ={}))
 
+    def test_history_takes_no_search_options_and_the_journal_from_the_environment(self):
+        os.environ["FAKE_ANSWER"] = json.dumps(dict(status="done", entries=[]))
+        params = dict(executable=self.executable, printer="id:7", since=None, journal="/srv/vornel/journal.sqlite")
+        self.assertEqual(cli.run_cli(FakeModule(params), cli.history_args(params)), dict(status="done", entries=[]))
+        self.assertEqual(self.recorded(), dict(argv=["history", "id:7", "--format", "json"], stdin="",
+                                               environ={"VORNEL_JOURNAL": "/srv/vornel/journal.sqlite"}))
 
     def test_failures_carry_a_status(self):
         invalid = dict(status="invalid", field="ip", value="10.0.0.256", line=3, message="is not a valid IP address",

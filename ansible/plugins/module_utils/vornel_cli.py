@@ -99,6 +99,16 @@ def apply_args(params, check_mode):
     return args
 
 
+def history_args(params):
+    """vornel-cli history, of one printer and since a time when the task names them."""
+    args = ["history"]
+    if params.get("printer"):
+        args.append(params["printer"])
+    if params.get("since"):
+        args += ["--since", params["since"]]
+    return args
+
+
 def command(params, args):
     return [params["executable"]] + args + search_options(params) + ["--format", "json"]
 
