@@ -262,7 +262,8 @@ cat >"$work/password.yml" <<'PLAY'
         executable: "{{ vornel_cli }}"
         journal: "{{ vornel_journal }}"
       register: changed_password
-    - ansible.builtin.copy: {dest: "{{ playbook_dir }}/password.json", mode: "0644", content: "{{ changed_password | to_json }}"}
+    - ansible.builtin.copy:
+        {dest: "{{ playbook_dir }}/password.json", mode: "0644", content: "{{ changed_password | to_json }}"}
 PLAY
 if NEW_PRINTER_PASSWORD=Zq8vN3xw ansible-playbook -i "$work/inventory.yml" "$work/password.yml" -vvvv >"$work/password.out" 2>&1; then
   pass

@@ -1,6 +1,6 @@
 # Running vornel-cli for the modules: the command, the plan on its standard input, passwords and
-# the journal in its environment (never its command line), and its one JSON object back. Standard library
-# only at module level, so that the unit tests import it without Ansible.
+# the journal in its environment (never its command line), and its one JSON object back.
+# Standard library only at module level, so that the unit tests import it without Ansible.
 from __future__ import absolute_import, division, print_function
 
 __metaclass__ = type
@@ -145,8 +145,9 @@ def run_cli(module, args, plan=None, list_option=None, passwords=None):
     except PlanError as error:
         module.fail_json(msg=invalid_message(error.answer, list_option), status="invalid")
     argv = command(module.params, args)
+    environ = cli_environment(os.environ, module.params, passwords)
     try:
-        done = subprocess.run(argv, env=cli_environment(os.environ, module.params, passwords), stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False, **stdin)
+        done = subprocess.run(argv, env=environ, stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False, **stdin)
     except OSError as error:
         module.fail_json(msg="cannot run %s: %s" % (argv[0], error), status="failed")
     answer = read_answer(done.stdout.decode("utf-8", "replace"))

@@ -78,7 +78,8 @@ entries:
 """
 
 from ansible_collections.vornel.printers.plugins.module_utils.vornel_answers import outcome_message
-from ansible_collections.vornel.printers.plugins.module_utils.vornel_cli import CLI_ARGS, JOURNAL_ARGS, history_args, run_cli
+from ansible_collections.vornel.printers.plugins.module_utils.vornel_cli import (
+    CLI_ARGS, JOURNAL_ARGS, history_args, run_cli)
 from ansible_collections.vornel.printers.plugins.module_utils.vornel_module import VornelModule
 
 
