@@ -26,7 +26,7 @@ options:
         the printer ID N.
     type: str
   since:
-    description: Only the changes sent since this time, as vornel-cli reads it (e.g. C(2026-12-16T10:00:00Z)).
+    description: Only the changes sent from this date or time on, in UTC - C(2026-12-16) or C(2026-12-16T10:00:00Z).
     type: str
 notes:
   - Supports check mode; it never changes anything.
