@@ -9,7 +9,7 @@ trap 'rm -rf "$work"' EXIT
 failures=0 passes=0
 mkdir -p "$work/ansible_collections/vornel"
 ln -s "$root/ansible" "$work/ansible_collections/vornel/printers"
-for module in vornel_search vornel_printer vornel_printers vornel_password; do
+for module in vornel_search vornel_printer vornel_printers vornel_password vornel_history; do
   if ANSIBLE_COLLECTIONS_PATH=$work ansible-doc -t module "vornel.printers.$module" >"$work/doc.txt" 2>&1 &&
     grep -q 'EXAMPLES' "$work/doc.txt" && grep -q 'RETURN VALUES' "$work/doc.txt" &&
     ! grep -nE '\b(O|V|RV|E|P)\(' "$work/doc.txt"; then

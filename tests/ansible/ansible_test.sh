@@ -3,7 +3,8 @@
 # here (the site's host, and its printers played by the simulator) joined by a veth link:
 # every datagram stays inside its site. Ansible runs each site's modules with a Python that
 # it starts inside that site's host namespace. Sites 1 to 3 are the example playbooks'
-# printer_sites; site 4, where two printers answer with one MAC address, is for the outcomes.
+# printer_sites; site 4, where two printers answer with one MAC address, is for the outcomes
+# and for a journal that is not a database. Each site keeps its own journal of changes.
 #   ansible_test.sh VORNEL_CLI VORNEL_PRINTER_SIM
 set -uo pipefail
 cli=$1 sim=$2
@@ -59,6 +60,8 @@ ln -s "$root/ansible" "$work/collections/ansible_collections/vornel/printers"
 export ANSIBLE_COLLECTIONS_PATH=$work/collections ANSIBLE_LOG_PATH=$work/ansible.log ANSIBLE_NOCOLOR=1
 export ANSIBLE_LOCAL_TEMP=$work/tmp ANSIBLE_REMOTE_TEMP=$work/tmp ANSIBLE_HOST_KEY_CHECKING=0
 export PRINTER_PASSWORD=12345678
+# What runs without a journal option keeps its journal here, not in the home folder.
+export VORNEL_JOURNAL=$work/journal.sqlite
 cat >"$work/inventory.yml" <<INVENTORY
 all:
   vars:
@@ -71,18 +74,22 @@ printer_sites:
   hosts:
     site1:
       ansible_python_interpreter: $work/python1
+      vornel_journal: $work/site1-journal.sqlite
       # The second printer already matches: the diff leaves it out.
       printer_plan: [{mac: "02-00-00-01-00-01", id: 111, ip: 10.77.0.111}, {mac: "02-00-00-01-00-03", dhcp: true}]
     site2:
       ansible_python_interpreter: $work/python2
+      vornel_journal: $work/site2-journal.sqlite
       printer_plan: [{mac: "02-00-00-02-00-04", dhcp: true}]
     site3:
       ansible_python_interpreter: $work/python3
+      vornel_journal: $work/site3-journal.sqlite
       printer_plan: [{mac: "02-00-00-03-00-02", gateway: 10.77.0.1, dhcp: false}]
 duplicate_mac_site:
   hosts:
     site4:
       ansible_python_interpreter: $work/python4
+      vornel_journal: $work/site4-journal.sqlite
 localhost:
   hosts:
     localhost:
@@ -137,9 +144,10 @@ grep -q '02-00-00-01-00-03' "$work/check.out" && fail "the diff shows a printer 
 each_site_searched 1 "$search_passes" "check mode"
 
 # Provisioning: one change a site, with one search and one verification however many
-# printers the plan holds; then nothing to change, and one search.
+# printers the plan holds; then nothing to change, and one search. The first run shows each
+# task's result (-v), for the journal entries.
 count_searches
-if playbook first provision.yml; then pass; else fail "provisioning:"; tail -30 "$work/first.out"; fi
+if playbook first provision.yml -v; then pass; else fail "provisioning:"; tail -30 "$work/first.out"; fi
 [ "$(recap first | grep -c 'changed=1')" -eq 3 ] && pass || fail "first run recap: $(recap first)"
 [ "$(writes)" -eq 3 ] && pass || fail "first run sent $(writes) write requests, want 3"
 each_site_searched 2 $((2 * search_passes)) "first run"
@@ -148,6 +156,38 @@ if playbook second provision.yml -vvvv; then pass; else fail "second run:"; tail
 [ "$(recap second | grep -c 'changed=0')" -eq 3 ] && pass || fail "second run recap: $(recap second)"
 [ "$(writes)" -eq 3 ] && pass || fail "the second run sent write requests"
 each_site_searched 1 "$search_passes" "second run"
+
+# The journals: each site's holds the one change of its first run, verified, under the entry
+# number the run returned; neither check mode nor the second run added one.
+if playbook history history.yml -e history_dir="$work"; then pass; else fail "history:"; tail -30 "$work/history.out"; fi
+python3 - "$work/first.out" "$work/history.json" "$work/history.csv" <<'PY' && pass || fail "journals: the results above"
+import csv, json, re, sys
+first = {}
+for line in open(sys.argv[1]):
+    m = re.match(r"changed: \[(site\d)\] => (\{.*\})$", line)
+    if m:
+        first[m.group(1)] = json.loads(m.group(2))
+history = json.load(open(sys.argv[2]))
+wrong = []
+for site in ("site1", "site2", "site3"):
+    entries, run = history[site], first.get(site, {})
+    changed = [p for p in run.get("printers", []) if p["status"] == "changed"]
+    got = [(e["kind"], e["outcome"], e["printer"]["mac"]) for e in entries]
+    if len(changed) != 1 or got != [("parameters", "verified", changed[0]["mac"])]:
+        wrong.append("%s: entries %s for the changed printers %s" % (site, got, [p["mac"] for p in changed]))
+        continue
+    number = entries[0]["entry"]
+    carried = [p["journal_entry"] for p in run["printers"]]
+    want = [number if p["status"] == "changed" else None for p in run["printers"]]
+    if run["journal_entries"] != [number] or carried != want:
+        wrong.append("%s: the run returned %s, its printers %s; the journal's entry is %d"
+                     % (site, run["journal_entries"], carried, number))
+rows = list(csv.DictReader(open(sys.argv[3])))
+if sorted(r["site"] for r in rows) != ["site1", "site2", "site3"]:
+    wrong.append("history.csv: %s" % rows)
+print("\n".join(wrong))
+sys.exit(1 if wrong else 0)
+PY
 
 # Refused values: the status invalid, a message that names the option and quotes the value,
 # and nothing sent at all, not even a search.
@@ -220,14 +260,64 @@ cat >"$work/password.yml" <<'PLAY'
         passes: 3
         timeout: 1
         executable: "{{ vornel_cli }}"
+        journal: "{{ vornel_journal }}"
+      register: changed_password
+    - ansible.builtin.copy:
+        {dest: "{{ playbook_dir }}/password.json", mode: "0644", content: "{{ changed_password | to_json }}"}
 PLAY
 if NEW_PRINTER_PASSWORD=Zq8vN3xw ansible-playbook -i "$work/inventory.yml" "$work/password.yml" -vvvv >"$work/password.out" 2>&1; then
   pass
 else
   fail "vornel_password:"; tail -30 "$work/password.out"
 fi
-grep -q 'changed=1' "$work/password.out" && pass || fail "vornel_password did not report a change"
-if grep -l -e 12345678 -e Zq8vN3xw "$work"/*.out "$work/ansible.log"; then fail "a password appears in the output above"; else pass; fi
+python3 -c 'import json, sys; r = json.load(open(sys.argv[1])); sys.exit(not (r["changed"] and r["status"] == "changed"))' \
+  "$work/password.json" && pass || fail "vornel_password did not report a change"
+# Nor in its result, nor in any journal: a journal records that a password changed, never the password.
+if grep -l -e 12345678 -e Zq8vN3xw "$work"/*.out "$work/ansible.log" "$work/password.json" "$work"/*.sqlite*; then
+  fail "a password appears in the output above"
+else
+  pass
+fi
+
+# The journal through the modules: site 1's history of one printer and since a time; on site
+# 4, a journal that is not a database fails the run before any write and stays as it was, and
+# one that is off is said so.
+printf 'not a journal\n' >"$work/site4-journal.sqlite"
+cp "$work/site4-journal.sqlite" "$work/site4-journal.before"
+site4_writes=$(awk '$8 == "10"' "$work/site4.log" | wc -l)
+RESULTS=$work/journal.json ansible-playbook -i "$work/inventory.yml" "$here/journal.yml" >"$work/journal.out" 2>&1 &&
+  pass || { fail "journal:"; tail -30 "$work/journal.out"; }
+python3 - "$work/journal.json" "$work/site4-journal.sqlite" "$work/password.json" <<'PY' && pass || fail "journal: the results above"
+import json, sys
+results = json.load(open(sys.argv[1]))
+password = json.load(open(sys.argv[3]))
+wrong = []
+got = [(e["kind"], e["change"], e["entry"]) for e in results["password_history"]["entries"]]
+if got != [("password", "password", n) for n in password["journal_entries"]] or len(got) != 1:
+    wrong.append("password: history %s, the run returned %s" % (got, password["journal_entries"]))
+got = [(e["kind"], e["outcome"], e["printer"]["mac"]) for e in results["printer_history"]["entries"]]
+if got != [("parameters", "verified", "02-00-00-01-00-01")]:
+    wrong.append("printer_history: %s" % got)
+if results["later_history"]["entries"] != []:
+    wrong.append("later_history: %s" % results["later_history"]["entries"])
+cases = {  # case: what the message holds
+    "broken_printers": "cannot use the journal %s" % sys.argv[2],
+    "broken_history": "",
+    "off_history": "the journal is off",
+}
+for case, holds in cases.items():
+    r = results[case]
+    if not (r.get("status") == "failed" and holds in r.get("msg", "")):
+        wrong.append("%s: %s" % (case, {k: r.get(k) for k in ("status", "msg")}))
+r = results["broken_printers"]
+if (r.get("changed"), r.get("journal_entries")) != (False, []):
+    wrong.append("broken_printers: %s" % {k: r.get(k) for k in ("changed", "journal_entries", "printers")})
+print("\n".join(wrong))
+sys.exit(1 if wrong else 0)
+PY
+cmp -s "$work/site4-journal.sqlite" "$work/site4-journal.before" && pass || fail "the journal that is not a database changed"
+[ "$(awk '$8 == "10"' "$work/site4.log" | wc -l)" -eq "$site4_writes" ] && pass ||
+  fail "site 4 received write requests with a journal that is not a database"
 
 echo "--- recap, first run"; recap first
 echo "--- recap, second run"; recap second

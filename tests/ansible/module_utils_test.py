@@ -1,6 +1,6 @@
-# The collection's module_utils without Ansible: the plan text, the messages and outcomes read
-# from vornel-cli's answers, and the command runner against a stand-in vornel-cli that records
-# what it was given.
+# The collection's module_utils without Ansible: the plan text, the messages, outcomes and journal
+# entries read from vornel-cli's answers, and the command runner against a stand-in vornel-cli
+# that records what it was given.
 #   python3 -m unittest module_utils_test   (from this folder)
 import json
 import os
@@ -24,8 +24,8 @@ def tearDownModule():
     shutil.rmtree(COLLECTIONS)
 
 
-def outcome(mac, status, message="", printer=None, result=None):
-    return dict(mac=mac, status=status, message=message, printer=printer, result=result)
+def outcome(mac, status, message="", printer=None, result=None, journal_entry=None):
+    return dict(mac=mac, status=status, message=message, printer=printer, result=result, journal_entry=journal_entry)
 
 
 class PlanText(unittest.TestCase):
@@ -121,9 +121,45 @@ class Outcomes(unittest.TestCase):
                                                              after=dict(printers=[{"id": 11}, {"id": 13}])))
 
     def test_the_plan_line_is_left_out(self):
-        row = dict(mac="A", line=2, status="changed", message="id 1 -> 11", printer={"id": 1}, result={"id": 11})
+        row = dict(mac="A", line=2, status="changed", message="id 1 -> 11", printer={"id": 1}, result={"id": 11},
+                   journal_entry=4)
         self.assertEqual(answers.printer_outcomes(dict(status="done", printers=[row])),
-                         [outcome("A", "changed", "id 1 -> 11", {"id": 1}, {"id": 11})])
+                         [outcome("A", "changed", "id 1 -> 11", {"id": 1}, {"id": 11}, 4)])
+
+    def test_apply_problem(self):
+        journal = ("cannot use the journal /srv/j.sqlite: file is not a database; nothing was sent "
+                   "(VORNEL_JOURNAL=off goes without a journal)")
+        done = dict(status="done", printers=[])
+        cases = [  # (answer, outcomes, printers planned, message)
+            (done, [outcome("A", "changed"), outcome("B", "unchanged")], 2, None),
+            (dict(status="failed", message=journal), [], 2, "failed: " + journal),
+            (dict(status="send failed", message="the network is unreachable"), [], 1,
+             "send failed: the network is unreachable"),
+            (done, [outcome("A", "changed")], 2, "vornel-cli answered for 1 of 2 printers"),
+            (done, [outcome("A", "changed"), outcome("B", "refused", "wrong password")], 2,
+             "1 of 2 printers not as planned: B refused: wrong password"),
+        ]
+        for answer, outcomes, planned, message in cases:
+            with self.subTest(message=message):
+                self.assertEqual(answers.apply_problem(answer, outcomes, planned), message)
+
+
+class JournalEntries(unittest.TestCase):
+    def test_the_changes_sent(self):
+        cases = [  # (apply outcomes, or a set or passwd answer as one row; entries)
+            ([outcome("A", "changed", journal_entry=3), outcome("B", "unchanged"),
+              outcome("C", "not verified", journal_entry=5)], [3, 5]),
+            ([outcome("A", "would change"), outcome("B", "not found")], []),
+            ([dict(status="changed", message="password changed", journal_entry=9)], [9]),
+            ([dict(status="refused", message="wrong password", journal_entry=10)], [10]),
+            # The journal is off: changes sent, none recorded.
+            ([dict(status="changed", journal_entry=None)], []),
+            ([dict(status="failed", message="cannot use the journal /srv/j.sqlite: not writable")], []),
+            ([], []),
+        ]
+        for rows, entries in cases:
+            with self.subTest(rows=rows):
+                self.assertEqual(answers.journal_entries(rows), entries)
 
 
 class ReadAnswer(unittest.TestCase):
@@ -142,6 +178,35 @@ class ReadAnswer(unittest.TestCase):
                 self.assertEqual(cli.read_answer(text), answer)
 
 
+class Arguments(unittest.TestCase):
+    def test_history(self):
+        cases = [  # (params, arguments)
+            (dict(printer=None, since=None), ["history"]),
+            (dict(printer="02-00-00-01-00-01", since=None), ["history", "02-00-00-01-00-01"]),
+            (dict(printer="id:7", since="2026-12-16T10:00:00Z"), ["history", "id:7", "--since", "2026-12-16T10:00:00Z"]),
+            (dict(printer=None, since="2026-12-16"), ["history", "--since", "2026-12-16"]),
+        ]
+        for params, args in cases:
+            with self.subTest(params=params):
+                self.assertEqual(cli.history_args(params), args)
+
+    def test_environment(self):
+        inherited = dict(PATH="/usr/bin", VORNEL_PASSWORD="inherited", VORNEL_NEW_PASSWORD="inherited")
+        with_journal = dict(inherited, VORNEL_JOURNAL="/home/ops/journal.sqlite")
+        cases = [  # (inherited, params, passwords, environment)
+            (inherited, dict(journal=None), None, dict(PATH="/usr/bin")),
+            (inherited, dict(journal="/srv/vornel/journal.sqlite"), {"VORNEL_PASSWORD": "12345678"},
+             dict(PATH="/usr/bin", VORNEL_PASSWORD="12345678", VORNEL_JOURNAL="/srv/vornel/journal.sqlite")),
+            (with_journal, dict(journal="off"), None, dict(PATH="/usr/bin", VORNEL_JOURNAL="off")),
+            # Not given, vornel-cli's own choice: the inherited variable stays.
+            (with_journal, dict(journal=None), None, dict(PATH="/usr/bin", VORNEL_JOURNAL="/home/ops/journal.sqlite")),
+            (with_journal, dict(), None, dict(PATH="/usr/bin", VORNEL_JOURNAL="/home/ops/journal.sqlite")),
+        ]
+        for environ, params, passwords, expected in cases:
+            with self.subTest(params=params, inherited=environ):
+                self.assertEqual(cli.cli_environment(environ, params, passwords), expected)
+
+
 class Failed(Exception):
     pass
 
@@ -154,12 +219,12 @@ class FakeModule:
         raise Failed(result)
 
 
-# The stand-in records its arguments, its passwords and its standard input, then prints what
-# FAKE_ANSWER holds and exits with FAKE_EXIT.
+# The stand-in records its arguments, its VORNEL_ variables and its standard input, then prints
+# what FAKE_ANSWER holds and exits with FAKE_EXIT.
 FAKE_CLI = """#!%s
 import json, os, sys
 json.dump(dict(argv=sys.argv[1:], stdin=sys.stdin.read(),
-               passwords={k: v for k, v in os.environ.items() if k.startswith("VORNEL_")}),
+               environ={k: v for k, v in os.environ.items() if k.startswith("VORNEL_")}),
           open(os.environ["FAKE_RECORD"], "w"))
 sys.stdout.write(os.environ["FAKE_ANSWER"])
 sys.exit(int(os.environ["FAKE_EXIT"]))
@@ -180,6 +245,8 @@ class RunCli(unittest.TestCase):
         for name, value in environ.items():
             self.addCleanup(os.environ.pop, name, None)
             os.environ[name] = value
+        if "VORNEL_JOURNAL" in os.environ:
+            self.addCleanup(os.environ.__setitem__, "VORNEL_JOURNAL", os.environ.pop("VORNEL_JOURNAL"))
 
     def run_cli(self, answer, args, exit_status=0, **kwargs):
         os.environ["FAKE_ANSWER"] = answer if isinstance(answer, str) else json.dumps(answer)
@@ -198,12 +265,19 @@ class RunCli(unittest.TestCase):
         self.assertEqual(got, answer)
         self.assertEqual(self.recorded(), dict(
             argv=["apply", "-", "--dry-run", "--passes", "3", "--timeout", "1.0", "--format", "json"],
-            stdin="mac,id\nA,7\n", passwords={"VORNEL_PASSWORD": "12345678"}))
+            stdin="mac,id\nA,7\n", environ={"VORNEL_PASSWORD": "12345678"}))
 
     def test_a_search_gets_no_input_and_no_inherited_password(self):
         self.run_cli(dict(status="done", printers=[], conflicts=[], dropped=0), ["search"])
         self.assertEqual(self.recorded(), dict(
-            argv=["search", "--passes", "3", "--timeout", "1.0", "--format", "json"], stdin="", passwords={}))
+            argv=["search", "--passes", "3", "--timeout", "1.0", "--format", "json"], stdin="", environ={}))
+
+    def test_history_takes_no_search_options_and_the_journal_from_the_environment(self):
+        os.environ["FAKE_ANSWER"] = json.dumps(dict(status="done", entries=[]))
+        params = dict(executable=self.executable, printer="id:7", since=None, journal="/srv/vornel/journal.sqlite")
+        self.assertEqual(cli.run_cli(FakeModule(params), cli.history_args(params)), dict(status="done", entries=[]))
+        self.assertEqual(self.recorded(), dict(argv=["history", "id:7", "--format", "json"], stdin="",
+                                               environ={"VORNEL_JOURNAL": "/srv/vornel/journal.sqlite"}))
 
     def test_failures_carry_a_status(self):
         invalid = dict(status="invalid", field="ip", value="10.0.0.256", line=3, message="is not a valid IP address",

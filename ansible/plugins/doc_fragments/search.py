@@ -1,4 +1,4 @@
-# The options every module of the collection takes for the search that finds the printers.
+# The options of every module that searches for the printers: how long, how often, where.
 from __future__ import absolute_import, division, print_function
 
 __metaclass__ = type
@@ -20,8 +20,4 @@ options:
   interface:
     description: Search on this network interface only.
     type: str
-  executable:
-    description: The vornel-cli program on the target host.
-    type: str
-    default: vornel-cli
 """

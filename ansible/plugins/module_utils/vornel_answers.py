@@ -53,8 +53,15 @@ def outcome_message(status, message):
 
 def printer_outcomes(answer):
     """Each row's outcome of an apply answer, without the plan line the user never wrote."""
-    return [dict(mac=p["mac"], status=p["status"], message=p["message"], printer=p["printer"], result=p["result"])
+    return [dict(mac=p["mac"], status=p["status"], message=p["message"], printer=p["printer"], result=p["result"],
+                 journal_entry=p.get("journal_entry"))
             for p in answer.get("printers") or []]
+
+
+def journal_entries(rows):
+    """The journal's entry numbers of the changes sent, in the rows' order: a row (an apply
+    outcome, or a set or passwd answer) whose journal_entry is null sent nothing."""
+    return [row["journal_entry"] for row in rows if isinstance(row.get("journal_entry"), int)]
 
 
 def not_as_planned(outcomes):
@@ -65,6 +72,16 @@ def not_as_planned(outcomes):
     return "%d of %d printers not as planned: %s" % (
         len(missed), len(outcomes), "; ".join("%s %s" % (o["mac"], outcome_message(o["status"], o["message"]))
                                               for o in missed))
+
+
+def apply_problem(answer, outcomes, planned):
+    """Why a plan of `planned` printers failed, or None: vornel-cli's own words when it ended
+    before any printer (the network, the journal), else every printer not as planned."""
+    if "printers" not in answer:
+        return outcome_message(answer["status"], answer.get("message"))
+    if len(outcomes) != planned:
+        return "vornel-cli answered for %d of %d printers" % (len(outcomes), planned)
+    return not_as_planned(outcomes)
 
 
 def changes_diff(outcomes):

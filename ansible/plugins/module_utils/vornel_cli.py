@@ -1,6 +1,6 @@
-# Running vornel-cli for the modules: the command, the plan on its standard input, passwords in
-# its environment (never its command line), and its one JSON object back. Standard library
-# only at module level, so that the unit tests import it without Ansible.
+# Running vornel-cli for the modules: the command, the plan on its standard input, passwords and
+# the journal in its environment (never its command line), and its one JSON object back.
+# Standard library only at module level, so that the unit tests import it without Ansible.
 from __future__ import absolute_import, division, print_function
 
 __metaclass__ = type
@@ -13,11 +13,17 @@ import subprocess
 
 from ansible_collections.vornel.printers.plugins.module_utils.vornel_answers import invalid_message
 
-SEARCH_ARGS = dict(
+CLI_ARGS = dict(
     executable=dict(type="str", default="vornel-cli"),
+)
+SEARCH_ARGS = dict(
+    CLI_ARGS,
     passes=dict(type="int"),
     timeout=dict(type="float"),
     interface=dict(type="str"),
+)
+JOURNAL_ARGS = dict(
+    journal=dict(type="str"),
 )
 SETTING_ARGS = dict(
     id=dict(type="int"),
@@ -93,8 +99,29 @@ def apply_args(params, check_mode):
     return args
 
 
+def history_args(params):
+    """vornel-cli history, of one printer and since a time when the task names them."""
+    args = ["history"]
+    if params.get("printer"):
+        args.append(params["printer"])
+    if params.get("since"):
+        args += ["--since", params["since"]]
+    return args
+
+
 def command(params, args):
     return [params["executable"]] + args + search_options(params) + ["--format", "json"]
+
+
+def cli_environment(inherited, params, passwords=None):
+    """vornel-cli's environment: the inherited one without its passwords, the task's passwords,
+    and the task's journal as VORNEL_JOURNAL; without one, an inherited VORNEL_JOURNAL stays, so
+    that vornel-cli chooses as it does outside Ansible."""
+    environ = dict((name, value) for name, value in inherited.items() if name not in PASSWORD_VARIABLES)
+    environ.update(passwords or {})
+    if params.get("journal") is not None:
+        environ["VORNEL_JOURNAL"] = params["journal"]
+    return environ
 
 
 def read_answer(text):
@@ -118,8 +145,7 @@ def run_cli(module, args, plan=None, list_option=None, passwords=None):
     except PlanError as error:
         module.fail_json(msg=invalid_message(error.answer, list_option), status="invalid")
     argv = command(module.params, args)
-    environ = dict((name, value) for name, value in os.environ.items() if name not in PASSWORD_VARIABLES)
-    environ.update(passwords or {})
+    environ = cli_environment(os.environ, module.params, passwords)
     try:
         done = subprocess.run(argv, env=environ, stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False, **stdin)
     except OSError as error:

@@ -19,7 +19,9 @@ description:
 version_added: "1.0.0"
 author: The Vornel developers
 extends_documentation_fragment:
+  - vornel.printers.cli
   - vornel.printers.search
+  - vornel.printers.journal
 options:
   mac:
     description: The printer's MAC address.
@@ -59,7 +61,7 @@ status:
       nothing was sent to them), C(send failed) (the host could not send), C(unknown) (the
       change may have taken effect; the message says which password to try) fail the task.
     - C(invalid) (a bad option value; nothing was sent) and C(failed) (vornel-cli could not be
-      run or gave no answer) fail it too.
+      run, gave no answer or could not use the journal) fail it too.
   returned: always
   type: str
   sample: changed
@@ -71,15 +73,26 @@ printer:
   description: The printer as it answered the search.
   returned: when the printer answered
   type: dict
+journal_entries:
+  description:
+    - The journal's entry number of the password change sent, one element; empty when nothing
+      was sent (check mode) or the journal is off. The journal records that the password
+      changed, never a password.
+  returned: when vornel-cli answered, and in check mode
+  type: list
+  elements: int
+  sample: [18]
+  version_added: "1.2.0"
 """
 
-from ansible_collections.vornel.printers.plugins.module_utils.vornel_answers import outcome_flags, outcome_message
-from ansible_collections.vornel.printers.plugins.module_utils.vornel_cli import SEARCH_ARGS, run_cli
+from ansible_collections.vornel.printers.plugins.module_utils.vornel_answers import (
+    journal_entries, outcome_flags, outcome_message)
+from ansible_collections.vornel.printers.plugins.module_utils.vornel_cli import JOURNAL_ARGS, SEARCH_ARGS, run_cli
 from ansible_collections.vornel.printers.plugins.module_utils.vornel_module import VornelModule
 
 
 def main():
-    options = dict(SEARCH_ARGS)
+    options = dict(SEARCH_ARGS, **JOURNAL_ARGS)
     options.update(
         mac=dict(type="str", required=True),
         password=dict(type="str", required=True, no_log=True),
@@ -87,12 +100,12 @@ def main():
     )
     module = VornelModule(argument_spec=options, supports_check_mode=True)
     if module.check_mode:
-        module.exit_json(changed=True, status="would change", message="check mode: nothing sent")
+        module.exit_json(changed=True, status="would change", message="check mode: nothing sent", journal_entries=[])
     passwords = {"VORNEL_PASSWORD": module.params["password"], "VORNEL_NEW_PASSWORD": module.params["new_password"]}
     answer = run_cli(module, ["passwd", module.params["mac"]], passwords=passwords)
     changed, failed = outcome_flags(answer["status"])
     result = dict(changed=changed, status=answer["status"], message=answer.get("message"),
-                  printer=answer.get("printer"))
+                  printer=answer.get("printer"), journal_entries=journal_entries([answer]))
     if failed:
         module.fail_json(msg=outcome_message(answer["status"], answer.get("message")), **result)
     module.exit_json(**result)

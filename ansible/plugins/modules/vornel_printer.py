@@ -19,8 +19,10 @@ description:
 version_added: "1.0.0"
 author: The Vornel developers
 extends_documentation_fragment:
+  - vornel.printers.cli
   - vornel.printers.search
   - vornel.printers.apply
+  - vornel.printers.journal
 options:
   mac:
     description: The printer's MAC address (00-1A-2B-3C-4D-5E or 00:1a:2b:3c:4d:5e).
@@ -69,7 +71,7 @@ status:
       printers answer with this MAC address; nothing was sent to them), C(send failed) (the host
       could not send) fail the task.
     - C(invalid) (a bad option value; nothing was sent) and C(failed) (vornel-cli could not be
-      run or gave no answer) fail it too.
+      run, gave no answer or could not use the journal) fail it too.
   returned: always
   type: str
   sample: changed
@@ -86,18 +88,27 @@ result:
   description: The settings the printer has (or would have, in check mode) afterwards.
   returned: when the printer answered
   type: dict
+journal_entries:
+  description:
+    - The journal's entry number of the change sent, one element; empty when nothing was sent
+      (unchanged, check mode) or the journal is off. M(vornel.printers.vornel_history) shows the entry.
+  returned: when vornel-cli answered for the printer
+  type: list
+  elements: int
+  sample: [17]
+  version_added: "1.2.0"
 """
 
 from ansible_collections.vornel.printers.plugins.module_utils.vornel_answers import (
-    outcome_flags, outcome_message, printer_outcomes)
+    journal_entries, outcome_flags, outcome_message, printer_outcomes)
 from ansible_collections.vornel.printers.plugins.module_utils.vornel_cli import (
-    APPLY_ARGS, SEARCH_ARGS, SETTING_ARGS, apply_args, run_cli)
+    APPLY_ARGS, JOURNAL_ARGS, SEARCH_ARGS, SETTING_ARGS, apply_args, run_cli)
 from ansible_collections.vornel.printers.plugins.module_utils.vornel_module import VornelModule
 
 
 def main():
     options = dict(SEARCH_ARGS, mac=dict(type="str", required=True), **SETTING_ARGS)
-    options.update(APPLY_ARGS)
+    options.update(APPLY_ARGS, **JOURNAL_ARGS)
     module = VornelModule(argument_spec=options, supports_check_mode=True)
     row = dict((name, module.params[name]) for name in ["mac"] + list(SETTING_ARGS))
     answer = run_cli(module, apply_args(module.params, module.check_mode), plan=[row],
@@ -108,7 +119,7 @@ def main():
     outcome = outcomes[0]
     changed, failed = outcome_flags(outcome["status"])
     result = dict(changed=changed, status=outcome["status"], message=outcome["message"], printer=outcome["printer"],
-                  result=outcome["result"])
+                  result=outcome["result"], journal_entries=journal_entries(outcomes))
     if changed and module._diff:
         result["diff"] = dict(before=outcome["printer"], after=outcome["result"])
     if failed:

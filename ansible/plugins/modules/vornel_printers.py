@@ -22,8 +22,10 @@ description:
 version_added: "1.1.0"
 author: The Vornel developers
 extends_documentation_fragment:
+  - vornel.printers.cli
   - vornel.printers.search
   - vornel.printers.apply
+  - vornel.printers.journal
 options:
   printers:
     description: The printers and their settings, one element a printer.
@@ -75,8 +77,8 @@ RETURN = r"""
 status:
   description:
     - C(done) when every printer is C(changed), C(unchanged) or C(would change); C(failed) when
-      one is not, or when vornel-cli could not be run or gave no answer; C(invalid) for a bad
-      option value (nothing was sent).
+      one is not, or when vornel-cli could not be run, gave no answer or could not use the journal
+      (nothing was sent); C(invalid) for a bad option value (nothing was sent).
   returned: always
   type: str
   sample: done
@@ -88,6 +90,8 @@ printers:
       C(ambiguous) (several printers answer with this MAC address; nothing was sent to them) or
       C(send failed); C(message) says what changed or why not; C(printer) is the printer as it
       answered the search, C(result) its settings afterwards.
+    - C(journal_entry) is the number of the change's entry in the journal (see I(journal)), or
+      null when none was made - nothing was sent (unchanged, check mode) or the journal is off.
   returned: when vornel-cli answered for the printers
   type: list
   elements: dict
@@ -95,7 +99,17 @@ printers:
             "printer": {"id": 101, "ip": "10.77.0.121", "mask": "255.255.255.0", "gateway": "10.77.0.254",
                         "mac": "02-56-4E-3A-11-C4", "dhcp": false},
             "result": {"id": 1001, "ip": "10.77.0.121", "mask": "255.255.255.0", "gateway": "10.77.0.254",
-                       "mac": "02-56-4E-3A-11-C4", "dhcp": false}}]
+                       "mac": "02-56-4E-3A-11-C4", "dhcp": false},
+            "journal_entry": 17}]
+journal_entries:
+  description:
+    - The journal's entry numbers of the changes sent, in the order of I(printers); empty when
+      nothing was sent or the journal is off. M(vornel.printers.vornel_history) shows those entries.
+  returned: when vornel-cli answered for the printers
+  type: list
+  elements: int
+  sample: [17]
+  version_added: "1.2.0"
 summary:
   description: How many printers ended with each status.
   returned: when vornel-cli answered for the printers
@@ -110,28 +124,26 @@ conflicts:
 """
 
 from ansible_collections.vornel.printers.plugins.module_utils.vornel_answers import (
-    changes_diff, not_as_planned, outcome_flags, printer_outcomes)
+    apply_problem, changes_diff, journal_entries, outcome_flags, printer_outcomes)
 from ansible_collections.vornel.printers.plugins.module_utils.vornel_cli import (
-    APPLY_ARGS, SEARCH_ARGS, SETTING_ARGS, apply_args, run_cli)
+    APPLY_ARGS, JOURNAL_ARGS, SEARCH_ARGS, SETTING_ARGS, apply_args, run_cli)
 from ansible_collections.vornel.printers.plugins.module_utils.vornel_module import VornelModule
 
 
 def main():
     row_options = dict(mac=dict(type="str", required=True), **SETTING_ARGS)
     options = dict(SEARCH_ARGS, printers=dict(type="list", elements="dict", required=True, options=row_options))
-    options.update(APPLY_ARGS)
+    options.update(APPLY_ARGS, **JOURNAL_ARGS)
     module = VornelModule(argument_spec=options, supports_check_mode=True)
     answer = run_cli(module, apply_args(module.params, module.check_mode), plan=module.params["printers"],
                      list_option="printers", passwords={"VORNEL_PASSWORD": module.params["password"]})
     outcomes = printer_outcomes(answer)
     changed = any(outcome_flags(o["status"])[0] for o in outcomes)
     result = dict(changed=changed, status=answer["status"], printers=outcomes, summary=answer.get("summary", {}),
-                  conflicts=answer.get("conflicts", []))
+                  conflicts=answer.get("conflicts", []), journal_entries=journal_entries(outcomes))
     if changed and module._diff:
         result["diff"] = changes_diff(outcomes)
-    problem = not_as_planned(outcomes)
-    if len(outcomes) != len(module.params["printers"]):
-        problem = "vornel-cli answered for %d of %d printers" % (len(outcomes), len(module.params["printers"]))
+    problem = apply_problem(answer, outcomes, len(module.params["printers"]))
     if problem:
         module.fail_json(msg=problem, **dict(result, status="failed"))
     module.exit_json(**result)

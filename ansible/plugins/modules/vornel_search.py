@@ -15,6 +15,7 @@ description:
 version_added: "1.0.0"
 author: The Vornel developers
 extends_documentation_fragment:
+  - vornel.printers.cli
   - vornel.printers.search
 notes:
   - Supports check mode; it never changes anything.
