@@ -103,11 +103,11 @@ int run_apply(const apply_options& options) {
     // The plan is read and checked whole before the network is even opened.
     auto read = read_plan(options.plan_file == "-" ? std::cin : file, password.text);
     if (const auto* problem = std::get_if<plan_problem>(&read)) {
-        // The password is not in the file: its problem names no place there.
-        std::string where = problem->column == "password" ? "" : plan_name(options.plan_file);
-        if (problem->line) where.append(" line ").append(std::to_string(problem->line));
-        if (!problem->column.empty() && problem->column != "password") where.append(", column ").append(problem->column);
-        return finish(report_invalid(format, {where, problem->column.empty() ? "plan" : problem->column, problem->value,
+        if (format != output_format::json) {
+            note(describe(*problem, options.plan_file));
+            return finish(finish_output(exit_usage));
+        }
+        return finish(report_invalid(format, {"", problem->column.empty() ? "plan" : problem->column, problem->value,
                                               problem->message, problem->allowed, problem->line}));
     }
     const auto& rows = std::get<std::vector<plan_row>>(read);
