@@ -12,6 +12,9 @@
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C.UTF-8");
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The program's changes in these tests go to no journal, least of all the home folder's;
+    // a test that checks the journal names one of its own.
+    qputenv("VORNEL_JOURNAL", "off");
     ::testing::InitGoogleTest(&argc, argv);
     if (!::testing::GTEST_FLAG(list_tests) && !inside_test_namespace()) {
         std::fprintf(stderr, "the program's tests run only inside scripts/in-netns\n");
