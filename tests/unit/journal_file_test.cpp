@@ -15,6 +15,7 @@
 #include <random>
 
 #include "journal/sqlite_journal.h"
+#include "open_journal.h"
 #include "support/temporary_folder.h"
 
 namespace {
@@ -23,15 +24,6 @@ std::string refusal(const std::string& path, bool read_only) {
     auto opened = sqlite_journal::open(path, read_only);
     if (const auto* why = std::get_if<std::string>(&opened)) return *why;
     return "(opened)";
-}
-
-std::unique_ptr<sqlite_journal> open_journal(const std::string& path, bool read_only = false) {
-    auto opened = sqlite_journal::open(path, read_only);
-    if (const auto* why = std::get_if<std::string>(&opened)) {
-        ADD_FAILURE() << *why;
-        return nullptr;
-    }
-    return std::move(std::get<std::unique_ptr<sqlite_journal>>(opened));
 }
 
 journal_change a_change() {

@@ -14,6 +14,7 @@
 #include <set>
 
 #include "journal/sqlite_journal.h"
+#include "open_journal.h"
 #include "support/temporary_folder.h"
 
 namespace {
@@ -47,15 +48,6 @@ journal_change change_of(const device_info& before, const device_info& asked, jo
     change.asked = asked;
     change.undo_of = undo_of;
     return change;
-}
-
-std::unique_ptr<sqlite_journal> open_journal(const std::string& path, bool read_only = false) {
-    auto opened = sqlite_journal::open(path, read_only);
-    if (const auto* why = std::get_if<std::string>(&opened)) {
-        ADD_FAILURE() << *why;
-        return nullptr;
-    }
-    return std::move(std::get<std::unique_ptr<sqlite_journal>>(opened));
 }
 
 std::int64_t recorded(sqlite_journal& journal, const journal_change& change) {
