@@ -21,6 +21,15 @@ inline constexpr const wchar_t* no_printer_selected = L"没有选择要设置的
 inline constexpr const wchar_t* not_journalled = L"无法记录此次更改，未发送!";
 inline constexpr const wchar_t* cannot_start = L"无法打开网络连接（UDP套接字或本机网络接口），程序将退出。";
 
+// A change the printer never confirmed, though it was sent again: %d the printer's ID, %ls its
+// IP and MAC addresses. The row keeps what the printer last reported.
+inline constexpr const wchar_t* write_unanswered = L"打印机：%d（%ls）没有回应，设置可能没有生效!";
+// The system would not send the request (is the link up?).
+inline constexpr const wchar_t* write_not_sent = L"无法向打印机：%d（%ls）发送请求!";
+// A password change whose answer was lost and whose resend the printer refused for the old
+// password: most likely the first one took effect.
+inline constexpr const wchar_t* password_uncertain = L"打印机：%d（%ls）的回应丢失，新密码可能已经生效，请用新密码重试!";
+
 // A printer's refusal; %d is the printer's ID.
 inline constexpr const wchar_t* refused_checksum = L"校验和错误!\r\n打印机：%d 参数设置失败!";
 inline constexpr const wchar_t* refused_password = L"密码错误!\r\n打印机：%d 参数设置失败!";

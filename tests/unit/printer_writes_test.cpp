@@ -1,0 +1,114 @@
+// The window's writes by a table of answers and times: journalled before they go out, sent
+// again while unanswered, settled once, with the journal told how each one ended.
+#include "provisioning/printer_writes.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/answers.h"
+
+namespace {
+
+// Keeps the entries in memory; refuses every record when given a reason.
+class memory_journal : public journal {
+public:
+    std::string refusal;
+    std::vector<journal_change> changes;
+    std::vector<std::pair<journal_outcome, std::string>> settled;
+
+    std::variant<std::int64_t, std::string> record(const journal_change& change) override {
+        if (!refusal.empty()) return refusal;
+        changes.push_back(change);
+        settled.emplace_back(journal_outcome::unknown, "");
+        return static_cast<std::int64_t>(changes.size());
+    }
+    void settle(std::int64_t entry, journal_outcome outcome, const std::string& detail) override {
+        settled[static_cast<std::size_t>(entry - 1)] = {outcome, detail};
+    }
+};
+
+const device_info before = printer(11, {10, 0, 0, 1}, 1);
+const device_info planned = [] {
+    device_info d = before;
+    d.ip = {10, 0, 0, 9};
+    return d;
+}();
+
+struct write_case {
+    const char* name;
+    bool password;
+    std::optional<bytes> answer;  // from `from`, 50 ms after the first send
+    ipv4_bytes from;
+    request_state state;
+    journal_outcome outcome;
+    const char* detail;
+};
+
+void PrintTo(const write_case& c, std::ostream* os) { *os << c.name; }
+
+class PrinterWrites : public ::testing::TestWithParam<write_case> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrinterWrites,
+    ::testing::Values(
+        write_case{"confirmed_from_the_new_address", false, confirmation(planned), planned.ip, request_state::confirmed,
+                   journal_outcome::confirmed, ""},
+        write_case{"refused_with_the_printers_words", false, parameters_refusal(11, status_password_error), before.ip,
+                   request_state::refused, journal_outcome::refused, "密码错误!\r\n打印机：11 参数设置失败!"},
+        write_case{"a_confirmation_of_other_values_is_not_one", false, confirmation(before), before.ip,
+                   request_state::unanswered, journal_outcome::unanswered, ""},
+        write_case{"never_answered", false, std::nullopt, before.ip, request_state::unanswered,
+                   journal_outcome::unanswered, ""},
+        write_case{"password_confirmed", true, password_confirmation(11, "87654321"), before.ip,
+                   request_state::confirmed, journal_outcome::confirmed, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(PrinterWrites, JournalsSendsAgainAndSettlesOnce) {
+    const write_case& c = GetParam();
+    memory_journal kept;
+    printer_writes writes(&kept, "vornel");
+    const moment start{};
+    const auto refused = c.password ? writes.change_password(before, L"12345678", L"87654321", start)
+                                    : writes.set_parameters(before, planned, L"12345678", true, start);
+    ASSERT_FALSE(refused);
+    ASSERT_EQ(kept.changes.size(), 1u);  // recorded before anything is due
+    EXPECT_EQ(kept.changes[0].program, "vornel");
+    EXPECT_EQ(kept.changes[0].kind, c.password ? journal_kind::password : journal_kind::parameters);
+    EXPECT_TRUE(kept.changes[0].asked.password.empty());
+
+    unsigned sends = 0;
+    std::vector<write_outcome> settled;
+    for (moment now = start; now < start + milliseconds{4000}; now += milliseconds{10}) {
+        for (const outgoing_request& request : writes.due(now)) {
+            EXPECT_EQ(request.to, before.ip);
+            writes.sent(request.request, true);
+            ++sends;
+        }
+        if (c.answer && now == start + milliseconds{50}) {
+            writes.on_answer(recognize_answer(c.answer->data(), static_cast<std::int32_t>(c.answer->size())), c.from);
+        }
+        for (const write_outcome& outcome : writes.take_settled()) settled.push_back(outcome);
+    }
+    ASSERT_EQ(settled.size(), 1u);  // reported once
+    EXPECT_EQ(settled[0].state, c.state);
+    EXPECT_EQ(settled[0].before.id, 11);
+    EXPECT_EQ(kept.settled[0].first, c.outcome);
+    EXPECT_EQ(kept.settled[0].second, c.detail);
+    if (c.state == request_state::unanswered) EXPECT_GT(sends, 3u);  // sent again until the time was up
+    else EXPECT_EQ(sends, 1u);
+}
+
+TEST(PrinterWritesJournal, AChangeTheJournalRefusesIsNeverSent) {
+    memory_journal kept;
+    kept.refusal = "the disk is full";
+    printer_writes writes(&kept, "vornel");
+    EXPECT_EQ(writes.set_parameters(before, planned, L"12345678", true, moment{}), "the disk is full");
+    EXPECT_EQ(writes.change_password(before, L"12345678", L"87654321", moment{}), "the disk is full");
+    EXPECT_TRUE(writes.due(moment{}).empty());
+    EXPECT_FALSE(writes.next_time());
+}
+
+}  // namespace
