@@ -6,7 +6,6 @@
 #include "protocol/secrets.h"
 #include "protocol/text_forms.h"
 #include "provisioning/messages.h"
-#include "registry/device_manager.h"
 
 namespace {
 
@@ -125,13 +124,6 @@ device_info planned_record(const param_entry& entry, const device_info& current)
     return planned;
 }
 
-bool send_param_entry(const param_entry& entry, device_info& device) {
-    device.password = entry.password_text;
-    const device_info planned = planned_record(entry, device);
-    return device_manager::instance().set_params(planned.mac, device, planned.id, planned.ip, planned.mask,
-                                                 planned.gateway, planned.dhcp);
-}
-
 std::optional<entry_problem> password_entry_error(const std::wstring& old_password, const std::wstring& new_password,
                                                   const std::wstring& confirm_password) {
     if (new_password.empty()) return entry_problem{entry_field::new_password, messages::empty_new_password};
@@ -139,13 +131,6 @@ std::optional<entry_problem> password_entry_error(const std::wstring& old_passwo
     if (auto problem = wire_password_error(entry_field::password, old_password)) return problem;
     if (new_password != confirm_password) return entry_problem{entry_field::confirm_password, messages::confirm_mismatch};
     return std::nullopt;
-}
-
-bool send_password_change(const std::wstring& old_password, const std::wstring& new_password, device_info& device) {
-    device.password = old_password;
-    const bool sent = device_manager::instance().change_password(new_password, device);
-    wipe(device.password);
-    return sent;
 }
 
 std::wstring status_message(std::uint8_t status, std::int32_t id) {

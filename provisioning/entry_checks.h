@@ -50,19 +50,9 @@ bool params_changed(const param_entry& entry, const device_info& device);
 // The record the printer holds once it has taken a checked entry.
 device_info planned_record(const param_entry& entry, const device_info& current);
 
-// Sends a checked, changed entry: the typed password goes into the record's password slot,
-// where it stays, and the request carries it to the printer at its current address. False
-// when the request could not be sent.
-bool send_param_entry(const param_entry& entry, device_info& device);
-
 // The first password check that fails.
 std::optional<entry_problem> password_entry_error(const std::wstring& old_password, const std::wstring& new_password,
                                                   const std::wstring& confirm_password);
-
-// Sends a checked password change: the current password passes through the record's slot,
-// which is empty again afterwards until the printer's answer fills it. False when the request
-// could not be sent.
-bool send_password_change(const std::wstring& old_password, const std::wstring& new_password, device_info& device);
 
 // The message for a refusal with this status code, with the printer's ID filled in; a code
 // without words of its own is shown in hexadecimal.

@@ -9,6 +9,10 @@ constexpr unsigned IDR_MAINFRAME = 128;
 constexpr unsigned IDD_PARAM_DLG = 129;
 constexpr unsigned IDD_MODIFY_PSWD_DLG = 131;
 
+// The two buttons every dialog may have, as in every template.
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+
 constexpr int IDC_SEARCH = 1000;
 constexpr int IDC_SET_PRINTER = 1003;
 constexpr int IDC_CHANGE_PASSWORD = 1004;

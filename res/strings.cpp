@@ -1,9 +1,5 @@
 // The string table.
-#include "platform/resources.h"
 #include "res/resource.h"
+#include "res/resources.h"
 
-BOOL LoadStringW(UINT id, std::wstring& text) {
-    if (id != IDS_ABOUTBOX) return FALSE;
-    text = L"关于 Vornel(&A)...";
-    return TRUE;
-}
+const wchar_t* find_string(unsigned id) { return id == IDS_ABOUTBOX ? L"关于 Vornel(&A)..." : nullptr; }

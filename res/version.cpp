@@ -1,6 +1,6 @@
 // The version record.
+#include "res/resources.h"
 #include "res/version.h"
-#include "platform/resources.h"
 
 const version_record& find_version_record() {
     static const version_record record{

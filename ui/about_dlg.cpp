@@ -3,4 +3,4 @@
 
 #include "res/resource.h"
 
-CAboutDlg::CAboutDlg() : CDialogEx(IDD_ABOUTBOX) {}
+CAboutDlg::CAboutDlg(QWidget* parent) : template_dialog(IDD_ABOUTBOX, parent) {}

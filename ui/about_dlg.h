@@ -1,9 +1,9 @@
-// CAboutDlg: the About box, opened from the main dialog's system menu.
+// CAboutDlg: the About box, opened from the main dialog's menu.
 #pragma once
 
-#include "platform/dialog.h"
+#include "ui/template_dialog.h"
 
-class CAboutDlg : public CDialogEx {
+class CAboutDlg : public template_dialog {
 public:
-    CAboutDlg();
+    explicit CAboutDlg(QWidget* parent);
 };

@@ -1,7 +1,7 @@
 // Qt's X11 plugin always offers resizing in a window's Motif hints, whatever its size
 // limits, so window managers show maximise and resize handles on fixed-size dialogs. The
 // hints are written again here: move and close only, border, title and system menu.
-#include "platform/fixed_frame.h"
+#include "ui/fixed_frame.h"
 
 #include <QGuiApplication>
 #include <QWidget>

@@ -1,13 +1,40 @@
 // vornel: the desktop program.
-#include <cstdio>
-#include <cstring>
+#include <QApplication>
+#include <QFileInfo>
 
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "net/event_loop.h"
+#include "protocol/standard_descriptors.h"
+#include "res/resources.h"
 #include "res/version.h"
-#include "platform/process.h"
-#include "platform/win_app.h"
 #include "ui/vornel_app.h"
 
-CVornelApp theApp;
+namespace {
+
+// Qt aborts when it cannot reach a display, after several lines of its own. While the
+// toolkit starts, its messages are held back; a fatal one ends the program with one line.
+QtMessageHandler toolkit_handler = nullptr;
+QStringList held_messages;
+
+void hold_start_up_message(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type != QtFatalMsg) {
+        held_messages.append(message);
+        return;
+    }
+    QString reason = held_messages.isEmpty() ? message.section(QLatin1Char('\n'), 0, 0) : held_messages.first();
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        reason = QStringLiteral("no display (DISPLAY is not set)");
+    std::fprintf(stderr, "%s: cannot open a window: %s\n", qPrintable(QCoreApplication::applicationName()),
+                 qPrintable(reason.trimmed()));
+    std::_Exit(1);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     open_standard_descriptors();
@@ -22,5 +49,20 @@ int main(int argc, char** argv) {
                     "settings and passwords. See vornel(1); vornel-cli does the same from scripts.\n");
         return 0;
     }
-    return AfxWinMain(argc, argv);
+    std::setlocale(LC_ALL, "");  // the text conversions follow the user's locale
+    QCoreApplication::setApplicationName(QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName());
+    prefer_own_event_dispatcher();
+    toolkit_handler = qInstallMessageHandler(hold_start_up_message);
+    QApplication application(argc, argv);
+    qInstallMessageHandler(toolkit_handler);
+    for (const QString& message : std::exchange(held_messages, {})) qWarning("%s", qPrintable(message));
+    const version_record& version = find_version_record();
+    QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3.%4")
+                                            .arg(version.file_version[0])
+                                            .arg(version.file_version[1])
+                                            .arg(version.file_version[2])
+                                            .arg(version.file_version[3]));
+    CVornelApp app;
+    app.InitInstance();
+    return app.ExitInstance();
 }

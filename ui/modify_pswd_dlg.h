@@ -6,11 +6,11 @@
 #include <string>
 
 #include "registry/device_info.h"
-#include "platform/dialog.h"
+#include "ui/template_dialog.h"
 
-class modify_pswd_dlg : public CDialogEx {
+class modify_pswd_dlg : public template_dialog {
 public:
-    explicit modify_pswd_dlg(device_info* device);
+    modify_pswd_dlg(device_info* device, QWidget* parent);
     ~modify_pswd_dlg() override;  // wipes the typed passwords
 
     std::wstring old_password;
@@ -18,12 +18,11 @@ public:
     std::wstring confirm_password;
     device_info* device;  // owned by the registry
 
-protected:
-    void DoDataExchange(CDataExchange* pDX) override;
-    BOOL OnInitDialog() override;
-    void on_ok_clicked();
-    void on_cancel_clicked();
-    void on_edit_changed();
+    // The three fields from the controls.
+    void UpdateData();
 
-    DECLARE_MESSAGE_MAP()
+protected:
+    bool OnInitDialog() override;
+    void accept() override { on_ok_clicked(); }
+    void on_ok_clicked();
 };

@@ -7,14 +7,14 @@
 #include <string>
 
 #include "registry/device_info.h"
-#include "platform/dialog.h"
+#include "ui/template_dialog.h"
 
-class param_dlg : public CDialogEx {
+class param_dlg : public template_dialog {
 public:
-    explicit param_dlg(device_info* device);
+    param_dlg(device_info* device, QWidget* parent);
     ~param_dlg() override;  // wipes the typed password
 
-    UINT new_id = 0;
+    std::uint32_t new_id = 0;
     std::wstring ip_text;
     std::wstring mask_text;
     std::wstring gateway_text;
@@ -23,11 +23,13 @@ public:
     device_info* device;  // owned by the registry
     int use_dhcp = 0;
 
-protected:
-    void DoDataExchange(CDataExchange* pDX) override;
-    BOOL OnInitDialog() override;
-    void on_ok_clicked();
-    void on_edit_changed();
+    // The fields into the controls (false) or from them (true); false when a field could not
+    // be read, after telling the user.
+    bool UpdateData(bool save);
 
-    DECLARE_MESSAGE_MAP()
+protected:
+    bool OnInitDialog() override;
+    // OK: the checks, then the request; the dialog stays open while an entry is refused.
+    void accept() override { on_ok_clicked(); }
+    void on_ok_clicked();
 };

@@ -3,34 +3,35 @@
 
 #include <cstdio>
 
-#include "platform/message_box.h"
 #include "provisioning/messages.h"
+#include "ui/cjk_font_check.h"
+#include "ui/message_box.h"
 #include "ui/vornel_dlg.h"
-#include "ui/window_journal.h"
+#include "ui/window_writes.h"
 
-BOOL CVornelApp::InitInstance() {
-    CWinApp::InitInstance();
+bool CVornelApp::InitInstance() {
     network = std::make_unique<network_session>();
     if (!network->opened()) return fail_start_up();
-    window_journal::instance().open();
+    window_writes::instance().open();
+    warn_without_cjk_font();
 
     CVornelDlg dialog;
     m_pMainWnd = &dialog;
-    dialog.DoModal();
-    return FALSE;
+    dialog.exec();
+    m_pMainWnd = nullptr;
+    return true;
 }
 
 // Without the network there is nothing to show: say why rather than vanish.
-BOOL CVornelApp::fail_start_up() {
+bool CVornelApp::fail_start_up() {
     std::fprintf(stderr, "vornel: cannot open the UDP socket or read the local interfaces\n");
-    AfxMessageBox(messages::cannot_start);
+    show_message_box(nullptr, QString::fromWCharArray(messages::cannot_start), box_icon::exclamation);
     exit_code = 1;
-    return FALSE;
+    return false;
 }
 
 int CVornelApp::ExitInstance() {
-    window_journal::instance().close();
+    window_writes::instance().close();
     network.reset();
-    CWinApp::ExitInstance();
     return exit_code;
 }

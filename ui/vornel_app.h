@@ -1,22 +1,27 @@
 // CVornelApp: brings the network up in order, runs the main dialog, and takes everything
 // down in reverse once it has closed. A failure before the dialog is reported on standard
-// error and in a message box, and the program ends with status 1.
+// error and in a message box, and the program ends with status 1. Made by main once the
+// QApplication exists.
 #pragma once
 
 #include <memory>
 
 #include "net/network_session.h"
-#include "platform/win_app.h"
 
-class CVornelApp : public CWinApp {
+class CVornelDlg;
+
+class CVornelApp {
 public:
-    // Runs the whole program; always FALSE, so no application message loop follows.
-    BOOL InitInstance() override;
+    // Runs the whole program; false when start-up failed.
+    bool InitInstance();
     // 0 after a run of the main dialog, 1 when start-up failed.
-    int ExitInstance() override;
+    int ExitInstance();
+
+    // The main dialog while it runs, else null.
+    CVornelDlg* m_pMainWnd = nullptr;
 
 private:
-    BOOL fail_start_up();
+    bool fail_start_up();
 
     int exit_code = 0;
     std::unique_ptr<network_session> network;

@@ -1,169 +1,120 @@
 // The main dialog: rows follow the registry's reports; buttons act on the selected row.
 #include "ui/vornel_dlg.h"
 
-#include <cwchar>
-#include <string>
+#include <QMenu>
+#include <QPushButton>
 
-#include "registry/device_manager.h"
+#include <cwchar>
+
+#include "protocol/text_forms.h"
 #include "provisioning/entry_checks.h"
 #include "provisioning/messages.h"
-#include "protocol/text_forms.h"
-#include "platform/gdi.h"
-#include "platform/menu.h"
-#include "platform/resources.h"
-#include "platform/win_app.h"
+#include "registry/device_manager.h"
 #include "res/resource.h"
+#include "res/resources.h"
 #include "ui/about_dlg.h"
+#include "ui/message_box.h"
 #include "ui/modify_pswd_dlg.h"
 #include "ui/param_dlg.h"
-#include "ui/window_journal.h"
+#include "ui/window_writes.h"
 
 namespace {
 
-std::wstring id_text(const device_info& device) {
-    wchar_t text[16];
-    std::swprintf(text, 16, L"%d", device.id);
-    return text;
+// "%d（IP, MAC）" texts name a printer in the outcome boxes.
+QString outcome_text(const wchar_t* format, const device_info& printer) {
+    const std::wstring addresses = ip_to_text(printer.ip.data()) + L", " + mac_to_text(printer.mac.data());
+    wchar_t text[160];
+    std::swprintf(text, 160, format, printer.id, addresses.c_str());
+    return QString::fromWCharArray(text);
 }
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CVornelDlg, CDialogEx)
-    ON_WM_SYSCOMMAND()
-    ON_WM_PAINT()
-    ON_WM_QUERYDRAGICON()
-    ON_WM_DESTROY()
-    ON_BN_CLICKED(IDC_SEARCH, &CVornelDlg::OnSearchClicked)
-    ON_BN_CLICKED(IDC_SET_PRINTER, &CVornelDlg::OnSetPrinterClicked)
-    ON_BN_CLICKED(IDC_CHANGE_PASSWORD, &CVornelDlg::OnChangePasswordClicked)
-    ON_NOTIFY(NM_DBLCLK, IDC_PRINTER_LIST, &CVornelDlg::OnListDoubleClick)
-    ON_NOTIFY(LVN_ITEMCHANGED, IDC_PRINTER_LIST, &CVornelDlg::OnListItemChanged)
-END_MESSAGE_MAP()
-
-CVornelDlg::CVornelDlg() : CDialogEx(IDD_VORNEL_DIALOG), m_icon(AfxGetApp() ? AfxGetApp()->LoadIcon(IDR_MAINFRAME) : nullptr) {}
-
-void CVornelDlg::DoDataExchange(CDataExchange* pDX) {
-    CDialogEx::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_PRINTER_LIST, m_printerList);
+CVornelDlg::CVornelDlg(QWidget* parent)
+    : template_dialog(IDD_VORNEL_DIALOG, parent), m_printerList(control<CListCtrlCl>(IDC_PRINTER_LIST)) {
+    connect(control<QPushButton>(IDC_SEARCH), &QPushButton::clicked, this, &CVornelDlg::OnSearchClicked);
+    connect(control<QPushButton>(IDC_SET_PRINTER), &QPushButton::clicked, this, &CVornelDlg::OnSetPrinterClicked);
+    connect(control<QPushButton>(IDC_CHANGE_PASSWORD), &QPushButton::clicked, this,
+            &CVornelDlg::OnChangePasswordClicked);
+    connect(m_printerList, &QAbstractItemView::doubleClicked, this, &CVornelDlg::OnSetPrinterClicked);
+    control(IDC_SEARCH)->setToolTip(QStringLiteral("清空列表，在本机所有网络上重新搜索打印机"));
+    control(IDC_SET_PRINTER)->setToolTip(QStringLiteral("修改所选打印机的ID、IP地址、子网掩码、网关、MAC地址和DHCP（也可双击该行）"));
+    control(IDC_CHANGE_PASSWORD)->setToolTip(QStringLiteral("修改所选打印机的密码"));
 }
 
-BOOL CVornelDlg::OnInitDialog() {
-    CDialogEx::OnInitDialog();
-    if (CMenu* system_menu = GetSystemMenu(FALSE)) {
-        std::wstring about;
-        if (LoadStringW(IDS_ABOUTBOX, about) && !about.empty()) {
-            system_menu->AppendMenu(MF_SEPARATOR);
-            system_menu->AppendMenu(MF_STRING, IDM_ABOUTBOX, about.c_str());
-        }
+CVornelDlg::~CVornelDlg() {
+    device_manager::instance().remove_listener(this);
+    window_writes::instance().on_settled(nullptr);
+}
+
+bool CVornelDlg::OnInitDialog() {
+    if (const wchar_t* about = find_string(IDS_ABOUTBOX); about && *about) {
+        system_menu()->addSeparator();
+        system_menu()->addAction(QString::fromWCharArray(about), this, &CVornelDlg::OnAboutClicked);
     }
-    SetIcon(m_icon, TRUE);
-    SetIcon(m_icon, FALSE);
-    CenterWindow();
-    ShowWindow(SW_SHOW);
     device_manager::instance().add_listener(this);
-    m_printerList.InsertCenteredColumn(0, L"打印机ID", 100);
-    m_printerList.InsertCenteredColumn(1, L"IP地址", 150);
-    m_printerList.InsertCenteredColumn(2, L"MAC地址", 200);
-    m_printerList.SetRowHeight(20);
-    return TRUE;
+    window_writes::instance().on_settled([this](const write_outcome& outcome) { show_outcome(outcome); });
+    m_printerList->InsertCenteredColumn(0, L"打印机ID", 100);
+    m_printerList->InsertCenteredColumn(1, L"IP地址", 150);
+    m_printerList->InsertCenteredColumn(2, L"MAC地址", 200);
+    m_printerList->SetRowHeight(20);
+    return true;
 }
 
-void CVornelDlg::on_device_found(device_info* device) {
-    const int row = m_printerList.InsertItem(m_printerList.GetItemCount(), id_text(*device).c_str());
-    show_addresses(row, *device);
-    LVITEMW item{};
-    item.mask = LVIF_PARAM;
-    item.iItem = row;
-    item.lParam = reinterpret_cast<LPARAM>(device);
-    m_printerList.SetItem(&item);
-}
+void CVornelDlg::on_device_found(device_info* device) { m_printerList->model().append(device); }
 
 void CVornelDlg::on_device_update(device_info* device, update_kind, std::uint8_t status) {
-    window_journal::instance().answered(*device, status);
-    if (status != 0) {
-        MessageBox(status_message(status, device->id).c_str(), nullptr, MB_OK);
-        return;
-    }
-    for (int row = 0; row < m_printerList.GetItemCount(); ++row) {
-        if (m_printerList.GetItemData(row) != reinterpret_cast<ULONG_PTR>(device)) continue;
-        m_printerList.SetItemText(row, 0, id_text(*device).c_str());
-        show_addresses(row, *device);
-        return;
-    }
+    if (status == 0) m_printerList->model().updated(device);
 }
 
-void CVornelDlg::show_addresses(int row, const device_info& device) {
-    m_printerList.SetItemText(row, 1, ip_to_text(device.ip.data()).c_str());
-    m_printerList.SetItemText(row, 2, mac_to_text(device.mac.data()).c_str());
-}
-
-void CVornelDlg::OnSysCommand(UINT nID, LPARAM lParam) {
-    if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
-        CAboutDlg about;
-        about.DoModal();
-    } else {
-        CDialogEx::OnSysCommand(nID, lParam);
+void CVornelDlg::show_outcome(const write_outcome& outcome) {
+    const device_info& printer = outcome.before;
+    switch (outcome.state) {
+    case request_state::refused:
+        show_message_box(this, QString::fromStdWString(status_message(outcome.status, printer.id)), box_icon::none);
+        break;
+    case request_state::unanswered:
+        show_message_box(this, outcome_text(messages::write_unanswered, printer), box_icon::exclamation);
+        break;
+    case request_state::send_failed:
+        show_message_box(this, outcome_text(messages::write_not_sent, printer), box_icon::exclamation);
+        break;
+    case request_state::uncertain:
+        show_message_box(this, outcome_text(messages::password_uncertain, printer), box_icon::exclamation);
+        break;
+    case request_state::pending:
+    case request_state::confirmed: break;
     }
 }
 
-// Only a minimised window shows the icon in its client area.
-void CVornelDlg::OnPaint() {
-    if (!IsIconic()) {
-        CDialogEx::OnPaint();
-        return;
-    }
-    CPaintDC dc(this);
-    SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
-    const int icon_width = GetSystemMetrics(SM_CXICON);
-    const int icon_height = GetSystemMetrics(SM_CYICON);
-    RECT rect;
-    GetClientRect(&rect);
-    const int x = static_cast<int>(rect.right - rect.left - icon_width + 1) / 2;
-    const int y = static_cast<int>(rect.bottom - rect.top - icon_height + 1) / 2;
-    dc.DrawIcon(x, y, m_icon);
-}
-
-HICON CVornelDlg::OnQueryDragIcon() { return m_icon; }
-
-void CVornelDlg::OnDestroy() {
-    CDialogEx::OnDestroy();
-    device_manager::instance().remove_listener(this);
+void CVornelDlg::OnAboutClicked() {
+    CAboutDlg about(this);
+    about.exec();
 }
 
 // Rows go before the records they point to.
 void CVornelDlg::OnSearchClicked() {
-    m_printerList.DeleteAllItems();
-    window_journal::instance().forget_records();
+    m_printerList->model().clear();
     device_manager::instance().clear();
     device_manager::instance().search();
 }
 
 device_info* CVornelDlg::selected_record() {
-    const int row = m_printerList.GetNextItem(-1, LVNI_SELECTED);
-    if (row < 0) {
-        MessageBox(messages::no_printer_selected, nullptr, MB_OK);
-        return nullptr;
-    }
-    return reinterpret_cast<device_info*>(m_printerList.GetItemData(row));
+    device_info* device = m_printerList->first_selected_record();
+    if (!device) show_message_box(this, QString::fromWCharArray(messages::no_printer_selected), box_icon::none);
+    return device;
 }
 
 void CVornelDlg::OnSetPrinterClicked() {
     device_info* device = selected_record();
     if (!device) return;
-    param_dlg dialog(device);
-    dialog.DoModal();
+    param_dlg dialog(device, this);
+    dialog.exec();
 }
 
 void CVornelDlg::OnChangePasswordClicked() {
     device_info* device = selected_record();
     if (!device) return;
-    modify_pswd_dlg dialog(device);
-    dialog.DoModal();
+    modify_pswd_dlg dialog(device, this);
+    dialog.exec();
 }
-
-void CVornelDlg::OnListDoubleClick(NMHDR*, LRESULT* pResult) {
-    OnSetPrinterClicked();
-    *pResult = 0;
-}
-
-void CVornelDlg::OnListItemChanged(NMHDR*, LRESULT* pResult) { *pResult = 0; }

@@ -43,15 +43,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_P(PasswordDialog, ChecksThenSendsWithTheSlotEmptiedAfterwards) {
     const password_case& c = GetParam();
-    network_session network;
+    window_session session;
     request_capture requests;
-    ASSERT_TRUE(network.opened() && requests.bound);
+    ASSERT_TRUE(session.network.opened() && requests.bound);
     device_info& device = listed(printer(5, {127, 0, 0, 1}));
     device.password = L"reported";
     message_box_log boxes;
-    modify_pswd_dlg dialog(&device);
+    modify_pswd_dlg dialog(&device, nullptr);
     const auto result = run_modal(dialog, [&] {
-        QWidget& window = *widget_of(dialog.m_hWnd);
+        QWidget& window = dialog;
         EXPECT_EQ(child<QLineEdit>(window, IDC_PASSWORD)->text(), "");  // nothing comes from the record
         child<QLineEdit>(window, IDC_PASSWORD)->setText(QString::fromUtf8(c.old_password));
         child<QLineEdit>(window, IDC_NEW_PASSWORD)->setText(QString::fromUtf8(c.new_password));
@@ -59,7 +59,7 @@ TEST_P(PasswordDialog, ChecksThenSendsWithTheSlotEmptiedAfterwards) {
         child<QPushButton>(window, IDOK)->click();
     });
     EXPECT_EQ(boxes.texts(), c.message ? std::vector<std::wstring>{c.message} : std::vector<std::wstring>{});
-    EXPECT_EQ(result, c.message ? IDCANCEL : IDOK);
+    EXPECT_EQ(result, c.message ? QDialog::Rejected : QDialog::Accepted);
     const std::optional<bytes> request = requests.next();
     ASSERT_EQ(request.has_value(), c.message == nullptr);
     if (!request) {
@@ -74,20 +74,20 @@ TEST_P(PasswordDialog, ChecksThenSendsWithTheSlotEmptiedAfterwards) {
 }
 
 TEST(PasswordDialogRun, CancelSendsNothingAndLeavesTheSlot) {
-    network_session network;
+    window_session session;
     request_capture requests;
     device_info& device = listed(printer(5, {127, 0, 0, 1}));
     device.password = L"reported";
-    modify_pswd_dlg dialog(&device);
+    modify_pswd_dlg dialog(&device, nullptr);
     EXPECT_EQ(run_modal(dialog,
                         [&] {
-                            QWidget& window = *widget_of(dialog.m_hWnd);
+                            QWidget& window = dialog;
                             child<QLineEdit>(window, IDC_PASSWORD)->setText("12345678");
                             child<QLineEdit>(window, IDC_NEW_PASSWORD)->setText("abcdefgh");
                             child<QLineEdit>(window, IDC_CONFIRM_PASSWORD)->setText("abcdefgh");
                             QTest::keyClick(&window, Qt::Key_Escape);
                         }),
-              IDCANCEL);
+              QDialog::Rejected);
     EXPECT_FALSE(requests.next());
     EXPECT_EQ(device.password, L"reported");
 }

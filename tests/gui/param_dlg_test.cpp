@@ -84,14 +84,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_P(ParamDialog, ChecksThenSendsOnlyAChange) {
     const param_case& c = GetParam();
-    network_session network;
+    window_session session;
     request_capture requests;
-    ASSERT_TRUE(network.opened() && requests.bound);
+    ASSERT_TRUE(session.network.opened() && requests.bound);
     device_info& device = listed(record);
     message_box_log boxes;
-    param_dlg dialog(&device);
+    param_dlg dialog(&device, nullptr);
     const auto result = run_modal(dialog, [&] {
-        QWidget& window = *widget_of(dialog.m_hWnd);
+        QWidget& window = dialog;
         child<QLineEdit>(window, IDC_PASSWORD)->setText("12345678");
         for (const auto& [id, text] : c.typed) {
             if (id == IDC_DHCP) child<QCheckBox>(window, id)->setChecked(std::string(text) == "on");
@@ -106,8 +106,8 @@ TEST_P(ParamDialog, ChecksThenSendsOnlyAChange) {
         }
     });
     EXPECT_EQ(boxes.texts(), c.message ? std::vector<std::wstring>{c.message} : std::vector<std::wstring>{});
-    for (const auto& box : boxes.boxes) EXPECT_EQ(box.type & MB_ICONMASK, MB_ICONEXCLAMATION);
-    EXPECT_EQ(result, c.message ? IDCANCEL : IDOK);
+    for (const auto& box : boxes.boxes) EXPECT_EQ(box.icon, box_icon::exclamation);
+    EXPECT_EQ(result, c.message ? QDialog::Rejected : QDialog::Accepted);
     const std::optional<bytes> request = requests.next();
     ASSERT_EQ(request.has_value(), c.sent.has_value());
     if (c.sent) {
@@ -122,13 +122,13 @@ TEST_P(ParamDialog, ChecksThenSendsOnlyAChange) {
 }
 
 TEST(ParamDialogRun, FillsFromTheRecordAndShowsTheStoredPasswordNextTime) {
-    network_session network;
+    window_session session;
     request_capture requests;
     device_info& device = listed(record);
     device.id = -1;
-    param_dlg first(&device);
+    param_dlg first(&device, nullptr);
     run_modal(first, [&] {
-        QWidget& window = *widget_of(first.m_hWnd);
+        QWidget& window = first;
         EXPECT_EQ(child<QLineEdit>(window, IDC_PRINTER_ID)->text(), "4294967295");  // unsigned here
         EXPECT_EQ(child<QLineEdit>(window, IDC_IP)->text(), "127.0.0.1");
         EXPECT_EQ(child<QLineEdit>(window, IDC_MASK)->text(), "255.255.255.0");
@@ -141,27 +141,27 @@ TEST(ParamDialogRun, FillsFromTheRecordAndShowsTheStoredPasswordNextTime) {
         child<QPushButton>(window, IDOK)->click();
     });
     ASSERT_TRUE(requests.next());
-    param_dlg second(&device);
+    param_dlg second(&device, nullptr);
     run_modal(second, [&] {
-        auto* password = child<QLineEdit>(*widget_of(second.m_hWnd), IDC_PASSWORD);
+        auto* password = child<QLineEdit>(second, IDC_PASSWORD);
         EXPECT_EQ(password->text(), "abcdefgh");
         EXPECT_EQ(password->echoMode(), QLineEdit::Password);
     });
 }
 
 TEST(ParamDialogRun, CancelNeitherSendsNorKeepsThePassword) {
-    network_session network;
+    window_session session;
     request_capture requests;
     device_info& device = listed(record);
-    param_dlg dialog(&device);
+    param_dlg dialog(&device, nullptr);
     EXPECT_EQ(run_modal(dialog,
                         [&] {
-                            QWidget& window = *widget_of(dialog.m_hWnd);
+                            QWidget& window = dialog;
                             child<QLineEdit>(window, IDC_IP)->setText("127.0.0.9");
                             child<QLineEdit>(window, IDC_PASSWORD)->setText("12345678");
                             child<QPushButton>(window, IDCANCEL)->click();
                         }),
-              IDCANCEL);
+              QDialog::Rejected);
     EXPECT_FALSE(requests.next());
     EXPECT_EQ(device.password, L"");
 }

@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <map>
 
-#include "platform/menu.h"
 #include "support/program.h"
 #include "support/test_namespace.h"
 
@@ -50,13 +49,15 @@ int main(int argc, char** argv) {
     CVornelApp app;
     bool listed = false;
     run_program(app, [&](CVornelDlg& dialog) {
-        QWidget& window = *widget_of(dialog.m_hWnd);
+        QWidget& window = dialog;
         child<QPushButton>(window, IDC_SEARCH)->click();
         listed = QTest::qWaitFor([&] { return !rows_of(dialog).empty(); }, 5000);
         QTest::qWait(300);  // the rest of the answers
         if (!listed) return;
-        QTreeWidget* list = printer_list(dialog);
-        list->topLevelItem(std::min(1, list->topLevelItemCount() - 1))->setSelected(true);
+        CListCtrlCl* list = dialog.m_printerList;
+        const int rows = static_cast<int>(rows_of(dialog).size());
+        list->selectionModel()->select(list->QAbstractItemView::model()->index(std::min(1, rows - 1), 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
         save(window, files["--main"]);
         if (files.count("--param") || files.count("--message"))
             click_into_modal(child<QPushButton>(window, IDC_SET_PRINTER), [&](QDialog& param) {
@@ -75,7 +76,7 @@ int main(int argc, char** argv) {
                 save(password, files["--password"]);
             });
         if (files.count("--about"))
-            open_modal([&] { system_menu(&window)->actions().back()->trigger(); },
+            open_modal([&] { dialog.system_menu()->actions().back()->trigger(); },
                        [&](QDialog& about) { save(about, files["--about"]); });
     });
     if (!listed) std::fprintf(stderr, "vornel-screenshots: no printer answered\n");

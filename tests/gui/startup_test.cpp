@@ -25,7 +25,7 @@ bool window_shown_during(const std::function<void()>& run) {
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
             shown = true;
-            modal->done(IDCANCEL);
+            modal->done(QDialog::Rejected);
         }
     });
     watch.start(0);
@@ -42,7 +42,7 @@ TEST(StartUp, RefusedDispatchWindowSaysSoWithoutOpeningTheSocket) {
     EXPECT_EQ(net_service::instance().udp_socket, 0);
     EXPECT_TRUE(net_service::instance().listeners.empty());
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].caption, L"Vornel");
+    EXPECT_EQ(boxes.boxes[0].caption, "Vornel");
     EXPECT_EQ(app.ExitInstance(), 1);
 }
 
@@ -67,7 +67,7 @@ TEST(StartUp, FailingOpenSaysSoAndEndsWithStatusOne) {
     EXPECT_FALSE(shown);
     EXPECT_TRUE(net_service::instance().listeners.empty());
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].caption, L"Vornel");
+    EXPECT_EQ(boxes.boxes[0].caption, "Vornel");
     EXPECT_EQ(app.ExitInstance(), 1);
 }
 
@@ -80,7 +80,7 @@ TEST(StartUp, ShutdownClosesTheSocketAndDestroysTheWindowHoweverTheDialogEnds) {
         window_during_run = dispatch_center::instance().m_hWnd;
         EXPECT_EQ(net_service::instance().listeners, std::vector<net_event*>{&device_manager::instance()});
         EXPECT_EQ(device_manager::instance().listeners, std::vector<device_manager_event*>{&dialog});
-        child<QPushButton>(*widget_of(dialog.m_hWnd), IDCANCEL)->click();  // "退出"
+        dialog.control<QPushButton>(IDCANCEL)->click();  // "退出"
     }));
     EXPECT_GT(socket_during_run, 0);
     EXPECT_EQ(fcntl(socket_during_run, F_GETFD), -1);
@@ -97,8 +97,7 @@ TEST(EndToEnd, SearchListsThePrintersAndANewAddressShowsOnceThePrinterAnswers) {
     CVornelApp app;
     message_box_log boxes;
     run_program(app, [&](CVornelDlg& dialog) {
-        QWidget& window = *widget_of(dialog.m_hWnd);
-        child<QPushButton>(window, IDC_SEARCH)->click();
+        dialog.control<QPushButton>(IDC_SEARCH)->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return rows_of(dialog).size() == 5; }, 5000));
         std::vector<std::string> ids;
         for (const auto& r : rows_of(dialog)) ids.push_back(r[0]);
@@ -112,9 +111,10 @@ TEST(EndToEnd, SearchListsThePrintersAndANewAddressShowsOnceThePrinterAnswers) {
             return -1;
         };
         const auto change_ip = [&](const char* id, const char* ip) {
-            printer_list(dialog)->clearSelection();
-            printer_list(dialog)->topLevelItem(row_of(id))->setSelected(true);
-            EXPECT_TRUE(click_into_modal(child<QPushButton>(window, IDC_SET_PRINTER), [&](QDialog& param) {
+            CListCtrlCl* list = dialog.m_printerList;
+            list->selectionModel()->select(list->QAbstractItemView::model()->index(row_of(id), 0),
+                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            EXPECT_TRUE(click_into_modal(dialog.control<QPushButton>(IDC_SET_PRINTER), [&](QDialog& param) {
                 child<QLineEdit>(param, IDC_IP)->setText(ip);
                 child<QLineEdit>(param, IDC_PASSWORD)->setText("12345678");
                 child<QPushButton>(param, IDOK)->click();

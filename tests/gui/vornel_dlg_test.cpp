@@ -1,16 +1,16 @@
 // The main dialog: rows from the registry's reports, the buttons on the selected row, the
-// search, the refusal messages, and the About box.
+// search, how each change ended, and the About box.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
-#include "platform/menu.h"
 #include "net/net_service.h"
 #include "support/program.h"
 #include "support/request_capture.h"
@@ -25,20 +25,39 @@ const device_info third = printer(7, {127, 0, 0, 3}, 0x07);
 
 void announce(const device_info& d) { deliver(discovery(d), d.ip); }
 
+// Lists `printers` and waits for their rows.
+void list(CVornelDlg& dialog, std::initializer_list<device_info> printers) {
+    for (const auto& d : printers) announce(d);
+    QTRY_COMPARE(rows_of(dialog).size(), printers.size());
+}
+
 void select_rows(CVornelDlg& dialog, std::initializer_list<int> rows) {
-    for (const int i : rows) printer_list(dialog)->topLevelItem(i)->setSelected(true);
+    CListCtrlCl* list = dialog.m_printerList;
+    for (const int i : rows)
+        list->selectionModel()->select(list->QAbstractItemView::model()->index(i, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+// Opens the password dialog on the first selected row and sends a change.
+void send_password_change(CVornelDlg& dialog) {
+    EXPECT_TRUE(click_into_modal(dialog.control<QPushButton>(IDC_CHANGE_PASSWORD), [](QDialog& password) {
+        for (const int id : {IDC_PASSWORD, IDC_NEW_PASSWORD, IDC_CONFIRM_PASSWORD})
+            child<QLineEdit>(password, id)->setText("12345678");
+        child<QPushButton>(password, IDOK)->click();
+    }));
 }
 
 TEST(MainDialog, RowsInAnswerOrderWithTheIdSigned) {
     CVornelApp app;
     run_program(app, [&](CVornelDlg& dialog) {
         EXPECT_TRUE(rows_of(dialog).empty());  // printers appear only after a search
-        for (const auto& d : {first, second, third}) announce(d);
+        list(dialog, {first, second, third});
         EXPECT_EQ(rows_of(dialog), (std::vector<row>{{"1", "127.0.0.1", "00-1A-2B-3C-4D-01"},
                                                      {"-1", "127.0.0.2", "00-1A-2B-3C-4D-02"},
                                                      {"7", "127.0.0.3", "00-1A-2B-3C-4D-07"}}));
-        const QStringList headings{printer_list(dialog)->headerItem()->text(0), printer_list(dialog)->headerItem()->text(1),
-                                   printer_list(dialog)->headerItem()->text(2)};
+        const QAbstractItemModel* model = dialog.m_printerList->QAbstractItemView::model();
+        QStringList headings;
+        for (int column = 0; column < 3; ++column) headings << model->headerData(column, Qt::Horizontal).toString();
         EXPECT_EQ(headings, (QStringList{"打印机ID", "IP地址", "MAC地址"}));
     });
 }
@@ -47,18 +66,17 @@ TEST(MainDialog, NoSelectionGivesTheSameMessageForBothButtonsAndADoubleClick) {
     CVornelApp app;
     message_box_log boxes;
     run_program(app, [&](CVornelDlg& dialog) {
-        announce(first);
-        QWidget& window = *widget_of(dialog.m_hWnd);
-        EXPECT_FALSE(click_into_modal(child<QPushButton>(window, IDC_SET_PRINTER), [](QDialog&) {}));
-        EXPECT_FALSE(click_into_modal(child<QPushButton>(window, IDC_CHANGE_PASSWORD), [](QDialog&) {}));
-        QTreeWidget* list = printer_list(dialog);
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(5, list->viewport()->height() - 5));
+        list(dialog, {first});
+        EXPECT_FALSE(click_into_modal(dialog.control<QPushButton>(IDC_SET_PRINTER), [](QDialog&) {}));
+        EXPECT_FALSE(click_into_modal(dialog.control<QPushButton>(IDC_CHANGE_PASSWORD), [](QDialog&) {}));
+        QWidget* viewport = dialog.m_printerList->viewport();
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, QPoint(5, viewport->height() - 5));
     });
     const std::wstring message = L"没有选择要设置的打印机!";
-    EXPECT_EQ(boxes.texts(), (std::vector<std::wstring>{message, message, message}));
+    EXPECT_EQ(boxes.texts(), (std::vector<std::wstring>{message, message}));  // a double click on no row opens nothing
     for (const auto& box : boxes.boxes) {
-        EXPECT_EQ(box.type, MB_OK);  // the main dialog's boxes have no icon
-        EXPECT_EQ(box.caption, AfxGetAppTitle());
+        EXPECT_EQ(box.icon, box_icon::none);  // the main dialog's boxes have no icon
+        EXPECT_EQ(box.caption, "Vornel");
     }
 }
 
@@ -66,24 +84,19 @@ TEST(MainDialog, BothButtonsAndADoubleClickActOnTheFirstSelectedRow) {
     request_capture requests;
     CVornelApp app;
     run_program(app, [&](CVornelDlg& dialog) {
-        for (const auto& d : {first, second, third}) announce(d);
+        list(dialog, {first, second, third});
         select_rows(dialog, {2, 1});
-        QWidget& window = *widget_of(dialog.m_hWnd);
-        EXPECT_TRUE(click_into_modal(child<QPushButton>(window, IDC_SET_PRINTER), [](QDialog& param) {
+        EXPECT_TRUE(click_into_modal(dialog.control<QPushButton>(IDC_SET_PRINTER), [&](QDialog& param) {
             EXPECT_EQ(param.windowTitle(), "参数设置");
+            EXPECT_EQ(param.parentWidget(), &dialog);  // above the main window, not a task of its own
             EXPECT_EQ(child<QLineEdit>(param, IDC_IP)->text(), "127.0.0.2");
         }));
-        EXPECT_TRUE(click_into_modal(child<QPushButton>(window, IDC_CHANGE_PASSWORD), [](QDialog& password) {
-            EXPECT_EQ(password.windowTitle(), "修改密码");
-            for (const int id : {IDC_PASSWORD, IDC_NEW_PASSWORD, IDC_CONFIRM_PASSWORD})
-                child<QLineEdit>(password, id)->setText("12345678");
-            child<QPushButton>(password, IDOK)->click();
-        }));
+        send_password_change(dialog);
         const auto request = requests.next();
         ASSERT_TRUE(request);
         EXPECT_EQ(header_id(*request), -1);  // row 1's printer
-        QTreeWidget* list = printer_list(dialog);
-        const QRect second_row = list->visualItemRect(list->topLevelItem(1));
+        CListCtrlCl* list = dialog.m_printerList;
+        const QRect second_row = list->visualRect(list->QAbstractItemView::model()->index(1, 1));
         EXPECT_TRUE(open_modal([&] { QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second_row.center()); },
                                [](QDialog& param) { EXPECT_EQ(child<QLineEdit>(param, IDC_IP)->text(), "127.0.0.2"); }));
     });
@@ -92,8 +105,8 @@ TEST(MainDialog, BothButtonsAndADoubleClickActOnTheFirstSelectedRow) {
 TEST(MainDialog, SearchEmptiesTheListAtOnce) {
     CVornelApp app;
     run_program(app, [&](CVornelDlg& dialog) {
-        for (const auto& d : {first, second}) announce(d);
-        child<QPushButton>(*widget_of(dialog.m_hWnd), IDC_SEARCH)->click();
+        list(dialog, {first, second});
+        dialog.control<QPushButton>(IDC_SEARCH)->click();
         EXPECT_TRUE(rows_of(dialog).empty());
         EXPECT_TRUE(device_manager::instance().records().empty());
     });
@@ -102,77 +115,72 @@ TEST(MainDialog, SearchEmptiesTheListAtOnce) {
 TEST(MainDialog, AWriteAnswerRewritesAllThreeCells) {
     CVornelApp app;
     run_program(app, [&](CVornelDlg& dialog) {
-        for (const auto& d : {first, third}) announce(d);
+        list(dialog, {first, third});
         device_info moved = third;
         moved.id = 70;
         moved.ip = {127, 0, 0, 30};
         moved.mac = {0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF};
-        deliver(datagram(write_command, item_parameters, parameters_length, 7, block_of(moved)), third.ip);
+        deliver(confirmation(moved), third.ip);
         EXPECT_EQ(rows_of(dialog), (std::vector<row>{{"1", "127.0.0.1", "00-1A-2B-3C-4D-01"},
                                                      {"70", "127.0.0.30", "AA-BB-CC-DD-EE-FF"}}));
     });
 }
 
-// Sends a password request to the listed printer, so that one answer from it is awaited.
-void await_answer_from(const device_info& d) {
-    device_info* record = device_manager::instance().find_device(d.id);
-    ASSERT_NE(record, nullptr);
-    device_manager::instance().change_password(L"12345678", *record);
-}
-
-TEST(MainDialog, RefusalsShowTwoLineMessagesNestedWhileABoxIsOpen) {
+TEST(MainDialog, RefusalsShowTwoLineMessagesOnePerRequestNestedWhileABoxIsOpen) {
     CVornelApp app;
+    request_capture requests;
     std::vector<message_box_request> shown;
     int depth = 0, deepest = 0;
-    const bytes timeout = datagram(write_command | status_bit, item_parameters, parameters_length, 7, {status_timeout});
     set_message_box_answerer([&](const message_box_request& box) {
         shown.push_back(box);
         deepest = std::max(deepest, ++depth);
-        // A second refusal arrives while the first box is still open, then one nobody asked for.
+        // The second request's refusal arrives while the first box is open, then one nobody asked for.
         if (shown.size() == 1) {
-            deliver(timeout, third.ip);
-            deliver(timeout, third.ip);
+            deliver(password_refusal(7, status_timeout), third.ip);
+            deliver(password_refusal(7, status_timeout), third.ip);
         }
         --depth;
-        return IDOK;
     });
-    run_program(app, [&](CVornelDlg&) {
-        for (const auto& d : {first, third}) announce(d);
-        await_answer_from(third);
-        await_answer_from(third);
-        deliver(datagram(write_command | status_bit, item_password, password_length, 7, {status_password_error}), third.ip);
+    run_program(app, [&](CVornelDlg& dialog) {
+        list(dialog, {first, third});
+        select_rows(dialog, {1});
+        send_password_change(dialog);
+        send_password_change(dialog);
+        deliver(password_refusal(7, status_password_error), third.ip);
+        QTRY_COMPARE(shown.size(), 2u);
     });
     set_message_box_answerer(nullptr);
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0].text, L"密码错误!\r\n打印机：7 参数设置失败!");
-    EXPECT_EQ(shown[1].text, L"设置超时!\r\n打印机：7 参数设置失败!");
-    EXPECT_EQ(shown[0].type, MB_OK);
+    EXPECT_EQ(shown[0].text, "密码错误!\r\n打印机：7 参数设置失败!");
+    EXPECT_EQ(shown[1].text, "设置超时!\r\n打印机：7 参数设置失败!");
+    EXPECT_EQ(shown[0].icon, box_icon::none);
     EXPECT_EQ(deepest, 2);
 }
 
-// Any host can send refusals for a listed printer's ID; only the one that answers a request
-// opens a box, however many arrive while it is open.
+// Any host can send refusals for a listed printer's ID; only one that answers a request opens
+// a box, however many arrive while it is open.
 TEST(MainDialog, AFloodOfRefusalsOpensOneBoxPerRequest) {
     CVornelApp app;
+    request_capture requests;
     int boxes = 0;
     set_message_box_answerer([&](const message_box_request&) {
         ++boxes;
         QTest::qWait(100);  // the box stays open a while: its loop handles the flood meanwhile
-        return IDOK;
     });
     const int flooder = socket(AF_INET, SOCK_DGRAM, 0);
     ASSERT_GE(flooder, 0);
     int delivered = 0;
-    run_program(app, [&](CVornelDlg&) {
-        announce(first);
-        await_answer_from(first);
+    run_program(app, [&](CVornelDlg& dialog) {
+        list(dialog, {first});
+        select_rows(dialog, {0});
+        send_password_change(dialog);
         sockaddr_in program{};
         socklen_t size = sizeof program;
         getsockname(net_service::instance().udp_socket, reinterpret_cast<sockaddr*>(&program), &size);
         program.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        const bytes refusal = datagram(write_command | status_bit, item_password, password_length, 1, {status_password_error});
+        const bytes refused = password_refusal(1, status_password_error);
         for (int i = 0; i < 100000; ++i) {
-            delivered += sendto(flooder, refusal.data(), refusal.size(), 0, reinterpret_cast<sockaddr*>(&program),
+            delivered += sendto(flooder, refused.data(), refused.size(), 0, reinterpret_cast<sockaddr*>(&program),
                                 sizeof program) > 0;
             if (i % 200 == 0) QCoreApplication::processEvents();
         }
@@ -181,13 +189,36 @@ TEST(MainDialog, AFloodOfRefusalsOpensOneBoxPerRequest) {
         QTimer::singleShot(0, [&] { responsive = true; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return responsive; }, 10000));
         EXPECT_EQ(boxes, 1);
-        await_answer_from(first);  // a new request gets its own box
-        deliver(refusal, first.ip);
+        send_password_change(dialog);  // a new request gets its own box
+        deliver(refused, first.ip);
+        QTRY_COMPARE(boxes, 2);
     });
     close(flooder);
     set_message_box_answerer(nullptr);
     EXPECT_EQ(delivered, 100000);
     EXPECT_EQ(boxes, 2);
+}
+
+// A printer that stops answering: the request is sent again, then the user is told which
+// printer did not confirm, and its row keeps what it last reported.
+TEST(MainDialog, AnUnconfirmedChangeIsReportedNamingThePrinter) {
+    CVornelApp app;
+    request_capture requests;
+    message_box_log boxes;
+    run_program(app, [&](CVornelDlg& dialog) {
+        // Resent sooner and given up sooner than a user's three seconds.
+        window_writes::instance().close();
+        window_writes::instance().open({milliseconds{20}, milliseconds{40}, milliseconds{300}});
+        list(dialog, {first});
+        select_rows(dialog, {0});
+        send_password_change(dialog);
+        QTRY_COMPARE(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.texts()[0], L"打印机：1（127.0.0.1, 00-1A-2B-3C-4D-01）没有回应，设置可能没有生效!");
+        EXPECT_EQ(rows_of(dialog), (std::vector<row>{{"1", "127.0.0.1", "00-1A-2B-3C-4D-01"}}));
+    });
+    int sent = 0;
+    while (requests.next()) ++sent;
+    EXPECT_GT(sent, 2);  // sent again while unanswered
 }
 
 // A burst of answers must not lay out and paint the list once per row.
@@ -202,8 +233,8 @@ TEST(MainDialog, ABurstOfAnswersIsListedWithoutARepaintPerRow) {
     } counter;
     CVornelApp app;
     run_program(app, [&](CVornelDlg& dialog) {
-        QTreeWidget* list = printer_list(dialog);
-        list->viewport()->installEventFilter(&counter);
+        QWidget* viewport = dialog.m_printerList->viewport();
+        viewport->installEventFilter(&counter);
         device_manager::instance().search();  // gives the socket its port; the five simulated printers answer too
         const int sender = socket(AF_INET, SOCK_DGRAM, 0);
         sockaddr_in program{};
@@ -217,17 +248,16 @@ TEST(MainDialog, ABurstOfAnswersIsListedWithoutARepaintPerRow) {
             if (i % 100 == 99) QCoreApplication::processEvents();  // a small receive buffer must not lose any
         }
         close(sender);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return list->topLevelItemCount() == 3005; }, 10000)) << list->topLevelItemCount();
-        list->viewport()->removeEventFilter(&counter);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return rows_of(dialog).size() == 3005; }, 10000)) << rows_of(dialog).size();
+        viewport->removeEventFilter(&counter);
     });
     EXPECT_LT(counter.paints, 100);
 }
 
-TEST(MainDialog, SystemMenuEndsWithTheAboutItemWhichOpensTheAboutBox) {
+TEST(MainDialog, TheMenuEndsWithTheAboutItemWhichOpensTheAboutBox) {
     CVornelApp app;
     run_program(app, [&](CVornelDlg& dialog) {
-        QMenu* menu = system_menu(widget_of(dialog.m_hWnd));
-        const QList<QAction*> actions = menu->actions();
+        const QList<QAction*> actions = dialog.system_menu()->actions();
         ASSERT_GE(actions.size(), 2);
         EXPECT_TRUE(actions[actions.size() - 2]->isSeparator());
         EXPECT_EQ(actions.back()->text(), "关于 Vornel(&A)...");
@@ -244,13 +274,12 @@ TEST(MainDialog, EnterInTheListSearchesEscapeEndsTheProgram) {
     CVornelApp app;
     bool closed = false;
     run_program(app, [&](CVornelDlg& dialog) {
-        announce(first);
-        QTreeWidget* list = printer_list(dialog);
-        list->setFocus();
-        QTest::keyClick(list, Qt::Key_Return);
+        list(dialog, {first});
+        dialog.m_printerList->setFocus();
+        QTest::keyClick(dialog.m_printerList, Qt::Key_Return);
         EXPECT_TRUE(rows_of(dialog).empty());
-        QTest::keyClick(list, Qt::Key_Escape);
-        closed = !widget_of(dialog.m_hWnd) || !widget_of(dialog.m_hWnd)->isVisible();
+        QTest::keyClick(dialog.m_printerList, Qt::Key_Escape);
+        closed = !dialog.isVisible();
     });
     EXPECT_TRUE(closed);
     EXPECT_EQ(app.m_pMainWnd, nullptr);

@@ -40,7 +40,7 @@ for size in 16 24 32 48 64 128 256; do
 done
 [ -f "$root/share/bash-completion/completions/vornel-cli" ] && pass || fail "no bash completion"
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' && pass || fail "Depends lacks the Qt libraries"
-dpkg-deb -f "$deb" Recommends | grep -q 'fonts-wqy-microhei' && pass || fail "Recommends lacks the Chinese font"
+dpkg-deb -f "$deb" Depends | grep -q 'fonts-wqy-microhei' && pass || fail "Depends lacks the Chinese font"
 
 echo "package: $passes passed, $failures failed"
 [ "$failures" -eq 0 ]

@@ -4,49 +4,39 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QImage>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
+#include <string>
 #include <vector>
 
-#include "platform/dialog.h"
-#include "platform/message_box.h"
-#include "platform/widget_window.h"
+#include "ui/message_box.h"
+#include "ui/template_dialog.h"
 
 // Ends every modal dialog still open, innermost first.
 inline void close_modal_windows() {
-    while (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) modal->done(IDCANCEL);
+    while (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) modal->done(QDialog::Rejected);
 }
 
-inline std::intptr_t run_modal(CDialog& dialog, const std::function<void()>& while_open) {
+inline int run_modal(template_dialog& dialog, const std::function<void()>& while_open) {
     QTimer::singleShot(0, [&] {
         while_open();
         close_modal_windows();
     });
-    return dialog.DoModal();
+    return dialog.exec();
 }
 
-// The widget of control `id` of a running dialog.
-template <class Widget = QWidget>
-Widget* control(const CWnd& dialog, int id) {
-    return qobject_cast<Widget*>(widget_of(GetDlgItem(dialog.m_hWnd, id)));
-}
-
-// Answers every message box with OK and keeps what it was asked, while it lives.
+// Answers every message box and keeps what it was asked, while it lives.
 class message_box_log {
 public:
     message_box_log() {
-        set_message_box_answerer([this](const message_box_request& request) {
-            boxes.push_back(request);
-            return IDOK;
-        });
+        set_message_box_answerer([this](const message_box_request& request) { boxes.push_back(request); });
     }
     ~message_box_log() { set_message_box_answerer(nullptr); }
     std::vector<std::wstring> texts() const {
         std::vector<std::wstring> result;
-        for (const auto& box : boxes) result.push_back(box.text);
+        for (const auto& box : boxes) result.push_back(box.text.toStdWString());
         return result;
     }
 

@@ -4,34 +4,42 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QTimer>
-#include <QTreeWidget>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "registry/device_manager.h"
 #include "net/network_session.h"
+#include "registry/device_manager.h"
 #include "res/resource.h"
 #include "support/modal.h"
 #include "ui/vornel_app.h"
 #include "ui/vornel_dlg.h"
+#include "ui/window_writes.h"
+
+// The network and the window's writes, as start-up brings them up, for a dialog run alone.
+struct window_session {
+    window_session() { window_writes::instance().open(); }
+    ~window_session() { window_writes::instance().close(); }
+    network_session network;
+};
 
 // Runs the program: start-up with `while_open` called on the main dialog once it is up,
 // then shutdown. Returns InitInstance's result.
-inline BOOL run_program(CVornelApp& app, const std::function<void(CVornelDlg&)>& while_open) {
+inline bool run_program(CVornelApp& app, const std::function<void(CVornelDlg&)>& while_open) {
     QTimer timer;
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (auto* dialog = dynamic_cast<CVornelDlg*>(app.m_pMainWnd)) while_open(*dialog);
+        if (app.m_pMainWnd) while_open(*app.m_pMainWnd);
         close_modal_windows();
     });
     timer.start(0);
-    const BOOL result = app.InitInstance();
+    const bool result = app.InitInstance();
     app.ExitInstance();
     return result;
 }
@@ -49,7 +57,7 @@ inline bool open_modal(const std::function<void()>& open, const std::function<vo
         if (!dialog || dialog == opener) return;
         opened = true;
         inside(*dialog);
-        if (dialog->isVisible()) dialog->done(IDCANCEL);
+        if (dialog->isVisible()) dialog->done(QDialog::Rejected);
     });
     timer.start(0);
     open();
@@ -65,15 +73,15 @@ Widget* child(QWidget& dialog, int id) {
     return dialog.findChild<Widget*>(QString::number(id));
 }
 
-inline QTreeWidget* printer_list(CVornelDlg& dialog) { return control<QTreeWidget>(dialog, IDC_PRINTER_LIST); }
-
-// The three cells of every row.
+// The three cells of every row, as the list shows them.
 inline std::vector<std::vector<std::string>> rows_of(CVornelDlg& dialog) {
     std::vector<std::vector<std::string>> rows;
-    QTreeWidget* list = printer_list(dialog);
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = list->topLevelItem(i);
-        rows.push_back({item->text(0).toStdString(), item->text(1).toStdString(), item->text(2).toStdString()});
+    const QAbstractItemModel* model = dialog.m_printerList->QAbstractItemView::model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        std::vector<std::string> cells;
+        for (int column = 0; column < 3; ++column)
+            cells.push_back(model->data(model->index(row, column)).toString().toStdString());
+        rows.push_back(cells);
     }
     return rows;
 }

@@ -1,0 +1,18 @@
+// The start-up check for a Chinese font.
+#include "ui/cjk_font_check.h"
+
+#include <QFontDatabase>
+
+#include <cstdio>
+
+#include "ui/message_box.h"
+
+void warn_without_cjk_font() {
+    if (!QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty()) return;
+    const char* notice =
+        "No font with Chinese characters is installed, so Vornel's texts show as boxes. "
+        "Install one, for example the Debian package fonts-wqy-microhei (sudo apt install fonts-wqy-microhei), "
+        "and start Vornel again.";
+    std::fprintf(stderr, "vornel: %s\n", notice);
+    show_message_box(nullptr, QString::fromUtf8(notice), box_icon::exclamation);
+}

@@ -1,0 +1,166 @@
+// Dialogs from templates: controls in dialog units, labels tied to their fields, typed field
+// reads and writes, a fixed frame, and the window's menu.
+#include "ui/template_dialog.h"
+
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlatformSurfaceEvent>
+#include <QPushButton>
+
+#include "controls/list_ctrl_cl.h"
+#include "protocol/text_forms.h"
+#include "provisioning/messages.h"
+#include "res/resource.h"
+#include "ui/app_icon.h"
+#include "ui/dialog_units.h"
+#include "ui/fixed_frame.h"
+#include "ui/message_box.h"
+
+namespace {
+
+constexpr int icon_size = 32;
+
+Qt::WindowFlags frame_flags(const dialog_template& layout) {
+    return (layout.app_window ? Qt::Window : Qt::Dialog) | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+}
+
+// A label's text as its field's name for screen readers: without the colon and the mnemonic.
+QString field_name(const QString& label) {
+    QString name = label;
+    name.remove(QLatin1Char('&'));
+    while (name.endsWith(QStringLiteral("：")) || name.endsWith(QLatin1Char(':'))) name.chop(1);
+    return name;
+}
+
+}  // namespace
+
+template_dialog::template_dialog(unsigned template_id, QWidget* parent) : QDialog(parent) {
+    const dialog_template& layout = *find_dialog_template(template_id);
+    setWindowFlags(frame_flags(layout));
+    QFont font(QString::fromWCharArray(layout.font));
+    font.setPointSize(layout.point_size);
+    setFont(font);
+    setWindowTitle(QString::fromWCharArray(layout.caption));
+    setWindowIcon(app_icon());
+    // Modal from the start: OnInitDialog may show the window before the loop runs.
+    setWindowModality(Qt::ApplicationModal);
+    const QSize base = dialog_base_units(font);
+    setFixedSize(to_pixels(0, 0, layout.cx, layout.cy, base).size());
+    QWidget* pending_label = nullptr;
+    for (int i = 0; i < layout.item_count; ++i) add_control(layout.items[i], base, pending_label);
+}
+
+void template_dialog::add_control(const dialog_item& item, QSize base_units, QWidget*& pending_label) {
+    const QString text = QString::fromWCharArray(item.text ? item.text : L"");
+    QWidget* control = nullptr;
+    QLabel* label = nullptr;
+    switch (item.kind) {
+    case control_kind::push_button:
+    case control_kind::default_button: {
+        auto* button = new QPushButton(text, this);
+        button->setAutoDefault(true);
+        button->setDefault(item.kind == control_kind::default_button);
+        if (item.id == IDOK) connect(button, &QPushButton::clicked, this, &QDialog::accept);
+        if (item.id == IDCANCEL) connect(button, &QPushButton::clicked, this, &QDialog::reject);
+        control = button;
+        break;
+    }
+    case control_kind::check_box: control = new QCheckBox(text, this); break;
+    case control_kind::edit:
+    case control_kind::password_edit: {
+        auto* edit = new QLineEdit(this);
+        if (item.kind == control_kind::password_edit) edit->setEchoMode(QLineEdit::Password);
+        if (auto* caption = qobject_cast<QLabel*>(pending_label)) {
+            caption->setBuddy(edit);
+            edit->setAccessibleName(field_name(caption->text()));
+        }
+        control = edit;
+        break;
+    }
+    case control_kind::icon:
+        label = new QLabel(this);
+        label->setPixmap(app_icon().pixmap(icon_size, icon_size));
+        control = label;
+        break;
+    case control_kind::label:
+        label = new QLabel(text, this);
+        label->setTextFormat(Qt::PlainText);
+        control = label;
+        break;
+    case control_kind::list: control = new CListCtrlCl(this); break;
+    }
+    pending_label = item.kind == control_kind::label ? control : nullptr;
+    QRect geometry = to_pixels(item.x, item.y, item.cx, item.cy, base_units);
+    if (item.kind == control_kind::icon) geometry.setSize({icon_size, icon_size});  // an icon keeps its own size
+    control->setGeometry(geometry);
+    control->setObjectName(QString::number(item.id));
+    control->setFocusPolicy(item.tab_stop ? Qt::StrongFocus : Qt::NoFocus);
+    if (item.tab_stop && !first_tab_stop) first_tab_stop = control;
+}
+
+int template_dialog::exec() {
+    if (OnInitDialog() && first_tab_stop) first_tab_stop->setFocus();
+    return QDialog::exec();
+}
+
+std::wstring template_dialog::text_of(int id) const {
+    const auto* edit = control<QLineEdit>(id);
+    return edit ? edit->text().toStdWString() : std::wstring();
+}
+
+void template_dialog::set_text(int id, const std::wstring& text) {
+    if (auto* edit = control<QLineEdit>(id)) edit->setText(QString::fromStdWString(text));
+}
+
+bool template_dialog::checked(int id) const {
+    const auto* box = control<QCheckBox>(id);
+    return box && box->isChecked();
+}
+
+void template_dialog::set_checked(int id, bool on) {
+    if (auto* box = control<QCheckBox>(id)) box->setChecked(on);
+}
+
+std::optional<std::uint32_t> template_dialog::number_of(int id) {
+    if (const auto number = text_to_unsigned(text_of(id))) return number;
+    show_message_box(this, QString::fromWCharArray(messages::positive_integer), box_icon::exclamation);
+    if (auto* edit = control<QLineEdit>(id)) {
+        edit->setFocus();
+        edit->selectAll();
+    }
+    return std::nullopt;
+}
+
+QMenu* template_dialog::system_menu() {
+    if (auto* menu = findChild<QMenu*>(QStringLiteral("system_menu"), Qt::FindDirectChildrenOnly)) return menu;
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("system_menu"));
+    menu->addAction(QStringLiteral("关闭"), this, &QWidget::close);
+    return menu;
+}
+
+// Every template asks for a fixed frame without minimise or maximise.
+bool template_dialog::event(QEvent* event) {
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::PlatformSurface &&
+        static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() == QPlatformSurfaceEvent::SurfaceCreated)
+        ask_for_fixed_frame(this);
+    return handled;
+}
+
+// Shift+F10 opens the menu as the Menu key does.
+void template_dialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        QWidget* focus = focusWidget() ? focusWidget() : this;
+        system_menu()->exec(focus->mapToGlobal(QPoint(0, focus->height() / 2)));
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void template_dialog::contextMenuEvent(QContextMenuEvent* event) { system_menu()->exec(event->globalPos()); }

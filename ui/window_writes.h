@@ -1,0 +1,55 @@
+// The window's changes to printers: journalled, sent and resent through the engine's printer
+// writes, with each outcome handed to whoever shows it.
+#pragma once
+
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "journal/sqlite_journal.h"
+#include "provisioning/printer_writes.h"
+#include "registry/answer_listener.h"
+
+// What the user reads when a change could not be journalled, and so was not sent.
+QString not_journalled_message(const std::string& reason);
+
+// One per process. The application object opens it once the network is up and closes it at
+// shutdown; the editing dialogs send through it; the main dialog shows the outcomes. Main thread.
+class window_writes : public answer_listener {
+public:
+    static window_writes& instance();
+
+    // Opens the journal VORNEL_JOURNAL or the state folder names (none when it is off) and
+    // listens to the registry's answers. A journal that cannot be used is remembered: every
+    // change is then refused with its reason. `timing`: how long an unanswered request is sent
+    // again before the user is told.
+    void open(resend_timing timing = {});
+    void close();
+
+    // Where each settled write goes; called from the event loop, never from inside a send.
+    void on_settled(std::function<void(const write_outcome&)> show);
+
+    // Sends a checked change of `before`'s parameters to `planned`. The reason when it cannot be
+    // journalled (then nothing is sent).
+    std::optional<std::string> set_parameters(const device_info& before, const device_info& planned,
+                                              const std::wstring& password);
+    std::optional<std::string> change_password(const device_info& before, const std::wstring& old_password,
+                                               const std::wstring& new_password);
+
+    void on_answer(const answer& decoded, const ipv4_bytes& sender) override;
+
+private:
+    window_writes() = default;
+    // Sends what is due, hands out what settled, and sets the timer for the next time.
+    void drive();
+
+    std::unique_ptr<sqlite_journal> journal;
+    std::string problem;
+    std::unique_ptr<printer_writes> writes;
+    std::function<void(const write_outcome&)> show;
+    std::unique_ptr<QTimer> timer;
+};
