@@ -1,17 +1,21 @@
-// Benchmark: the main dialog with N printers. How long the rows take to appear when N
-// discovery answers arrive at once, one paint of the visible rows, a write answer for the last
-// row (found by scanning), and emptying the list for a new search. Offscreen; no network.
+// Benchmark: the printer list with N records. How long the rows take to show when N records
+// are appended at once (insertions and the view's layout), what they add to the resident
+// memory, one paint of the visible rows, a changed record's repaint, and emptying the list.
+// Offscreen; no network, no registry: the records are made beforehand.
+//   list_fill [N]   (20000 by default)
 #include <QApplication>
-#include <QTreeWidget>
+#include <QElapsedTimer>
+
+#include <unistd.h>
 
 #include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
-#include "support/answers.h"
-#include "support/modal.h"
-#include "ui/vornel_dlg.h"
+#include "controls/list_ctrl_cl.h"
+#include "registry/device_info.h"
 
 namespace {
 
@@ -19,10 +23,24 @@ double milliseconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The process's resident memory now, in bytes.
+long resident_bytes() {
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
 device_info numbered(int n) {
-    return printer(1000 + n, {10, static_cast<std::uint8_t>(n >> 16), static_cast<std::uint8_t>(n >> 8),
-                              static_cast<std::uint8_t>(n)},
-                   static_cast<std::uint8_t>(n));
+    device_info d;
+    d.id = 1000 + n;
+    d.ip = {10, static_cast<std::uint8_t>(n >> 16), static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n)};
+    d.mask = {255, 0, 0, 0};
+    d.mac = {0x00, 0x1A, 0x2B, static_cast<std::uint8_t>(n >> 16), static_cast<std::uint8_t>(n >> 8),
+             static_cast<std::uint8_t>(n)};
+    return d;
 }
 
 }  // namespace
@@ -32,38 +50,51 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const int count = argc > 1 ? std::atoi(argv[1]) : 20000;
     QApplication application(argc, argv);
-    std::vector<bytes> answers;
-    for (int n = 0; n < count; ++n) answers.push_back(discovery(numbered(n)));
+    std::vector<device_info> records;
+    records.reserve(static_cast<std::size_t>(count));
+    for (int n = 0; n < count; ++n) records.push_back(numbered(n));
 
-    CVornelDlg dialog;
-    run_modal(dialog, [&] {
-        auto* list = control<QTreeWidget>(dialog, 1005);
-        auto start = std::chrono::steady_clock::now();
-        for (int n = 0; n < count; ++n) deliver(answers[static_cast<std::size_t>(n)], numbered(n).ip);
-        const double listed = milliseconds_since(start);
-        const int rows = list->topLevelItemCount();
+    // As the main dialog sets it up, at the size it has there.
+    CListCtrlCl list;
+    list.InsertCenteredColumn(0, L"打印机ID", 100);
+    list.InsertCenteredColumn(1, L"IP地址", 150);
+    list.InsertCenteredColumn(2, L"MAC地址", 200);
+    list.SetRowHeight(20);
+    list.resize(625, 335);
+    list.show();
+    QApplication::processEvents();
+    int insertions = 0;
+    QObject::connect(&list.model(), &QAbstractItemModel::rowsInserted, [&] { ++insertions; });
 
-        start = std::chrono::steady_clock::now();
-        const QPixmap painted = list->viewport()->grab();
-        const double paint = milliseconds_since(start);
+    const long resident_before = resident_bytes();
+    auto start = std::chrono::steady_clock::now();
+    for (const device_info& record : records) list.model().append(&record);
+    while (list.model().rowCount() < count) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QApplication::processEvents();  // the view's layout of the new rows
+    const double listed = milliseconds_since(start);
+    const long resident_added = resident_bytes() - resident_before;
 
-        device_info moved = numbered(count - 1);
-        moved.ip = {10, 200, 0, 1};
-        start = std::chrono::steady_clock::now();
-        deliver(datagram(write_command, item_parameters, parameters_length, moved.id, block_of(moved)),
-                numbered(count - 1).ip);
-        const double update = milliseconds_since(start);
+    start = std::chrono::steady_clock::now();
+    const QPixmap painted = list.viewport()->grab();
+    const double paint = milliseconds_since(start);
 
-        start = std::chrono::steady_clock::now();
-        list->clear();
-        device_manager::instance().clear();
-        const double cleared = milliseconds_since(start);
+    records.back().ip = {10, 200, 0, 1};
+    start = std::chrono::steady_clock::now();
+    list.model().updated(&records.back());
+    QApplication::processEvents();
+    const double update = milliseconds_since(start);
 
-        std::printf("%d printers: listed in %.1f ms (%.2f us each), %d rows\n", count, listed, listed * 1000 / count,
-                    rows);
-        std::printf("one paint of the visible rows: %.2f ms (%dx%d)\n", paint, painted.width(), painted.height());
-        std::printf("write answer for the last row: %.2f ms\n", update);
-        std::printf("emptying the list and the registry: %.1f ms\n", cleared);
-    });
+    start = std::chrono::steady_clock::now();
+    list.model().clear();
+    QApplication::processEvents();
+    const double cleared = milliseconds_since(start);
+
+    std::printf("%d printers: listed in %.1f ms (%.2f us each), %d rows in %d insertions\n", count, listed,
+                listed * 1000 / count, count, insertions);
+    std::printf("resident memory: %.1f MiB more (%.0f bytes each)\n", static_cast<double>(resident_added) / (1 << 20),
+                static_cast<double>(resident_added) / count);
+    std::printf("one paint of the visible rows: %.2f ms (%dx%d)\n", paint, painted.width(), painted.height());
+    std::printf("a changed record's row repainted: %.2f ms\n", update);
+    std::printf("emptying the list: %.1f ms\n", cleared);
     return 0;
 }

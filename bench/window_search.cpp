@@ -3,11 +3,11 @@
 // or a second passes without a new one. Run inside scripts/in-netns.
 //   window_search N
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QEventLoop>
 #include <QPushButton>
 #include <QTimer>
-#include <QTreeWidget>
 
 #include <chrono>
 #include <clocale>
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     std::uint32_t drops = 0;
     long search_cpu = 0;
     run_program(app, [&](CVornelDlg& dialog) {
-        QTreeWidget* list = printer_list(dialog);
+        QAbstractItemView* list = printer_list(dialog);  // whatever view the dialog lists with
         const long cpu_at_start = cpu_us();
         const auto start = clock_type::now();
         auto last = start;
@@ -41,11 +41,11 @@ int main(int argc, char** argv) {
         QEventLoop loop;
         QTimer check;
         QObject::connect(&check, &QTimer::timeout, [&] {
-            if (list->topLevelItemCount() >= expected || clock_type::now() - last >= std::chrono::seconds(1)) loop.quit();
+            if (list->model()->rowCount() >= expected || clock_type::now() - last >= std::chrono::seconds(1)) loop.quit();
         });
         check.start(10);
         loop.exec();
-        listed = list->topLevelItemCount();
+        listed = list->model()->rowCount();
         last_ms = std::chrono::duration<double, std::milli>(last - start).count();
         search_cpu = cpu_us() - cpu_at_start;
         drops = net_service::instance().drops();

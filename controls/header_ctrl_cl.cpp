@@ -1,15 +1,13 @@
-// The header's layout handler.
+// The printer list's header: fixed sections, centred titles, a scaled height.
 #include "controls/header_ctrl_cl.h"
 
-BEGIN_MESSAGE_MAP(CHeaderCtrlCl, CHeaderCtrl)
-    ON_MESSAGE(HDM_LAYOUT, &CHeaderCtrlCl::OnHeaderLayout)
-END_MESSAGE_MAP()
+CHeaderCtrlCl::CHeaderCtrlCl(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+    setDefaultAlignment(Qt::AlignCenter);
+    setStretchLastSection(false);
+    setSectionsMovable(false);
+}
 
-LRESULT CHeaderCtrlCl::OnHeaderLayout(WPARAM, LPARAM lParam) {
-    const LRESULT result = DefWindowProc(HDM_LAYOUT, 0, lParam);
-    auto* layout = reinterpret_cast<HDLAYOUT*>(lParam);
-    const int height = static_cast<int>(m_heightScale * static_cast<float>(layout->pwpos->cy));
-    layout->pwpos->cy = height;
-    layout->prc->top = height;
-    return result;
+QSize CHeaderCtrlCl::sizeHint() const {
+    const QSize natural = QHeaderView::sizeHint();
+    return {natural.width(), static_cast<int>(m_heightScale * static_cast<float>(natural.height()))};
 }

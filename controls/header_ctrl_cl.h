@@ -1,21 +1,20 @@
-// CHeaderCtrlCl: the header of the coloured list. It keeps the per-column alignment codes
-// that the list's drawing reads and scales the header's height when the header is laid
-// out; the header is painted by the platform as usual.
+// CHeaderCtrlCl: the header of the printer list.
 #pragma once
 
-#include <string>
+#include <QHeaderView>
+#include <QString>
 
-#include "platform/list_ctrl.h"
-
-class CHeaderCtrlCl : public CHeaderCtrl {
+// The printer list's header, made and owned by CListCtrlCl. It keeps the per-column alignment
+// codes its cells are drawn with and scales its natural height; it paints as Qt's standard
+// header, every title centred.
+class CHeaderCtrlCl : public QHeaderView {
 public:
-    // One code per column in insertion order: '0' left, '1' centre, '2' right.
-    std::wstring m_alignCodes;
+    explicit CHeaderCtrlCl(QWidget* parent = nullptr);
+
+    // The style's natural header height times m_heightScale, truncated.
+    QSize sizeHint() const override;
+
+    // One code per column in insertion order: '0' left, '1' centre, '2' right; others centre.
+    QString m_alignCodes;
     float m_heightScale = 1.0f;
-
-    // HDM_LAYOUT: the platform's layout with the height scaled; the rectangle's top
-    // becomes the new height.
-    LRESULT OnHeaderLayout(WPARAM wParam, LPARAM lParam);
-
-    DECLARE_MESSAGE_MAP()
 };

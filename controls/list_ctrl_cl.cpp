@@ -1,118 +1,101 @@
-// Drawing, measuring and column insertion of the coloured list.
+// The printer list's view: set-up, columns, row height, keyboard, focus frame and selection.
 #include "controls/list_ctrl_cl.h"
 
-#include <optional>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QPainter>
 
-namespace {
+#include <algorithm>
 
-std::optional<COLORREF> column_color(const std::vector<CellColor>& colors, int column) {
-    for (const CellColor& entry : colors)
-        if (entry.column == column) return entry.color;
-    return std::nullopt;
+#include "controls/list_cell_delegate.h"
+
+CListCtrlCl::CListCtrlCl(QWidget* parent)
+    : QTreeView(parent), m_headerCtrl(*new CHeaderCtrlCl(this)), m_model(new printer_list_model(this)) {
+    setHeader(&m_headerCtrl);
+    setModel(m_model);
+    setItemDelegate(new list_cell_delegate(*this));
+    setRootIsDecorated(false);
+    setIndentation(0);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAccessibleName(QStringLiteral("打印机列表"));
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid()) emit row_activated(index.row());
+    });
 }
 
-std::optional<COLORREF> cell_color(const std::vector<CellColor>& colors, int row, int column) {
-    for (const CellColor& entry : colors)
-        if (entry.column == column && entry.row == row) return entry.color;
-    return std::nullopt;
-}
-
-UINT alignment_flag(const std::wstring& codes, int column) {
-    const wchar_t code = static_cast<std::size_t>(column) < codes.size() ? codes[static_cast<std::size_t>(column)] : L'\0';
-    if (code == L'0') return DT_LEFT;
-    if (code == L'2') return DT_RIGHT;
-    return DT_CENTER;
-}
-
-}  // namespace
-
-BEGIN_MESSAGE_MAP(CListCtrlCl, CListCtrl)
-    ON_WM_MEASUREITEM()
-    ON_WM_MEASUREITEM_REFLECT()
-END_MESSAGE_MAP()
-
-void CListCtrlCl::PreSubclassWindow() {
-    ModifyStyle(0, LVS_OWNERDRAWFIXED);
-    CListCtrl::PreSubclassWindow();
-    m_headerCtrl.SubclassWindow(GetHeaderCtrl());
-}
-
-int CListCtrlCl::InsertCenteredColumn(int index, const wchar_t* title, int width) {
-    m_headerCtrl.m_alignCodes += L'1';
-    return InsertColumn(index, title, LVCFMT_CENTER, width, -1);
+int CListCtrlCl::InsertCenteredColumn(int index, std::wstring_view title, int width) {
+    m_headerCtrl.m_alignCodes += u'1';
+    const int column = m_model->insert_column(index, QString::fromWCharArray(title.data(), static_cast<int>(title.size())));
+    if (column >= 0 && width >= 0) setColumnWidth(column, width);
+    return column;
 }
 
 void CListCtrlCl::SetRowHeight(int height) {
     m_rowHeight = height;
-    RECT rect;
-    GetWindowRect(&rect);
-    WINDOWPOS position{m_hWnd,
-                       nullptr,
-                       0,
-                       0,
-                       static_cast<int>(rect.right - rect.left),
-                       static_cast<int>(rect.bottom - rect.top),
-                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER};
-    SendMessage(WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
+    doItemsLayout();
 }
 
-void CListCtrlCl::OnMeasureItem(int nIDCtl, MEASUREITEMSTRUCT* lpMeasureItemStruct) {
-    CListCtrl::OnMeasureItem(nIDCtl, lpMeasureItemStruct);
+std::vector<int> CListCtrlCl::selected_rows() const {
+    std::vector<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows()) rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
-void CListCtrlCl::MeasureItem(MEASUREITEMSTRUCT* lpMeasureItemStruct) {
-    if (m_rowHeight > 0) lpMeasureItemStruct->itemHeight = static_cast<UINT>(m_rowHeight);
+const device_info* CListCtrlCl::first_selected_record() const {
+    const std::vector<int> rows = selected_rows();
+    return rows.empty() ? nullptr : m_model->record(rows.front());
 }
 
-void CListCtrlCl::DrawItem(DRAWITEMSTRUCT* lpDrawItemStruct) {
-    CDC* dc = CDC::FromHandle(lpDrawItemStruct->hDC);
-    const int item = static_cast<int>(lpDrawItemStruct->itemID);
-    const bool selected = lpDrawItemStruct->itemState & ODS_SELECTED;
-    LVCOLUMNW column{};
-    column.mask = LVCF_FMT | LVCF_WIDTH;
-    for (int i = 0; SendMessage(LVM_GETCOLUMNW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column)); ++i) {
-        RECT label;
-        if (!GetSubItemRect(item, i, LVIR_LABEL, label)) continue;
-        wchar_t text[256] = {};
-        LVITEMW cell{};
-        cell.mask = LVIF_TEXT | LVIF_PARAM;
-        cell.iItem = item;
-        cell.iSubItem = i;
-        cell.pszText = text;
-        cell.cchTextMax = 256;
-        SendMessage(LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&cell));
-
-        RECT fill = label;
-        if (i == 0) fill.left -= 2;
-        if (selected) {
-            dc->FillSolidRect(&fill, GetSysColor(COLOR_HIGHLIGHT));
-        } else {
-            dc->FillSolidRect(&fill, static_cast<COLORREF>(SendMessage(LVM_GETBKCOLOR)));
-            if (const auto color = column_color(m_columnBackColors, i)) dc->FillSolidRect(&fill, *color);
-            if (const auto color = cell_color(m_cellBackColors, item, i)) dc->FillSolidRect(&fill, *color);
-        }
-
-        dc->SelectStockObject(DEFAULT_GUI_FONT);
-        const UINT alignment = alignment_flag(m_headerCtrl.m_alignCodes, i);
-        // Centred by the default GUI font's height, not the cell font's.
-        TEXTMETRICW metrics{};
-        dc->GetTextMetrics(&metrics);
-        const long offset = ((label.bottom - label.top) - metrics.tmHeight) / 2;
-        label.top += offset;
-        label.bottom += offset;
-
-        // A selected row keeps the system's highlight text colour so that it stays readable.
-        COLORREF text_color = m_cellTextColor;
-        if (const auto color = column_color(m_columnTextColors, i)) text_color = *color;
-        if (const auto color = cell_color(m_cellTextColors, item, i)) text_color = *color;
-        dc->SetTextColor(selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : text_color);
-
-        CFont font;
-        font.CreateFontW(m_cellFontHeight, m_cellFontWidth, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"宋体");
-        dc->SelectObject(&font);
-        DrawTextW(lpDrawItemStruct->hDC, text, -1, &label, alignment);
-        dc->SelectStockObject(SYSTEM_FONT);
-        font.DeleteObject();
+// The frame around the view turns the highlight colour while the list has the keyboard
+// focus, so that focus shows even with no current row; the cells keep their look.
+bool CListCtrlCl::event(QEvent* event) {
+    const bool handled = QTreeView::event(event);
+    if (event->type() == QEvent::Paint && hasFocus() && frameWidth() > 0) {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::Active, QPalette::Highlight));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
+    return handled;
+}
+
+void CListCtrlCl::keyPressEvent(QKeyEvent* event) {
+    const QModelIndex current = currentIndex();
+    const bool menu_key =
+        event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (menu_key) {
+        request_context_menu(event->modifiers());
+        event->accept();
+        return;
+    }
+    // Accepted, so that the dialog's default button does not take the key as well.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && current.isValid()) {
+        emit row_activated(current.row());
+        event->accept();
+        return;
+    }
+    // Focus from the keyboard makes the first row current without selecting it: the first Down
+    // selects that row instead of the next. Generally, Down with nothing selected selects the
+    // current row.
+    if (event->key() == Qt::Key_Down && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        current.isValid() && !selectionModel()->hasSelection()) {
+        setCurrentIndex(current);
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+// Sent to the viewport like a right click, so that the parent gets either in the same way.
+void CListCtrlCl::request_context_menu(Qt::KeyboardModifiers modifiers) {
+    const QModelIndex current = currentIndex();
+    const QPoint position = current.isValid() ? visualRect(current).center() : QPoint(0, 0);
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, position, viewport()->mapToGlobal(position), modifiers);
+    QApplication::sendEvent(viewport(), &request);
 }

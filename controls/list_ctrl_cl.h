@@ -1,47 +1,69 @@
-// CListCtrlCl: the printer list of the main dialog. An owner-drawn report list that paints
-// every cell itself (fill, text colour, its own cell font, per-column alignment, vertical
-// centring), gives its rows a fixed height on request, and owns the header that keeps the
-// alignment codes. The main dialog binds it to its list-view control.
+// CListCtrlCl: the printer list of the main dialog, a view over printer_list_model.
 #pragma once
 
+#include <QColor>
+#include <QTreeView>
+
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "controls/header_ctrl_cl.h"
-#include "platform/gdi.h"
-#include "platform/list_ctrl.h"
+#include "controls/printer_list_model.h"
 
 struct CellColor {
     std::int32_t row;  // looked at only in the by-cell lists
     std::int32_t column;
-    COLORREF color;
+    QColor color;
 };
 
-class CListCtrlCl : public CListCtrl {
-public:
-    // Records the column's code ('1') in the header and inserts a centred column; the new
-    // column's index, or -1.
-    int InsertCenteredColumn(int index, const wchar_t* title, int width);
-    // Rows get `height` pixels from the next measure request, which this call brings about.
-    void SetRowHeight(int height);
-    void MeasureItem(MEASUREITEMSTRUCT* lpMeasureItemStruct);
-    void DrawItem(DRAWITEMSTRUCT* lpDrawItemStruct) override;
+// The main dialog's list of printers: a flat, row-selecting view (several rows with Shift and
+// Ctrl) that owns its model, the delegate painting every cell and its header. The main dialog
+// makes it, inserts the columns, feeds the model from the registry's notifications, and
+// listens for row_activated. A context-menu request (right button, the Menu key, Shift+F10)
+// is left to the parent, as a QContextMenuEvent.
+class CListCtrlCl : public QTreeView {
+    Q_OBJECT
 
-    CHeaderCtrlCl m_headerCtrl;
-    int m_rowHeight = 0;  // 0 or less: the platform's height
+public:
+    explicit CListCtrlCl(QWidget* parent = nullptr);
+
+    // Records the column's code ('1') in the header and inserts a centred column `width`
+    // pixels wide (negative: the header's default); the new column's index, or -1.
+    int InsertCenteredColumn(int index, std::wstring_view title, int width);
+    // Rows become `height` pixels high; 0 or less: the style's height.
+    void SetRowHeight(int height);
+
+    // The list's own model; QAbstractItemView::model(), through a base pointer, is the same object.
+    printer_list_model& model() { return *m_model; }
+    const printer_list_model& model() const { return *m_model; }
+    // The selected rows, ascending.
+    std::vector<int> selected_rows() const;
+    // The record of the first selected row, or nullptr.
+    const device_info* first_selected_record() const;
+
+    CHeaderCtrlCl& m_headerCtrl;
+    int m_rowHeight = 0;  // 0 or less: the style's height
     // Colour overrides, searched from the front; nothing in the program adds entries.
     std::vector<CellColor> m_columnBackColors;
     std::vector<CellColor> m_cellBackColors;
     std::vector<CellColor> m_columnTextColors;
     std::vector<CellColor> m_cellTextColors;
-    COLORREF m_cellTextColor = RGB(0, 0, 0);
+    QColor m_cellTextColor = Qt::black;
     int m_cellFontHeight = 12;
     int m_cellFontWidth = 0;
 
-protected:
-    // Makes the list owner-drawn and attaches the header.
-    void PreSubclassWindow() override;
-    void OnMeasureItem(int nIDCtl, MEASUREITEMSTRUCT* lpMeasureItemStruct);
+signals:
+    // Enter on the current row, or a double click on a row.
+    void row_activated(int row);
 
-    DECLARE_MESSAGE_MAP()
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // Sends a keyboard context-menu event at the current row, which the parent receives.
+    void request_context_menu(Qt::KeyboardModifiers modifiers);
+
+    printer_list_model* m_model;
 };

@@ -1,0 +1,106 @@
+// The printer list's cell painting: fill, text colour, cell font, alignment and offset.
+#include "controls/list_cell_delegate.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+#include <optional>
+
+#include "controls/list_ctrl_cl.h"
+
+namespace {
+
+std::optional<QColor> column_color(const std::vector<CellColor>& colors, int column) {
+    for (const CellColor& entry : colors)
+        if (entry.column == column) return entry.color;
+    return std::nullopt;
+}
+
+std::optional<QColor> cell_color(const std::vector<CellColor>& colors, int row, int column) {
+    for (const CellColor& entry : colors)
+        if (entry.column == column && entry.row == row) return entry.color;
+    return std::nullopt;
+}
+
+Qt::Alignment horizontal_alignment(const QString& codes, int column) {
+    const QChar code = column >= 0 && column < codes.size() ? codes[column] : QChar();
+    if (code == u'0') return Qt::AlignLeft;
+    if (code == u'2') return Qt::AlignRight;
+    return Qt::AlignHCenter;
+}
+
+}  // namespace
+
+list_cell_delegate::list_cell_delegate(CListCtrlCl& list) : QStyledItemDelegate(&list), m_list(list) {}
+
+QFont list_cell_delegate::cell_font(const QString& face, int height, int width) {
+    QFont font(face);
+    if (height < 0) {
+        font.setPixelSize(-height);
+    } else {
+        const int cell = height > 0 ? height : 12;
+        font.setPixelSize(cell);
+        const int measured = QFontMetrics(font).height();
+        if (measured > cell) font.setPixelSize(std::max(1, cell * cell / measured));
+    }
+    if (width > 0) {
+        const int natural = QFontMetrics(font).averageCharWidth();
+        if (natural > 0) font.setStretch(std::clamp(100 * width / natural, 1, 4000));
+    }
+    return font;
+}
+
+int list_cell_delegate::default_gui_font_height() {
+    static const int height = QFontMetrics(cell_font(QStringLiteral("MS Shell Dlg"), 13, 0)).height();
+    return height;
+}
+
+const QFont& list_cell_delegate::current_cell_font() const {
+    const std::pair key{m_list.m_cellFontHeight, m_list.m_cellFontWidth};
+    if (m_cellFontKey != key) {
+        m_cellFont = cell_font(QStringLiteral("宋体"), key.first, key.second);
+        m_cellFontKey = key;
+    }
+    return m_cellFont;
+}
+
+void list_cell_delegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const int row = index.row();
+    const int column = index.column();
+    const bool selected = option.state & QStyle::State_Selected;
+
+    QColor fill;
+    if (selected) {
+        fill = option.palette.color(QPalette::Active, QPalette::Highlight);
+    } else {
+        fill = m_list.viewport()->palette().color(QPalette::Base);
+        if (const auto color = column_color(m_list.m_columnBackColors, column)) fill = *color;
+        if (const auto color = cell_color(m_list.m_cellBackColors, row, column)) fill = *color;
+    }
+    painter->fillRect(option.rect, fill);
+
+    // A selected row keeps the highlight text colour so that it stays readable.
+    QColor text_color = m_list.m_cellTextColor;
+    if (const auto color = column_color(m_list.m_columnTextColors, column)) text_color = *color;
+    if (const auto color = cell_color(m_list.m_cellTextColors, row, column)) text_color = *color;
+    if (selected) text_color = option.palette.color(QPalette::Active, QPalette::HighlightedText);
+
+    // Centred by the default GUI font's height, not the cell font's.
+    QRect label = option.rect;
+    if (column == 0) label.setLeft(label.left() + first_label_indent);
+    label.translate(0, (label.height() - default_gui_font_height()) / 2);
+
+    painter->save();
+    painter->setFont(current_cell_font());
+    painter->setPen(text_color);
+    painter->drawText(label, static_cast<int>(horizontal_alignment(m_list.m_headerCtrl.m_alignCodes, column) | Qt::AlignTop),
+                      index.data(Qt::DisplayRole).toString().left(max_text_length));
+    painter->restore();
+}
+
+QSize list_cell_delegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (m_list.m_rowHeight > 0) size.setHeight(m_list.m_rowHeight);
+    return size;
+}

@@ -1,0 +1,41 @@
+// list_cell_delegate: paints and sizes the printer list's cells.
+#pragma once
+
+#include <QFont>
+#include <QStyledItemDelegate>
+
+#include <optional>
+#include <utility>
+
+class CListCtrlCl;
+
+// Paints every cell of a CListCtrlCl by the list's own rules: the cell's fill (highlight,
+// background, by-column then by-cell overrides), its text colour, its own cell font, the
+// header's alignment code, a vertical offset from the default GUI font, text cut at 255
+// characters; no focus rectangle, grid, icon or check box. Rows are the list's m_rowHeight
+// high when it is positive. Made and owned by the list, which it reads at every paint.
+class list_cell_delegate : public QStyledItemDelegate {
+public:
+    explicit list_cell_delegate(CListCtrlCl& list);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // The cell font for a CreateFont-style height and width: a positive height is the cell
+    // height (ascent plus descent), a negative one the character height, 0 the default 12; a
+    // positive width is the average character width.
+    static QFont cell_font(const QString& face, int height, int width);
+    // The height of the font cell texts are centred by: the dialog font, 13 pixels a cell.
+    static int default_gui_font_height();
+
+    static constexpr int first_label_indent = 2;  // column 0's text starts this far in
+    static constexpr int max_text_length = 255;
+
+private:
+    const QFont& current_cell_font() const;
+
+    const CListCtrlCl& m_list;
+    // The cell font for the list's current height and width, made again when they change.
+    mutable QFont m_cellFont;
+    mutable std::optional<std::pair<int, int>> m_cellFontKey;
+};
