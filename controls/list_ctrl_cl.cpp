@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -24,9 +25,12 @@ CListCtrlCl::CListCtrlCl(QWidget* parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setAccessibleName(QStringLiteral("打印机列表"));
-    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (index.isValid()) emit row_activated(index.row());
-    });
+}
+
+// Any double click in the list, on a row or below the rows: the dialog acts on the selection.
+void CListCtrlCl::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTreeView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton) emit row_activated(indexAt(event->position().toPoint()).row());
 }
 
 int CListCtrlCl::InsertCenteredColumn(int index, std::wstring_view title, int width) {
@@ -67,17 +71,15 @@ bool CListCtrlCl::event(QEvent* event) {
 
 void CListCtrlCl::keyPressEvent(QKeyEvent* event) {
     const QModelIndex current = currentIndex();
-    const bool menu_key =
-        event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
-    if (menu_key) {
+    // The Menu key is the platform's: it arrives as a context menu event of its own.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
         request_context_menu(event->modifiers());
         event->accept();
         return;
     }
-    // Accepted, so that the dialog's default button does not take the key as well.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && current.isValid()) {
-        emit row_activated(current.row());
-        event->accept();
+    // Enter is the dialog's: its default button (搜索打印机) takes it, as it did in the list it replaces.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->ignore();
         return;
     }
     // Focus from the keyboard makes the first row current without selecting it: the first Down

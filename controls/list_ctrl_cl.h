@@ -54,12 +54,13 @@ public:
     int m_cellFontWidth = 0;
 
 signals:
-    // Enter on the current row, or a double click on a row.
+    // A double click in the list: on a row (its index) or below the rows (-1).
     void row_activated(int row);
 
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     // Sends a keyboard context-menu event at the current row, which the parent receives.

@@ -36,7 +36,7 @@ CVornelDlg::CVornelDlg(QWidget* parent)
     connect(control<QPushButton>(IDC_SET_PRINTER), &QPushButton::clicked, this, &CVornelDlg::OnSetPrinterClicked);
     connect(control<QPushButton>(IDC_CHANGE_PASSWORD), &QPushButton::clicked, this,
             &CVornelDlg::OnChangePasswordClicked);
-    connect(m_printerList, &QAbstractItemView::doubleClicked, this, &CVornelDlg::OnSetPrinterClicked);
+    connect(m_printerList, &CListCtrlCl::row_activated, this, &CVornelDlg::OnSetPrinterClicked);
     control(IDC_SEARCH)->setToolTip(QStringLiteral("清空列表，在本机所有网络上重新搜索打印机"));
     control(IDC_SET_PRINTER)->setToolTip(QStringLiteral("修改所选打印机的ID、IP地址、子网掩码、网关、MAC地址和DHCP（也可双击该行）"));
     control(IDC_CHANGE_PASSWORD)->setToolTip(QStringLiteral("修改所选打印机的密码"));
@@ -100,9 +100,10 @@ void CVornelDlg::OnSearchClicked() {
 }
 
 device_info* CVornelDlg::selected_record() {
-    device_info* device = m_printerList->first_selected_record();
+    const device_info* device = m_printerList->first_selected_record();
     if (!device) show_message_box(this, QString::fromWCharArray(messages::no_printer_selected), box_icon::none);
-    return device;
+    // The list only shows the record; the registry lets the dialogs keep a password in it.
+    return const_cast<device_info*>(device);
 }
 
 void CVornelDlg::OnSetPrinterClicked() {

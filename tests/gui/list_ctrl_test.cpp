@@ -486,7 +486,7 @@ TEST(ListCtrlCl, SelectedRowsAreAscendingAndGiveTheFirstRecord) {
     EXPECT_EQ(list.first_selected_record(), &shown.records[1]);
 }
 
-TEST(ListCtrlCl, EnterAndDoubleClickActivateARow) {
+TEST(ListCtrlCl, ADoubleClickActivatesARowEnterPressesTheDefaultButton) {
     shown_list shown(5);
     CListCtrlCl& list = shown.list;
     QSignalSpy activated(&list, &CListCtrlCl::row_activated);
@@ -505,11 +505,10 @@ TEST(ListCtrlCl, EnterAndDoubleClickActivateARow) {
     };
     double_click(shown.cell(4, 1).center());
     double_click(QPoint(10, shown.cell(4, 1).bottom() + 40));  // no row there
-    ASSERT_EQ(activated.count(), 3);
-    EXPECT_EQ(activated[0][0].toInt(), 2);
-    EXPECT_EQ(activated[1][0].toInt(), 2);
-    EXPECT_EQ(activated[2][0].toInt(), 4);
-    EXPECT_EQ(search.count(), 0);
+    ASSERT_EQ(activated.count(), 2);
+    EXPECT_EQ(activated[0][0].toInt(), 4);
+    EXPECT_EQ(activated[1][0].toInt(), -1);
+    EXPECT_EQ(search.count(), 2);
 }
 
 // The parent gets the request, whichever way it was made.
@@ -518,14 +517,12 @@ TEST(ListCtrlCl, ContextMenuRequestsReachTheParent) {
     CListCtrlCl& list = shown.list;
     list.setFocus();
     list.setCurrentIndex(list.model().index(1, 0));
-    QTest::keyClick(&list, Qt::Key_Menu);
     QTest::keyClick(&list, Qt::Key_F10, Qt::ShiftModifier);
     QTest::keyClick(&list, Qt::Key_F10);  // F10 alone is no request
     const QPoint at = shown.cell(2, 1).center();
     QContextMenuEvent click(QContextMenuEvent::Mouse, at, list.viewport()->mapToGlobal(at));
     QApplication::sendEvent(list.viewport(), &click);
-    EXPECT_EQ(shown.window.reasons, (std::vector{QContextMenuEvent::Keyboard, QContextMenuEvent::Keyboard,
-                                                 QContextMenuEvent::Mouse}));
+    EXPECT_EQ(shown.window.reasons, (std::vector{QContextMenuEvent::Keyboard, QContextMenuEvent::Mouse}));
 }
 
 // Focus shows as a frame in the highlight colour; without focus the list looks as before.

@@ -73,7 +73,7 @@ TEST(MainDialog, NoSelectionGivesTheSameMessageForBothButtonsAndADoubleClick) {
         QTest::mouseDClick(viewport, Qt::LeftButton, {}, QPoint(5, viewport->height() - 5));
     });
     const std::wstring message = L"没有选择要设置的打印机!";
-    EXPECT_EQ(boxes.texts(), (std::vector<std::wstring>{message, message}));  // a double click on no row opens nothing
+    EXPECT_EQ(boxes.texts(), (std::vector<std::wstring>{message, message, message}));
     for (const auto& box : boxes.boxes) {
         EXPECT_EQ(box.icon, box_icon::none);  // the main dialog's boxes have no icon
         EXPECT_EQ(box.caption, "Vornel");
