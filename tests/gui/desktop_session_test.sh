@@ -254,7 +254,8 @@ check "the printer list has an accessible name" a11y list-name
 check "搜索打印机, 设置打印机 and 修改密码 have descriptions (tooltips)" a11y descriptions 搜索打印机 设置打印机 修改密码
 shot main
 
-# Tab to the list, Down selects its first row, Enter opens the parameter dialog on it.
+# Tab to the list, Down selects its first row, 设置打印机 opens the parameter dialog on it (Enter
+# in the list is the default button's, 搜索打印机, as it always was).
 check "Tab reaches the list" a11y focus list
 key Down
 chosen_ip=''
@@ -267,17 +268,9 @@ else
   fail "Down in the list selects the first row: $selection"
 fi
 before=$(toplevels)
-key Return
+a11y focus 设置打印机 >/dev/null && key space
 param=$(wait_for_window 参数设置)
-verdict "Enter on the selected row opens 参数设置" $? "nothing opened within $timeout s"
-if [ -z "$param" ]; then
-  # The rest still has something to look at: the button opens it as well.
-  a11y rows "${ips[@]}" >/dev/null && a11y focus list >/dev/null && key Down
-  chosen_ip=$(a11y selected) && chosen_ip=$(tail -n 1 <<<"$chosen_ip" | cut -f 2) || chosen_ip=''
-  a11y focus 设置打印机 >/dev/null && key space
-  param=$(wait_for_window 参数设置)
-  verdict "设置打印机 opens 参数设置" $? "nothing opened within $timeout s"
-fi
+verdict "设置打印机 opens 参数设置" $? "nothing opened within $timeout s"
 if [ -n "$param" ]; then
   check_frame 参数设置 "$param"
   out=''
