@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "res/version.h"
-#include "platform/process.h"
+#include "protocol/standard_descriptors.h"
 #include "platform/win_app.h"
 #include "ui/vornel_app.h"
 

@@ -4,7 +4,6 @@
 #include "provisioning/entry_checks.h"
 #include "protocol/secrets.h"
 #include "platform/message_box.h"
-#include "platform/process.h"
 #include "protocol/text_forms.h"
 #include "provisioning/messages.h"
 #include "res/resource.h"

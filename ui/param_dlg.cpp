@@ -6,7 +6,6 @@
 #include "protocol/secrets.h"
 #include "protocol/text_forms.h"
 #include "platform/message_box.h"
-#include "platform/process.h"
 #include "provisioning/messages.h"
 #include "res/resource.h"
 #include "ui/window_journal.h"

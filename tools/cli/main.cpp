@@ -11,7 +11,7 @@
 
 #include "commands.h"
 #include "platform/console_app.h"
-#include "platform/process.h"
+#include "protocol/standard_descriptors.h"
 #include "res/version.h"
 
 namespace {
