@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "net/event_loop.h"
 #include "platform/gdi.h"
-#include "platform/message_loop.h"
 #include "platform/resources.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "net/dispatch_center.h"
-#include "platform/message_loop.h"
+#include "net/event_loop.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ protected:
         sendto(sender, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&address), sizeof address);
     }
     void wait_for(std::size_t count) {
-        for (int i = 0; i < 300 && receiver.read.size() < count; ++i) run_message_loop(10ms);
+        for (int i = 0; i < 300 && receiver.read.size() < count; ++i) run_event_loop(10ms);
     }
 
     dispatch_center& center = dispatch_center::instance();
@@ -85,7 +85,7 @@ protected:
 TEST_F(SocketQueue, EveryDatagramOneMessageInOrderWithTheSameErrors) {
     std::vector<int> expected;
     for (int i = 0; i < 3000; ++i) {
-        if (i % 250 == 0) run_message_loop(1ms);  // read in between, so that a small receive buffer loses none
+        if (i % 250 == 0) run_event_loop(1ms);  // read in between, so that a small receive buffer loses none
         if (i == 700) {
             send_number(i, 513);  // longer than the reader's buffer: an error, and lost
             expected.push_back(-1);
@@ -98,7 +98,7 @@ TEST_F(SocketQueue, EveryDatagramOneMessageInOrderWithTheSameErrors) {
         }
     }
     wait_for(expected.size());
-    run_message_loop(20ms);  // nothing more may come
+    run_event_loop(20ms);  // nothing more may come
     EXPECT_EQ(receiver.read, expected);
     EXPECT_EQ(receiver.queue->drops(), 0u);
 }
@@ -106,7 +106,7 @@ TEST_F(SocketQueue, EveryDatagramOneMessageInOrderWithTheSameErrors) {
 TEST_F(SocketQueue, ANestedLoopReadsTheNextDatagramsFromTheSameQueue) {
     bool nested_done = false;
     receiver.on_first = [&] {
-        run_message_loop(100ms);  // a message box's loop, say
+        run_event_loop(100ms);  // a message box's loop, say
         nested_done = true;
     };
     for (int i = 0; i < 200; ++i) send_number(i);
@@ -121,7 +121,7 @@ TEST_F(SocketQueue, ClosingDropsTheQueueAndWhatWasPostedForIt) {
     receiver.on_first = [&] { receiver.queue.reset(); };
     for (int i = 0; i < 50; ++i) send_number(i);
     wait_for(50);
-    run_message_loop(20ms);
+    run_event_loop(20ms);
     ASSERT_FALSE(receiver.read.empty());
     EXPECT_EQ(receiver.read[0], 0);
     for (std::size_t i = 1; i < receiver.read.size(); ++i) EXPECT_EQ(receiver.read[i], -1) << "message " << i;

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/message_loop.h"
+#include "net/event_loop.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ TEST_F(DispatchCenter, PostedMessagesArriveFromTheEventLoopUntilTheWindowIsDestr
     const std::uint32_t number = center.register_reactor(&a);
     EXPECT_TRUE(PostMessage(center.m_hWnd, number, 1, 2));
     EXPECT_TRUE(a.calls.empty());  // queued, not called
-    run_message_loop(std::chrono::milliseconds(50));
+    run_event_loop(std::chrono::milliseconds(50));
     EXPECT_EQ(a.calls.size(), 1u);
 
     const HWND old = center.m_hWnd;
@@ -100,7 +100,7 @@ TEST_F(DispatchCenter, PostedMessagesArriveFromTheEventLoopUntilTheWindowIsDestr
     EXPECT_TRUE(center.DestroyWindow());
     EXPECT_EQ(center.m_hWnd, nullptr);
     EXPECT_FALSE(PostMessage(old, number, 5, 6));
-    run_message_loop(std::chrono::milliseconds(50));
+    run_event_loop(std::chrono::milliseconds(50));
     EXPECT_EQ(a.calls.size(), 1u);  // the message queued before destruction went with the window
 }
 
