@@ -108,6 +108,22 @@ TEST(NetworkSession, TheSocketIsNeverDescriptorZeroEvenWithStandardInputClosed) 
     close(saved);
 }
 
+TEST(NetworkSession, ASecondSessionDoesNotOpenAndLeavesTheFirstWorking) {
+    const network_session first;
+    ASSERT_TRUE(first.opened());
+    const int socket = net_service::instance().udp_socket;
+    {
+        const network_session second;
+        EXPECT_FALSE(second.opened());
+        EXPECT_EQ(net_service::instance().udp_socket, socket);
+    }
+    // The first still sends and hears: its socket, its messages and the registry's port.
+    device_manager& registry = device_manager::instance();
+    EXPECT_TRUE(registry.search());
+    EXPECT_TRUE(wait_until([&] { return registry.records().size() == 5; }));
+    registry.clear();
+}
+
 TEST_F(Network, SendsThatCannotGoOutAreReportedAsFailed) {
     const std::uint8_t printer[4] = {10, 77, 0, 100};
     const std::uint8_t all_ones[4] = {255, 255, 255, 255};

@@ -27,7 +27,7 @@ public:
     std::vector<int> read;
     std::function<void()> on_first;  // runs inside the first message's handling
 
-    void handle_message(WPARAM, LPARAM) override {
+    void handle_message(std::uintptr_t, std::uintptr_t) override {
         std::uint8_t buffer[512];
         sockaddr_in from{};
         const int n = queue ? queue->read(buffer, sizeof buffer, from) : -1;
@@ -42,7 +42,6 @@ public:
 class SocketQueue : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NE(center.Create(nullptr, RECT{0, 0, 1, 1}, nullptr, WS_POPUP), nullptr);
         receiving = socket(AF_INET, SOCK_DGRAM, 0);
         sockaddr_in own{};
         own.sin_family = AF_INET;
@@ -54,7 +53,7 @@ protected:
         setsockopt(receiving, SOL_SOCKET, SO_RCVBUF, &room, sizeof room);
         center.register_reactor(&receiver);
         receiver.queue = std::make_unique<socket_queue>(receiving, [this](std::size_t queued) {
-            for (std::size_t i = 0; i < queued; ++i) PostMessage(center.m_hWnd, receiver.message_id, 0, 0);
+            for (std::size_t i = 0; i < queued; ++i) center.post(receiver.message_id, 0, 0);
         });
         ASSERT_TRUE(receiver.queue->watch());
         sender = socket(AF_INET, SOCK_DGRAM, 0);
@@ -63,8 +62,6 @@ protected:
         receiver.queue.reset();
         close(receiving);
         close(sender);
-        center.reactors.clear();
-        center.DestroyWindow();
     }
     void send_number(int number, std::size_t length = 34) {
         std::vector<char> bytes(length, 'x');
@@ -75,7 +72,7 @@ protected:
         for (int i = 0; i < 300 && receiver.read.size() < count; ++i) run_event_loop(10ms);
     }
 
-    dispatch_center& center = dispatch_center::instance();
+    dispatch_center center;
     reading_reactor receiver;
     int receiving = -1;
     sockaddr_in address{};
