@@ -2,13 +2,15 @@
 // `vornel-cli search --passes 1 --timeout S`, with the time of the last printer found taken
 // from the registry. Run inside scripts/in-netns.
 //   cli_search SECONDS
+#include <QCoreApplication>
+
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
 
 #include "engine_driver.h"
+#include "net/event_loop.h"
 #include "net/network_session.h"
-#include "platform/console_app.h"
 #include "probe_report.h"
 #include "registry/device_manager.h"
 
@@ -29,7 +31,8 @@ public:
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C.UTF-8");
     const double seconds = argc > 1 ? std::atof(argv[1]) : 3.0;
-    CConsoleApp application(argc, argv);
+    prefer_own_event_dispatcher();  // as vornel-cli does
+    QCoreApplication application(argc, argv);
     const network_session network;
     engine_driver driver(false);
     last_found last;

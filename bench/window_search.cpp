@@ -13,7 +13,7 @@
 #include <clocale>
 #include <cstdlib>
 
-#include "platform/message_loop.h"
+#include "net/event_loop.h"
 #include "net/net_service.h"
 #include "probe_report.h"
 #include "support/program.h"

@@ -1,16 +1,26 @@
-// Routing of numbered messages to reactors, and of timer messages to timer handlers.
+// Numbered messages as posted Qt events of one type of our own, routed by number.
 #include "net/dispatch_center.h"
+
+#include <QCoreApplication>
+#include <QEvent>
 
 #include "protocol/pointer_table.h"
 
 namespace {
-std::uint32_t next_message_id = first_message_id;
-}
 
-dispatch_center& dispatch_center::instance() {
-    static dispatch_center center;
-    return center;
-}
+const QEvent::Type numbered_message_type = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+struct numbered_message : QEvent {
+    numbered_message(std::uint32_t id, std::uintptr_t first, std::uintptr_t second)
+        : QEvent(numbered_message_type), id(id), first(first), second(second) {}
+    std::uint32_t id;
+    std::uintptr_t first;
+    std::uintptr_t second;
+};
+
+std::uint32_t next_message_id = first_message_id;
+
+}  // namespace
 
 std::uint32_t dispatch_center::register_reactor(message_reactor* reactor) {
     reactor->message_id = next_message_id++;
@@ -20,23 +30,20 @@ std::uint32_t dispatch_center::register_reactor(message_reactor* reactor) {
 
 void dispatch_center::unregister_reactor(message_reactor* reactor) { remove_first(reactors, reactor); }
 
-BOOL dispatch_center::ProcessWindowMessage(HWND, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT&, DWORD) {
-    if (uMsg >= first_message_id) {
-        for (message_reactor* reactor : reactors) {
-            if (reactor->message_id == uMsg) {
-                reactor->handle_message(wParam, lParam);
-                return TRUE;
-            }
-        }
-        return FALSE;
-    }
-    if (uMsg == WM_TIMER) {
-        for (timer_handler* handler : timer_handlers) {
-            if (handler->timer_id == wParam) {
-                handler->on_timer();
-                return TRUE;
-            }
+void dispatch_center::post(std::uint32_t message_id, std::uintptr_t first, std::uintptr_t second) {
+    QCoreApplication::postEvent(this, new numbered_message(message_id, first, second));
+}
+
+bool dispatch_center::event(QEvent* e) {
+    if (e->type() != numbered_message_type) return QObject::event(e);
+    const auto* message = static_cast<const numbered_message*>(e);
+    for (message_reactor* reactor : reactors) {
+        if (reactor->message_id == message->id) {
+            // The table may change during the call (a nested loop, a reactor leaving): no
+            // further look at it.
+            reactor->handle_message(message->first, message->second);
+            break;
         }
     }
-    return FALSE;
+    return true;
 }

@@ -1,41 +1,35 @@
-// The hidden window that hands out message numbers from 1124 and routes each numbered
-// message to the reactor that registered for it, on the main thread.
+// Numbered messages posted to the main thread's event loop: numbers handed out from 1124,
+// each message delivered to the reactor that holds its number.
 #pragma once
+
+#include <QObject>
 
 #include <cstdint>
 #include <vector>
 
 #include "net/message_reactor.h"
-#include "platform/window.h"
 
-// Carries a timer number; no part of the program registers one.
-class timer_handler {
+// Made and destroyed on the main thread by network_session, which hands it to net_service;
+// net_service registers with it and posts one message per datagram that arrives. It neither
+// owns nor deletes the reactors in its table; messages still queued when it is destroyed go
+// with it.
+class dispatch_center : public QObject {
 public:
-    virtual ~timer_handler() = default;
-    virtual void on_timer() = 0;
-    std::uint32_t timer_id = 0;
-};
-
-// One per process. Start-up creates its window; net_service registers with it; shutdown
-// destroys the window. It neither owns nor deletes the reactors in its table.
-class dispatch_center : public CWindowImpl<dispatch_center> {
-public:
-    static dispatch_center& instance();
-
-    // Assigns the next number to `reactor->message_id`, appends it to the table and
-    // returns the number. Numbers are never handed out twice.
+    // Assigns the next number to `reactor->message_id`, appends it to the table and returns
+    // the number. Numbers are handed out once per process, whichever center asks.
     std::uint32_t register_reactor(message_reactor* reactor);
     // Removes the first entry equal to `reactor`; the reactor keeps its number.
     void unregister_reactor(message_reactor* reactor);
 
-    BOOL ProcessWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult,
-                              DWORD dwMsgMapID) override;
+    // Queues a message for the reactor numbered `message_id`. Whichever event loop runs on the
+    // main thread next, a nested one too, delivers it, in the order posted; a number that no
+    // reactor in the table holds by then is dropped.
+    void post(std::uint32_t message_id, std::uintptr_t first, std::uintptr_t second);
 
     std::vector<message_reactor*> reactors;
-    std::vector<timer_handler*> timer_handlers;
 
-private:
-    dispatch_center() = default;
+protected:
+    bool event(QEvent* e) override;
 };
 
-constexpr std::uint32_t first_message_id = WM_USER + 100;  // 1124
+constexpr std::uint32_t first_message_id = 1124;

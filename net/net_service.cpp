@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "net/dispatch_center.h"
-#include "platform/process.h"
 #include "protocol/pointer_table.h"
+#include "protocol/standard_descriptors.h"
 #include "protocol/text_forms.h"
 #include "protocol/wire.h"
 
@@ -20,26 +20,32 @@ net_service& net_service::instance() {
     return service;
 }
 
-bool net_service::open() {
-    dispatch_center& center = dispatch_center::instance();
-    center.register_reactor(this);
+bool net_service::open(dispatch_center& messages) {
+    if (center) return false;  // one session at a time: the open one keeps its socket
+    center = &messages;
+    messages.register_reactor(this);
+    if (!open_socket()) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+bool net_service::open_socket() {
     open_standard_descriptors();  // main did so already; the socket must never be descriptor 0
     const int s = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
     if (s == -1) return false;
     udp_socket = s;
     // One posted message per queued datagram, so that a nested loop reads the next ones too.
-    queue = std::make_unique<socket_queue>(s, [this, window = center.m_hWnd](std::size_t queued) {
-        for (std::size_t i = 0; i < queued; ++i) PostMessage(window, message_id, static_cast<WPARAM>(udp_socket), 1);
+    queue = std::make_unique<socket_queue>(s, [this](std::size_t queued) {
+        for (std::size_t i = 0; i < queued; ++i) center->post(message_id, static_cast<std::uintptr_t>(udp_socket), 1);
     });
     const int on = 1;  // Linux wants the option as a full int
     if (!queue->watch() || setsockopt(s, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0) return false;
     // A bigger receive queue is only a wish: carry on with what the system grants.
     setsockopt(s, SOL_SOCKET, SO_RCVBUF, &receive_buffer_bytes, sizeof receive_buffer_bytes);
     auto table = read_local_interfaces();
-    if (!table) {
-        close();
-        return false;
-    }
+    if (!table) return false;
     interfaces = std::move(*table);
     return true;
 }
@@ -51,7 +57,8 @@ void net_service::close() {
         udp_socket = 0;
     }
     listeners.clear();
-    dispatch_center::instance().unregister_reactor(this);
+    if (center) center->unregister_reactor(this);
+    center = nullptr;
 }
 
 bool net_service::send_datagram(const std::uint8_t* data, std::int32_t length, std::uint32_t address) {
@@ -101,7 +108,7 @@ std::uint64_t net_service::drops() const {
     return (read ? info[8] : 0) + (queue ? queue->drops() : 0);  // info[8]: SK_MEMINFO_DROPS
 }
 
-void net_service::handle_message(WPARAM, LPARAM) {
+void net_service::handle_message(std::uintptr_t, std::uintptr_t) {
     if (!queue) return;
     std::uint8_t buffer[receive_size];
     sockaddr_in from{};

@@ -13,9 +13,11 @@
 #include "protocol/datagram_port.h"
 #include "protocol/net_event.h"
 
+class dispatch_center;
+
 // One per process. The network session opens it, makes it the registry's port and adds the
 // registry as listener; it removes the listener and closes it again. Notifications arrive
-// through the dispatch window, one message per datagram.
+// through the session's dispatch center, one message per datagram.
 class net_service : public message_reactor, public datagram_port {
 public:
     static net_service& instance();
@@ -24,9 +26,10 @@ public:
     // Room in the kernel for a burst of some 20,000 answers, each costing ~832 bytes there.
     static constexpr int receive_buffer_bytes = 16 * 1024 * 1024;
 
-    // Registers with the dispatch window, creates the socket, watches it, allows broadcasts
-    // and reads the interface table. False at the first failure.
-    bool open();
+    // Registers with `messages`, creates the socket, watches it, allows broadcasts and reads
+    // the interface table. False at the first failure, with all of it undone; false at once,
+    // changing nothing, while the service is open already.
+    bool open(dispatch_center& messages);
     // Closes the socket if there is one, empties the listeners, unregisters.
     void close();
 
@@ -37,7 +40,7 @@ public:
     void remove_listener(net_event* listener);
 
     // Reads one datagram and passes it to every listener.
-    void handle_message(WPARAM wParam, LPARAM lParam) override;
+    void handle_message(std::uintptr_t first, std::uintptr_t second) override;
 
     // Answers lost before they reached the listeners: in the kernel's queue and in our own.
     std::uint64_t drops() const;
@@ -48,7 +51,9 @@ public:
 
 private:
     net_service() = default;
+    bool open_socket();
     bool send_datagram(const std::uint8_t* data, std::int32_t length, std::uint32_t address);
 
+    dispatch_center* center = nullptr;  // while open: where the messages for the datagrams go
     std::unique_ptr<socket_queue> queue;
 };

@@ -10,10 +10,10 @@
 #include "net/net_service.h"
 #include "registry/device_manager.h"
 
-network_session::network_session(const std::string& interface_name) {
+network_session::network_session(const std::string& interface_name)
+    : center_(std::make_unique<dispatch_center>()) {
     net_service& service = net_service::instance();
-    const RECT origin{0, 0, 1, 1};
-    opened_ = dispatch_center::instance().Create(nullptr, origin, nullptr, WS_POPUP) && service.open();
+    opened_ = service.open(*center_);
     if (!interface_name.empty()) {
         const unsigned index = if_nametoindex(interface_name.c_str());
         std::erase_if(service.interfaces, [index](const local_interface& i) { return i.index != index; });
@@ -24,11 +24,12 @@ network_session::network_session(const std::string& interface_name) {
 }
 
 network_session::~network_session() {
+    if (!opened_) return;  // a refused open undid itself; a session open meanwhile is not ours
     net_service& service = net_service::instance();
     service.remove_listener(&device_manager::instance());
     device_manager::instance().set_port(nullptr);
     service.close();
-    dispatch_center::instance().DestroyWindow();
+    // The dispatch center goes next, with the messages still queued for it.
 }
 
 bool network_session::has_searchable_interface() const {

@@ -1,14 +1,18 @@
 // Bringing the network up and down, the one way every program and test does it.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "net/interface_table.h"
 
-// While it lives: the dispatch window, the open UDP service, the registry sending through it
+class dispatch_center;
+
+// While it lives: its dispatch center, the open UDP service, the registry sending through it
 // and listening to it. Made on the main thread after the application object, before any
-// search; taken down in the reverse order.
+// search; taken down in the reverse order. One at a time: a session made while another is
+// open does not open.
 class network_session {
 public:
     // `interface_name` empty: every interface; else only that one (it must exist).
@@ -24,5 +28,6 @@ public:
     bool on_local_network(const std::uint8_t* address) const;
 
 private:
+    std::unique_ptr<dispatch_center> center_;
     bool opened_ = false;
 };

@@ -1,5 +1,7 @@
-// Wiping with explicit_bzero, which the optimiser may not drop.
+// Wiping with explicit_bzero, which the optimiser may not drop; protection through prctl.
 #include "protocol/secrets.h"
+
+#include <sys/prctl.h>
 
 #include <cstring>
 
@@ -14,3 +16,5 @@ void wipe(std::wstring& text) {
 }
 
 void wipe(std::uint8_t* data, std::size_t size) { explicit_bzero(data, size); }
+
+void protect_secrets() { prctl(PR_SET_DUMPABLE, 0, 0, 0, 0); }

@@ -1,4 +1,5 @@
-// Wiping the buffers that held a password, so that no copy lingers in freed memory.
+// Keeping passwords to the process: no copy lingers in freed memory, in a core dump or in
+// another user's debugger.
 #pragma once
 
 #include <cstddef>
@@ -10,3 +11,7 @@ void wipe(std::string& text);
 void wipe(std::wstring& text);
 // Overwrites a request that carried a password once it is sent.
 void wipe(std::uint8_t* data, std::size_t size);
+
+// Keeps the process out of core dumps and other users' debuggers from now on: it holds a
+// password.
+void protect_secrets();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <clocale>
 #include <fstream>
@@ -14,10 +16,9 @@
 
 #include "registry/device_manager.h"
 #include "protocol/text_forms.h"
+#include "net/event_loop.h"
 #include "net/net_service.h"
 #include "net/network_session.h"
-#include "platform/console_app.h"
-#include "platform/message_loop.h"
 #include "support/test_namespace.h"
 
 namespace {
@@ -29,7 +30,7 @@ std::uint32_t address(const char* text) { return inet_addr(text); }
 // Runs the event loop until `done` holds or two seconds pass.
 template <typename F>
 bool wait_until(F done) {
-    for (int i = 0; i < 200 && !done(); ++i) run_message_loop(10ms);
+    for (int i = 0; i < 200 && !done(); ++i) run_event_loop(10ms);
     return done();
 }
 
@@ -107,6 +108,22 @@ TEST(NetworkSession, TheSocketIsNeverDescriptorZeroEvenWithStandardInputClosed) 
     close(saved);
 }
 
+TEST(NetworkSession, ASecondSessionDoesNotOpenAndLeavesTheFirstWorking) {
+    const network_session first;
+    ASSERT_TRUE(first.opened());
+    const int socket = net_service::instance().udp_socket;
+    {
+        const network_session second;
+        EXPECT_FALSE(second.opened());
+        EXPECT_EQ(net_service::instance().udp_socket, socket);
+    }
+    // The first still sends and hears: its socket, its messages and the registry's port.
+    device_manager& registry = device_manager::instance();
+    EXPECT_TRUE(registry.search());
+    EXPECT_TRUE(wait_until([&] { return registry.records().size() == 5; }));
+    registry.clear();
+}
+
 TEST_F(Network, SendsThatCannotGoOutAreReportedAsFailed) {
     const std::uint8_t printer[4] = {10, 77, 0, 100};
     const std::uint8_t all_ones[4] = {255, 255, 255, 255};
@@ -122,7 +139,7 @@ TEST_F(Network, SendsThatCannotGoOutAreReportedAsFailed) {
 TEST_F(Network, SearchListsEveryPrinterExactlyOnce) {
     registry.search();
     wait_until([&] { return listener.found.size() >= 5; });
-    run_message_loop(200ms);  // time for any stray duplicate
+    run_event_loop(200ms);  // time for any stray duplicate
     std::multiset<std::int32_t> ids;
     for (const device_info* d : listener.found) ids.insert(d->id);
     EXPECT_EQ(ids, (std::multiset<std::int32_t>{1, 2, 3, 7, 8}));
@@ -227,6 +244,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "network tests run only inside scripts/in-netns\n");
         return 1;
     }
-    CConsoleApp application(argc, argv);
+    prefer_own_event_dispatcher();
+    QCoreApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "net/dispatch_center.h"
-#include "platform/message_loop.h"
+#include "net/event_loop.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ public:
     std::vector<int> read;
     std::function<void()> on_first;  // runs inside the first message's handling
 
-    void handle_message(WPARAM, LPARAM) override {
+    void handle_message(std::uintptr_t, std::uintptr_t) override {
         std::uint8_t buffer[512];
         sockaddr_in from{};
         const int n = queue ? queue->read(buffer, sizeof buffer, from) : -1;
@@ -42,7 +42,6 @@ public:
 class SocketQueue : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NE(center.Create(nullptr, RECT{0, 0, 1, 1}, nullptr, WS_POPUP), nullptr);
         receiving = socket(AF_INET, SOCK_DGRAM, 0);
         sockaddr_in own{};
         own.sin_family = AF_INET;
@@ -54,7 +53,7 @@ protected:
         setsockopt(receiving, SOL_SOCKET, SO_RCVBUF, &room, sizeof room);
         center.register_reactor(&receiver);
         receiver.queue = std::make_unique<socket_queue>(receiving, [this](std::size_t queued) {
-            for (std::size_t i = 0; i < queued; ++i) PostMessage(center.m_hWnd, receiver.message_id, 0, 0);
+            for (std::size_t i = 0; i < queued; ++i) center.post(receiver.message_id, 0, 0);
         });
         ASSERT_TRUE(receiver.queue->watch());
         sender = socket(AF_INET, SOCK_DGRAM, 0);
@@ -63,8 +62,6 @@ protected:
         receiver.queue.reset();
         close(receiving);
         close(sender);
-        center.reactors.clear();
-        center.DestroyWindow();
     }
     void send_number(int number, std::size_t length = 34) {
         std::vector<char> bytes(length, 'x');
@@ -72,10 +69,10 @@ protected:
         sendto(sender, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&address), sizeof address);
     }
     void wait_for(std::size_t count) {
-        for (int i = 0; i < 300 && receiver.read.size() < count; ++i) run_message_loop(10ms);
+        for (int i = 0; i < 300 && receiver.read.size() < count; ++i) run_event_loop(10ms);
     }
 
-    dispatch_center& center = dispatch_center::instance();
+    dispatch_center center;
     reading_reactor receiver;
     int receiving = -1;
     sockaddr_in address{};
@@ -85,7 +82,7 @@ protected:
 TEST_F(SocketQueue, EveryDatagramOneMessageInOrderWithTheSameErrors) {
     std::vector<int> expected;
     for (int i = 0; i < 3000; ++i) {
-        if (i % 250 == 0) run_message_loop(1ms);  // read in between, so that a small receive buffer loses none
+        if (i % 250 == 0) run_event_loop(1ms);  // read in between, so that a small receive buffer loses none
         if (i == 700) {
             send_number(i, 513);  // longer than the reader's buffer: an error, and lost
             expected.push_back(-1);
@@ -98,7 +95,7 @@ TEST_F(SocketQueue, EveryDatagramOneMessageInOrderWithTheSameErrors) {
         }
     }
     wait_for(expected.size());
-    run_message_loop(20ms);  // nothing more may come
+    run_event_loop(20ms);  // nothing more may come
     EXPECT_EQ(receiver.read, expected);
     EXPECT_EQ(receiver.queue->drops(), 0u);
 }
@@ -106,7 +103,7 @@ TEST_F(SocketQueue, EveryDatagramOneMessageInOrderWithTheSameErrors) {
 TEST_F(SocketQueue, ANestedLoopReadsTheNextDatagramsFromTheSameQueue) {
     bool nested_done = false;
     receiver.on_first = [&] {
-        run_message_loop(100ms);  // a message box's loop, say
+        run_event_loop(100ms);  // a message box's loop, say
         nested_done = true;
     };
     for (int i = 0; i < 200; ++i) send_number(i);
@@ -121,7 +118,7 @@ TEST_F(SocketQueue, ClosingDropsTheQueueAndWhatWasPostedForIt) {
     receiver.on_first = [&] { receiver.queue.reset(); };
     for (int i = 0; i < 50; ++i) send_number(i);
     wait_for(50);
-    run_message_loop(20ms);
+    run_event_loop(20ms);
     ASSERT_FALSE(receiver.read.empty());
     EXPECT_EQ(receiver.read[0], 0);
     for (std::size_t i = 1; i < receiver.read.size(); ++i) EXPECT_EQ(receiver.read[i], -1) << "message " << i;

@@ -1,13 +1,16 @@
 // GoogleTest entry point for suites that need the main thread's event loop.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <clocale>
 
-#include "platform/console_app.h"
+#include "net/event_loop.h"
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C.UTF-8");
     ::testing::InitGoogleTest(&argc, argv);
-    CConsoleApp application(argc, argv);
+    prefer_own_event_dispatcher();
+    QCoreApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -7,8 +7,8 @@
 #include <cstdio>
 
 #include "interruption.h"
+#include "net/event_loop.h"
 #include "net/net_service.h"
-#include "platform/message_loop.h"
 #include "registry/device_manager.h"
 
 namespace {
@@ -50,7 +50,7 @@ bool engine_driver::wait(moment until) {
     // what arrived (a last answer, a found printer) without waiting for its own next time.
     constexpr milliseconds slice{50};
     const moment t = now();
-    if (t < until) run_message_loop(std::min(slice, std::chrono::ceil<milliseconds>(until - t)));
+    if (t < until) run_event_loop(std::min(slice, std::chrono::ceil<milliseconds>(until - t)));
     show_progress();
     return !caught_signal();
 }

@@ -3,6 +3,8 @@
 // anything is sent.
 #include <unistd.h>
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
@@ -10,8 +12,8 @@
 #include <vector>
 
 #include "commands.h"
-#include "platform/console_app.h"
-#include "platform/process.h"
+#include "net/event_loop.h"
+#include "protocol/standard_descriptors.h"
 #include "res/version.h"
 
 namespace {
@@ -53,7 +55,8 @@ int main(int argc, char** argv) {
         return status == 0 ? finish_output(exit_done) : exit_usage;
     }
     if (output_closed_at_start(closed & (1 << STDOUT_FILENO))) return exit_failed;
-    CConsoleApp application(argc, argv);
+    prefer_own_event_dispatcher();
+    QCoreApplication application(argc, argv);
     for (const command& c : commands)
         if (c.app->parsed()) return c.run();
     return exit_usage;

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "platform/process.h"
 #include "protocol/secrets.h"
 #include "protocol/text_forms.h"
 

@@ -1,8 +1,7 @@
-// Process set-up over POSIX and Linux's prctl.
-#include "platform/process.h"
+// Filling closed standard descriptors with /dev/null.
+#include "protocol/standard_descriptors.h"
 
 #include <fcntl.h>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 int open_standard_descriptors() {
@@ -15,5 +14,3 @@ int open_standard_descriptors() {
     }
     return closed;
 }
-
-void protect_secrets() { prctl(PR_SET_DUMPABLE, 0, 0, 0, 0); }

@@ -1,5 +1,4 @@
-// What each program does to its own process before anything else, and while it holds a
-// password.
+// Standard input, output and error held open before a program opens anything of its own.
 #pragma once
 
 // Opens /dev/null on each of descriptors 0 to 2 that is closed, so that no library's
@@ -7,7 +6,3 @@
 // thing in main, before anything opens a descriptor. Returns a bit (1 << fd) for each one
 // that was closed.
 int open_standard_descriptors();
-
-// Keeps the process out of core dumps and other users' debuggers from now on: it holds a
-// password.
-void protect_secrets();
