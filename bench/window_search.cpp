@@ -31,12 +31,12 @@ int main(int argc, char** argv) {
     std::uint32_t drops = 0;
     long search_cpu = 0;
     run_program(app, [&](CVornelDlg& dialog) {
-        QAbstractItemView* list = printer_list(dialog);  // whatever view the dialog lists with
+        QAbstractItemView* list = dialog.m_printerList;
         const long cpu_at_start = cpu_us();
         const auto start = clock_type::now();
         auto last = start;
         QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, [&] { last = clock_type::now(); });
-        child<QPushButton>(*widget_of(dialog.m_hWnd), IDC_SEARCH)->click();
+        dialog.control<QPushButton>(IDC_SEARCH)->click();
         // An event loop like the dialog's own, checked now and then.
         QEventLoop loop;
         QTimer check;

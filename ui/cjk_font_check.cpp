@@ -2,6 +2,7 @@
 #include "ui/cjk_font_check.h"
 
 #include <QFontDatabase>
+#include <QStringList>
 
 #include <cstdio>
 

@@ -10,7 +10,6 @@
 
 #include <unistd.h>
 
-#include "net/dispatch_center.h"
 #include "net/net_service.h"
 #include "journal/sqlite_journal.h"
 #include "support/program.h"
@@ -34,13 +33,14 @@ bool window_shown_during(const std::function<void()>& run) {
     return shown;
 }
 
-TEST(StartUp, RefusedDispatchWindowSaysSoWithoutOpeningTheSocket) {
-    dispatch_center::instance().Create(nullptr, RECT{0, 0, 1, 1}, nullptr, WS_POPUP, 0);  // taken already
+TEST(StartUp, ANetworkAlreadyTakenSaysSoWithoutTouchingIt) {
+    network_session taken;  // as if another session held the program's socket
+    ASSERT_TRUE(taken.opened());
+    const int socket = net_service::instance().udp_socket;
     CVornelApp app;
     message_box_log boxes;
     EXPECT_FALSE(window_shown_during([&] { EXPECT_FALSE(app.InitInstance()); }));
-    EXPECT_EQ(net_service::instance().udp_socket, 0);
-    EXPECT_TRUE(net_service::instance().listeners.empty());
+    EXPECT_EQ(net_service::instance().udp_socket, socket);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].caption, "Vornel");
     EXPECT_EQ(app.ExitInstance(), 1);
@@ -71,23 +71,19 @@ TEST(StartUp, FailingOpenSaysSoAndEndsWithStatusOne) {
     EXPECT_EQ(app.ExitInstance(), 1);
 }
 
-TEST(StartUp, ShutdownClosesTheSocketAndDestroysTheWindowHoweverTheDialogEnds) {
+TEST(StartUp, ShutdownClosesTheSocketHoweverTheDialogEnds) {
     CVornelApp app;
     int socket_during_run = 0;
-    HWND window_during_run = nullptr;
-    EXPECT_FALSE(run_program(app, [&](CVornelDlg& dialog) {
+    EXPECT_TRUE(run_program(app, [&](CVornelDlg& dialog) {
         socket_during_run = net_service::instance().udp_socket;
-        window_during_run = dispatch_center::instance().m_hWnd;
         EXPECT_EQ(net_service::instance().listeners, std::vector<net_event*>{&device_manager::instance()});
         EXPECT_EQ(device_manager::instance().listeners, std::vector<device_manager_event*>{&dialog});
         dialog.control<QPushButton>(IDCANCEL)->click();  // "退出"
     }));
     EXPECT_GT(socket_during_run, 0);
     EXPECT_EQ(fcntl(socket_during_run, F_GETFD), -1);
-    EXPECT_FALSE(IsWindow(window_during_run));
     EXPECT_TRUE(net_service::instance().listeners.empty());
     EXPECT_TRUE(device_manager::instance().listeners.empty());  // the dialog left on destroy
-    EXPECT_TRUE(dispatch_center::instance().reactors.empty());
 }
 
 TEST(EndToEnd, SearchListsThePrintersAndANewAddressShowsOnceThePrinterAnswers) {
