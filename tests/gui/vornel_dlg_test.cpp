@@ -138,6 +138,7 @@ TEST(MainDialog, RefusalsShowTwoLineMessagesOnePerRequestNestedWhileABoxIsOpen) 
         if (shown.size() == 1) {
             deliver(password_refusal(7, status_timeout), third.ip);
             deliver(password_refusal(7, status_timeout), third.ip);
+            QTest::qWait(50);  // a real box runs the event loop while it is open
         }
         --depth;
     });
