@@ -1,11 +1,14 @@
 // The desktop program's search, timed: vornel's application object on the offscreen
 // platform, "搜索打印机" pressed once, rows counted as the list gets them, until N are listed
-// or a second passes without a new one. Run inside scripts/in-netns.
+// or a second passes without a new one. Meanwhile a key press reaches the list every 10 ms,
+// as the window system delivers one, and the longest it waited to be handled is printed on a
+// second line ("key_wait_ms=..."). Run inside scripts/in-netns.
 //   window_search N
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
 
@@ -30,6 +33,7 @@ int main(int argc, char** argv) {
     double last_ms = 0;
     std::uint32_t drops = 0;
     long search_cpu = 0;
+    double key_wait_ms = 0;
     run_program(app, [&](CVornelDlg& dialog) {
         QAbstractItemView* list = dialog.m_printerList;
         const long cpu_at_start = cpu_us();
@@ -44,12 +48,40 @@ int main(int argc, char** argv) {
             if (list->model()->rowCount() >= expected || clock_type::now() - last >= std::chrono::seconds(1)) loop.quit();
         });
         check.start(10);
+        // Key presses queue behind what the event loop has yet to do, as a user's do; each one's
+        // wait is measured from when it was queued to when the list handles it.
+        struct key_watch : QObject {
+            clock_type::time_point queued;
+            double longest_ms = 0;
+            bool pending = false;
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::KeyPress && pending) {
+                    longest_ms = std::max(longest_ms,
+                                          std::chrono::duration<double, std::milli>(clock_type::now() - queued).count());
+                    pending = false;
+                }
+                return false;
+            }
+        } keys;
+        list->setFocus();
+        list->installEventFilter(&keys);
+        QTimer press;
+        QObject::connect(&press, &QTimer::timeout, [&] {
+            if (keys.pending) return;
+            keys.pending = true;
+            keys.queued = clock_type::now();
+            QCoreApplication::postEvent(list, new QKeyEvent(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier));
+        });
+        press.start(10);
         loop.exec();
+        list->removeEventFilter(&keys);
+        key_wait_ms = keys.longest_ms;
         listed = list->model()->rowCount();
         last_ms = std::chrono::duration<double, std::milli>(last - start).count();
         search_cpu = cpu_us() - cpu_at_start;
         drops = net_service::instance().drops();
     });
     print_probe_report(static_cast<std::size_t>(listed), last_ms, search_cpu, drops);
+    std::printf("key_wait_ms=%.1f\n", key_wait_ms);
     return 0;
 }
