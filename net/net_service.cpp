@@ -38,7 +38,8 @@ bool net_service::open_socket() {
     udp_socket = s;
     // One posted message per queued datagram, so that a nested loop reads the next ones too.
     queue = std::make_unique<socket_queue>(s, [this](std::size_t queued) {
-        for (std::size_t i = 0; i < queued; ++i) center->post(message_id, static_cast<std::uintptr_t>(udp_socket), 1);
+        unannounced += queued;
+        post_messages();
     });
     const int on = 1;  // Linux wants the option as a full int
     if (!queue->watch() || setsockopt(s, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0) return false;
@@ -50,8 +51,18 @@ bool net_service::open_socket() {
     return true;
 }
 
+// The event loop handles in one pass only the messages posted before it began: with at most
+// `most_posted` waiting, a burst of answers is worked through a few milliseconds at a time, and
+// a key press or a repaint waits no longer than that.
+void net_service::post_messages() {
+    for (; unannounced > 0 && posted < most_posted; --unannounced, ++posted)
+        center->post(message_id, static_cast<std::uintptr_t>(udp_socket), 1);
+}
+
 void net_service::close() {
     queue.reset();  // its datagrams go with it; messages still posted for them find nothing
+    unannounced = 0;
+    posted = 0;
     if (udp_socket != 0) {
         ::close(udp_socket);
         udp_socket = 0;
@@ -110,6 +121,8 @@ std::uint64_t net_service::drops() const {
 
 void net_service::handle_message(std::uintptr_t, std::uintptr_t) {
     if (!queue) return;
+    if (posted > 0) --posted;
+    post_messages();  // for the next pass, and for a listener's nested loop
     std::uint8_t buffer[receive_size];
     sockaddr_in from{};
     const int length = queue->read(buffer, receive_size, from);

@@ -52,8 +52,14 @@ public:
 private:
     net_service() = default;
     bool open_socket();
+    // Posts a message for each queued datagram that has none, while fewer than most_posted wait.
+    void post_messages();
     bool send_datagram(const std::uint8_t* data, std::int32_t length, std::uint32_t address);
 
     dispatch_center* center = nullptr;  // while open: where the messages for the datagrams go
+    // Queued datagrams without a message yet, and messages posted and not yet handled.
+    std::size_t unannounced = 0;
+    std::size_t posted = 0;
+    static constexpr std::size_t most_posted = 1024;
     std::unique_ptr<socket_queue> queue;
 };
