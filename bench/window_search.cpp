@@ -1,8 +1,8 @@
 // The desktop program's search, timed: vornel's application object on the offscreen
 // platform, "搜索打印机" pressed once, rows counted as the list gets them, until N are listed
-// or a second passes without a new one. Meanwhile a key press reaches the list every 10 ms,
-// as the window system delivers one, and the longest it waited to be handled is printed on a
-// second line ("key_wait_ms=..."). Run inside scripts/in-netns.
+// or a second passes without a new one. Meanwhile a key press is queued for the list every
+// 10 ms (posted, behind the work the event loop has yet to do) and the longest it waited to be
+// handled is printed on a second line ("key_wait_ms=..."). Run inside scripts/in-netns.
 //   window_search N
 #include <QAbstractItemModel>
 #include <QAbstractItemView>

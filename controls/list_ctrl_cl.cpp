@@ -24,7 +24,6 @@ CListCtrlCl::CListCtrlCl(QWidget* parent)
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setAccessibleName(QStringLiteral("打印机列表"));
 }
 
 // Any double click in the list, on a row or below the rows: the dialog acts on the selection.

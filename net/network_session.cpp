@@ -14,11 +14,11 @@ network_session::network_session(const std::string& interface_name)
     : center_(std::make_unique<dispatch_center>()) {
     net_service& service = net_service::instance();
     opened_ = service.open(*center_);
+    if (!opened_) return;
     if (!interface_name.empty()) {
         const unsigned index = if_nametoindex(interface_name.c_str());
         std::erase_if(service.interfaces, [index](const local_interface& i) { return i.index != index; });
     }
-    if (!opened_) return;
     device_manager::instance().set_port(&service);
     service.add_listener(&device_manager::instance());
 }

@@ -38,8 +38,8 @@ std::optional<std::string> printer_writes::record(journal_kind kind, const devic
     std::int64_t entry = 0;
     if (record_to) {
         journal_change change{kind, program, before, asked, 0};
-        change.before.password.clear();
-        change.asked.password.clear();
+        wipe(change.before.password);
+        wipe(change.asked.password);
         const auto recorded = record_to->record(change);
         if (const auto* reason = std::get_if<std::string>(&recorded)) return *reason;
         entry = std::get<std::int64_t>(recorded);
@@ -53,10 +53,11 @@ std::optional<std::string> printer_writes::set_parameters(const device_info& bef
                                                           const std::wstring& password, bool may_resend, moment now) {
     if (auto refused = record(journal_kind::parameters, before, planned)) return refused;
     auto current = wide_to_ansi_exact(password);  // the entry checks made sure it is exact
-    auto request = build_set_params_request(before.id, current.value_or(""),
+    if (!current) current.emplace();
+    auto request = build_set_params_request(before.id, *current,
                                             {planned.id, planned.mac, planned.ip, planned.mask, planned.gateway,
                                              planned.dhcp});
-    if (current) wipe(*current);
+    wipe(*current);
     tracker.add_parameters(before, planned, taken_bytes(request), may_resend, now);
     return std::nullopt;
 }
@@ -66,10 +67,12 @@ std::optional<std::string> printer_writes::change_password(const device_info& be
     if (auto refused = record(journal_kind::password, before, before)) return refused;
     auto current = wide_to_ansi_exact(old_password);
     auto next = wide_to_ansi_exact(new_password);
-    auto request = build_password_request(before.id, current.value_or(""), next.value_or(""));
-    tracker.add_password(before, taken_bytes(request), next.value_or(""), now);
-    if (current) wipe(*current);
-    if (next) wipe(*next);
+    if (!current) current.emplace();
+    if (!next) next.emplace();
+    auto request = build_password_request(before.id, *current, *next);
+    wipe(*current);
+    tracker.add_password(before, taken_bytes(request), *next, now);  // the tracker wipes its copy once settled
+    wipe(*next);
     return std::nullopt;
 }
 

@@ -20,8 +20,8 @@ request_tracker::~request_tracker() {
 }
 
 std::size_t request_tracker::add(tracked_request request, moment now) {
-    request.before.password.clear();
-    request.planned.password.clear();
+    wipe(request.before.password);
+    wipe(request.planned.password);
     request.next_send = now;
     request.deadline = now + timing.give_up;
     requests.push_back(std::move(request));

@@ -10,7 +10,7 @@ namespace {
 using enum control_kind;
 
 constexpr dialog_item about_items[] = {
-    {-1, icon, nullptr, 14, 14, 20, 20, false, IDR_MAINFRAME},
+    {-1, icon, nullptr, 14, 14, 20, 20, false},
     {-1, label, L"Vornel，1.0 版", 42, 14, 114, 8, false},
     {-1, label, L"局域网打印机网络参数设置工具", 42, 26, 114, 8, false},
     {IDOK, default_button, L"确定", 113, 41, 50, 14, true},

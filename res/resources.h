@@ -5,6 +5,7 @@
 #include <cstdint>
 
 // What a template control is; the dialog builder makes the matching widget.
+// An `icon` control shows the application's icon (IDR_MAINFRAME), the only one there is.
 enum class control_kind { push_button, default_button, check_box, edit, password_edit, label, icon, list };
 
 // One control of a dialog template.
@@ -14,7 +15,6 @@ struct dialog_item {
     const wchar_t* text;
     short x, y, cx, cy;  // dialog units
     bool tab_stop;
-    unsigned icon = 0;  // an icon control's resource number
 };
 
 struct dialog_template {

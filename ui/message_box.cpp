@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "provisioning/messages.h"
 #include "res/resources.h"
 
 namespace {
@@ -32,6 +33,6 @@ void show_message_box(QWidget* owner, const QString& text, box_icon icon) {
     QMessageBox box(icon == box_icon::exclamation ? QMessageBox::Warning : QMessageBox::NoIcon, product_title(), body,
                     QMessageBox::Ok, owner ? owner : QApplication::activeModalWidget());
     box.setTextFormat(Qt::PlainText);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));  // like every other button of the program
+    box.button(QMessageBox::Ok)->setText(QString::fromWCharArray(messages::ok_button));  // like every other button
     box.exec();
 }

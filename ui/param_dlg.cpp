@@ -21,7 +21,7 @@ bool param_dlg::UpdateData(bool save) {
         set_text(IDC_GATEWAY, gateway_text);
         set_text(IDC_MAC, mac_text);
         set_text(IDC_PASSWORD, password_text);
-        set_checked(IDC_DHCP, use_dhcp == 1);
+        set_check_state(IDC_DHCP, use_dhcp);
         return true;
     }
     const auto id = number_of(IDC_PRINTER_ID);
@@ -33,7 +33,7 @@ bool param_dlg::UpdateData(bool save) {
     mac_text = text_of(IDC_MAC);
     wipe(password_text);
     password_text = text_of(IDC_PASSWORD);
-    use_dhcp = checked(IDC_DHCP) ? 1 : 0;
+    use_dhcp = check_state(IDC_DHCP);
     return true;
 }
 

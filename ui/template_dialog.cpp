@@ -117,13 +117,15 @@ void template_dialog::set_text(int id, const std::wstring& text) {
     if (auto* edit = control<QLineEdit>(id)) edit->setText(QString::fromStdWString(text));
 }
 
-bool template_dialog::checked(int id) const {
+int template_dialog::check_state(int id) const {
     const auto* box = control<QCheckBox>(id);
-    return box && box->isChecked();
+    if (!box) return 0;
+    return box->checkState() == Qt::Checked ? 1 : box->checkState() == Qt::PartiallyChecked ? 2 : 0;
 }
 
-void template_dialog::set_checked(int id, bool on) {
-    if (auto* box = control<QCheckBox>(id)) box->setChecked(on);
+void template_dialog::set_check_state(int id, int state) {
+    if (auto* box = control<QCheckBox>(id))
+        box->setCheckState(state == 1 ? Qt::Checked : state == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
 }
 
 std::optional<std::uint32_t> template_dialog::number_of(int id) {
@@ -140,7 +142,7 @@ QMenu* template_dialog::system_menu() {
     if (auto* menu = findChild<QMenu*>(QStringLiteral("system_menu"), Qt::FindDirectChildrenOnly)) return menu;
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("system_menu"));
-    menu->addAction(QStringLiteral("关闭"), this, &QWidget::close);
+    menu->addAction(QString::fromWCharArray(messages::close_item), this, &QWidget::close);
     return menu;
 }
 

@@ -38,8 +38,9 @@ protected:
 
     std::wstring text_of(int id) const;
     void set_text(int id, const std::wstring& text);
-    bool checked(int id) const;
-    void set_checked(int id, bool on);
+    // A check box: 0 clear, 1 ticked, 2 half-ticked (a value the printer reported that is neither).
+    int check_state(int id) const;
+    void set_check_state(int id, int state);
     // The field's whole text as a number 0-4294967295; else the user is told ("请输入一个正整数。"),
     // the field takes the focus with its text selected, and nothing is returned.
     std::optional<std::uint32_t> number_of(int id);

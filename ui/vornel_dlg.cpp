@@ -37,9 +37,10 @@ CVornelDlg::CVornelDlg(QWidget* parent)
     connect(control<QPushButton>(IDC_CHANGE_PASSWORD), &QPushButton::clicked, this,
             &CVornelDlg::OnChangePasswordClicked);
     connect(m_printerList, &CListCtrlCl::row_activated, this, &CVornelDlg::OnSetPrinterClicked);
-    control(IDC_SEARCH)->setToolTip(QStringLiteral("清空列表，在本机所有网络上重新搜索打印机"));
-    control(IDC_SET_PRINTER)->setToolTip(QStringLiteral("修改所选打印机的ID、IP地址、子网掩码、网关、MAC地址和DHCP（也可双击该行）"));
-    control(IDC_CHANGE_PASSWORD)->setToolTip(QStringLiteral("修改所选打印机的密码"));
+    control(IDC_SEARCH)->setToolTip(QString::fromWCharArray(messages::search_tip));
+    control(IDC_SET_PRINTER)->setToolTip(QString::fromWCharArray(messages::set_printer_tip));
+    control(IDC_CHANGE_PASSWORD)->setToolTip(QString::fromWCharArray(messages::change_password_tip));
+    m_printerList->setAccessibleName(QString::fromWCharArray(messages::printer_list_name));
 }
 
 CVornelDlg::~CVornelDlg() {

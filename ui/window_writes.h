@@ -30,7 +30,7 @@ public:
     void open(resend_timing timing = {});
     void close();
 
-    // Where each settled write goes; called from the event loop, never from inside a send.
+    // Where each settled write goes; called from the event loop's timer, never from inside a send.
     void on_settled(std::function<void(const write_outcome&)> show);
 
     // Sends a checked change of `before`'s parameters to `planned`. The reason when it cannot be
@@ -44,8 +44,11 @@ public:
 
 private:
     window_writes() = default;
-    // Sends what is due, hands out what settled, and sets the timer for the next time.
-    void drive();
+    // Sends what is due and sets the timer for the next time something is. What settles is told
+    // from the timer, never from inside the dialog that sent.
+    void send_due();
+    // Hands out the requests settled since the last time, each once.
+    void tell_settled();
 
     std::unique_ptr<sqlite_journal> journal;
     std::string problem;

@@ -10,6 +10,8 @@
 
 #include "support/program.h"
 #include "support/request_capture.h"
+#include "support/temporary_folder.h"
+#include "ui/modify_pswd_dlg.h"
 #include "ui/param_dlg.h"
 
 namespace {
@@ -164,6 +166,36 @@ TEST(ParamDialogRun, CancelNeitherSendsNorKeepsThePassword) {
               QDialog::Rejected);
     EXPECT_FALSE(requests.next());
     EXPECT_EQ(device.password, L"");
+}
+
+// A change that cannot be journalled is not sent: both dialogs say why and stay open.
+TEST(ParamDialogRun, AChangeTheJournalCannotRecordIsNotSent) {
+    const temporary_folder folder;
+    setenv("VORNEL_JOURNAL", folder.path().c_str(), 1);  // a folder is no journal
+    window_session session;
+    setenv("VORNEL_JOURNAL", "off", 1);
+    request_capture requests;
+    device_info& device = listed(record);
+    message_box_log boxes;
+    param_dlg parameters(&device, nullptr);
+    EXPECT_EQ(run_modal(parameters,
+                        [&] {
+                            child<QLineEdit>(parameters, IDC_PRINTER_ID)->setText("5");
+                            child<QLineEdit>(parameters, IDC_PASSWORD)->setText("12345678");
+                            child<QPushButton>(parameters, IDOK)->click();
+                            EXPECT_TRUE(parameters.isVisible());
+                        }),
+              QDialog::Rejected);
+    modify_pswd_dlg password(&device, nullptr);
+    run_modal(password, [&] {
+        for (const int id : {IDC_PASSWORD, IDC_NEW_PASSWORD, IDC_CONFIRM_PASSWORD})
+            child<QLineEdit>(password, id)->setText("12345678");
+        child<QPushButton>(password, IDOK)->click();
+        EXPECT_TRUE(password.isVisible());
+    });
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    for (const auto& box : boxes.boxes) EXPECT_TRUE(box.text.startsWith("无法记录此次更改，未发送!\r\n")) << box.text.toStdString();
+    EXPECT_FALSE(requests.next());
 }
 
 }  // namespace

@@ -47,6 +47,13 @@ void send_password_change(CVornelDlg& dialog) {
     }));
 }
 
+// A refused password change that was sent again is "uncertain" (the first may have taken
+// effect); tests that look at refusals keep their requests from being sent again.
+void no_resend_in_this_test() {
+    window_writes::instance().close();
+    window_writes::instance().open({milliseconds{60000}, milliseconds{60000}, milliseconds{120000}});
+}
+
 TEST(MainDialog, RowsInAnswerOrderWithTheIdSigned) {
     CVornelApp app;
     run_program(app, [&](CVornelDlg& dialog) {
@@ -55,6 +62,7 @@ TEST(MainDialog, RowsInAnswerOrderWithTheIdSigned) {
         EXPECT_EQ(rows_of(dialog), (std::vector<row>{{"1", "127.0.0.1", "00-1A-2B-3C-4D-01"},
                                                      {"-1", "127.0.0.2", "00-1A-2B-3C-4D-02"},
                                                      {"7", "127.0.0.3", "00-1A-2B-3C-4D-07"}}));
+        EXPECT_EQ(dialog.m_printerList->accessibleName(), "打印机列表");  // what a screen reader calls it
         const QAbstractItemModel* model = dialog.m_printerList->QAbstractItemView::model();
         QStringList headings;
         for (int column = 0; column < 3; ++column) headings << model->headerData(column, Qt::Horizontal).toString();
@@ -138,11 +146,13 @@ TEST(MainDialog, RefusalsShowTwoLineMessagesOnePerRequestNestedWhileABoxIsOpen) 
         if (shown.size() == 1) {
             deliver(password_refusal(7, status_timeout), third.ip);
             deliver(password_refusal(7, status_timeout), third.ip);
-            QTest::qWait(50);  // a real box runs the event loop while it is open
+            // A real box runs the event loop while it is open: the second box opens inside it.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return shown.size() == 2; }, 5000));
         }
         --depth;
     });
     run_program(app, [&](CVornelDlg& dialog) {
+        no_resend_in_this_test();
         list(dialog, {first, third});
         select_rows(dialog, {1});
         send_password_change(dialog);
@@ -158,8 +168,8 @@ TEST(MainDialog, RefusalsShowTwoLineMessagesOnePerRequestNestedWhileABoxIsOpen) 
     EXPECT_EQ(deepest, 2);
 }
 
-// Any host can send refusals for a listed printer's ID; only one that answers a request opens
-// a box, however many arrive while it is open.
+// Refusals nobody asked for (forged, or repeated) open no box: only one that answers a request
+// does, however many arrive while it is open.
 TEST(MainDialog, AFloodOfRefusalsOpensOneBoxPerRequest) {
     CVornelApp app;
     request_capture requests;
@@ -172,6 +182,7 @@ TEST(MainDialog, AFloodOfRefusalsOpensOneBoxPerRequest) {
     ASSERT_GE(flooder, 0);
     int delivered = 0;
     run_program(app, [&](CVornelDlg& dialog) {
+        no_resend_in_this_test();
         list(dialog, {first});
         select_rows(dialog, {0});
         send_password_change(dialog);

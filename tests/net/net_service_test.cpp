@@ -93,7 +93,10 @@ TEST_F(Network, InterfaceTableKeepsLoopbackAndComputesBroadcasts) {
     EXPECT_TRUE(seen.count({address("127.0.0.1"), address("127.255.255.255"), true}));
     EXPECT_TRUE(seen.count({address("10.77.0.1"), address("10.77.0.255"), false}));
     EXPECT_TRUE(network->has_searchable_interface());
-    EXPECT_FALSE(network_session("lo").has_searchable_interface());
+    network.reset();  // one session at a time
+    const network_session loopback_only("lo");
+    ASSERT_TRUE(loopback_only.opened());
+    EXPECT_FALSE(loopback_only.has_searchable_interface());
 }
 
 TEST(NetworkSession, TheSocketIsNeverDescriptorZeroEvenWithStandardInputClosed) {
@@ -113,9 +116,10 @@ TEST(NetworkSession, ASecondSessionDoesNotOpenAndLeavesTheFirstWorking) {
     ASSERT_TRUE(first.opened());
     const int socket = net_service::instance().udp_socket;
     {
-        const network_session second;
+        const network_session second("lo");
         EXPECT_FALSE(second.opened());
         EXPECT_EQ(net_service::instance().udp_socket, socket);
+        EXPECT_TRUE(first.has_searchable_interface());  // its interfaces left as they were
     }
     // The first still sends and hears: its socket, its messages and the registry's port.
     device_manager& registry = device_manager::instance();

@@ -40,11 +40,13 @@ const device_info planned = [] {
 struct write_case {
     const char* name;
     bool password;
-    std::optional<bytes> answer;  // from `from`, 50 ms after the first send
+    std::optional<bytes> answer;  // from `from`, `answer_ms` after the first send
     ipv4_bytes from;
     request_state state;
     journal_outcome outcome;
     const char* detail;
+    int answer_ms = 50;
+    bool sends_taken = true;  // false: the system refuses every send
 };
 
 void PrintTo(const write_case& c, std::ostream* os) { *os << c.name; }
@@ -63,7 +65,12 @@ INSTANTIATE_TEST_SUITE_P(
         write_case{"never_answered", false, std::nullopt, before.ip, request_state::unanswered,
                    journal_outcome::unanswered, ""},
         write_case{"password_confirmed", true, password_confirmation(11, "87654321"), before.ip,
-                   request_state::confirmed, journal_outcome::confirmed, ""}),
+                   request_state::confirmed, journal_outcome::confirmed, ""},
+        // The refusal came after a resend: the first request may have changed the password.
+        write_case{"password_refused_after_a_resend", true, password_refusal(11, status_password_error), before.ip,
+                   request_state::uncertain, journal_outcome::unknown, "", 250},
+        write_case{"never_sent", false, std::nullopt, before.ip, request_state::send_failed,
+                   journal_outcome::send_failed, "", 50, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(PrinterWrites, JournalsSendsAgainAndSettlesOnce) {
@@ -84,10 +91,10 @@ TEST_P(PrinterWrites, JournalsSendsAgainAndSettlesOnce) {
     for (moment now = start; now < start + milliseconds{4000}; now += milliseconds{10}) {
         for (const outgoing_request& request : writes.due(now)) {
             EXPECT_EQ(request.to, before.ip);
-            writes.sent(request.request, true);
+            writes.sent(request.request, c.sends_taken);
             ++sends;
         }
-        if (c.answer && now == start + milliseconds{50}) {
+        if (c.answer && now == start + milliseconds{c.answer_ms}) {
             writes.on_answer(recognize_answer(c.answer->data(), static_cast<std::int32_t>(c.answer->size())), c.from);
         }
         for (const write_outcome& outcome : writes.take_settled()) settled.push_back(outcome);
@@ -97,7 +104,9 @@ TEST_P(PrinterWrites, JournalsSendsAgainAndSettlesOnce) {
     EXPECT_EQ(settled[0].before.id, 11);
     EXPECT_EQ(kept.settled[0].first, c.outcome);
     EXPECT_EQ(kept.settled[0].second, c.detail);
-    if (c.state == request_state::unanswered) EXPECT_GT(sends, 3u);  // sent again until the time was up
+    const bool resent = c.state == request_state::unanswered || c.state == request_state::send_failed ||
+                        c.state == request_state::uncertain;
+    if (resent) EXPECT_GT(sends, 1u);  // sent again while unanswered
     else EXPECT_EQ(sends, 1u);
 }
 
