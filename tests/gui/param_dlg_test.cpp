@@ -168,6 +168,23 @@ TEST(ParamDialogRun, CancelNeitherSendsNorKeepsThePassword) {
     EXPECT_EQ(device.password, L"");
 }
 
+// A DHCP value the printer reported that is neither 0 nor 1 shows half-ticked and, untouched,
+// is no change.
+TEST(ParamDialogRun, AThirdDhcpStateIsShownAndKept) {
+    window_session session;
+    request_capture requests;
+    device_info& device = listed(printer(1, {127, 0, 0, 1}, 1, 2));
+    param_dlg dialog(&device, nullptr);
+    EXPECT_EQ(run_modal(dialog,
+                        [&] {
+                            EXPECT_EQ(child<QCheckBox>(dialog, IDC_DHCP)->checkState(), Qt::PartiallyChecked);
+                            child<QLineEdit>(dialog, IDC_PASSWORD)->setText("12345678");
+                            child<QPushButton>(dialog, IDOK)->click();
+                        }),
+              QDialog::Accepted);
+    EXPECT_FALSE(requests.next());
+}
+
 // A change that cannot be journalled is not sent: both dialogs say why and stay open.
 TEST(ParamDialogRun, AChangeTheJournalCannotRecordIsNotSent) {
     const temporary_folder folder;
