@@ -1,4 +1,5 @@
-// The printer list's view: set-up, columns, row height, keyboard, focus frame and selection.
+// The printer list's view: set-up, columns, row height, keyboard, focus frame, selection,
+// sorting by a heading.
 #include "controls/list_ctrl_cl.h"
 
 #include <QApplication>
@@ -24,6 +25,9 @@ CListCtrlCl::CListCtrlCl(QWidget* parent)
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A click on a heading sorts; until then no heading shows an order and rows come as they answer.
+    m_headerCtrl.setSectionsClickable(true);
+    connect(&m_headerCtrl, &QHeaderView::sectionClicked, this, &CListCtrlCl::sort_by);
 }
 
 // Any double click in the list, on a row or below the rows: the dialog acts on the selection.
@@ -54,6 +58,14 @@ std::vector<int> CListCtrlCl::selected_rows() const {
 const device_info* CListCtrlCl::first_selected_record() const {
     const std::vector<int> rows = selected_rows();
     return rows.empty() ? nullptr : m_model->record(rows.front());
+}
+
+void CListCtrlCl::sort_by(int column) {
+    const bool ascending_now = m_model->sort_column() == column && m_model->sort_order() == Qt::AscendingOrder;
+    const Qt::SortOrder order = ascending_now ? Qt::DescendingOrder : Qt::AscendingOrder;
+    m_model->sort(column, order);
+    m_headerCtrl.setSortIndicator(column, order);
+    m_headerCtrl.setSortIndicatorShown(true);
 }
 
 // The frame around the view turns the highlight colour while the list has the keyboard

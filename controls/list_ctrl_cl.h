@@ -21,7 +21,8 @@ struct CellColor {
 // Ctrl) that owns its model, the delegate painting every cell and its header. The main dialog
 // makes it, inserts the columns, feeds the model from the registry's notifications, and
 // listens for row_activated. A context-menu request (right button, the Menu key, Shift+F10)
-// is left to the parent, as a QContextMenuEvent.
+// is left to the parent, as a QContextMenuEvent. A click on a heading sorts by that column
+// (again: the other way round).
 class CListCtrlCl : public QTreeView {
     Q_OBJECT
 
@@ -41,6 +42,9 @@ public:
     std::vector<int> selected_rows() const;
     // The record of the first selected row, or nullptr.
     const device_info* first_selected_record() const;
+    // Sorts by `column`: ascending, or descending when it is sorted ascending already; the
+    // heading shows the order from then on.
+    void sort_by(int column);
 
     CHeaderCtrlCl& m_headerCtrl;
     int m_rowHeight = 0;  // 0 or less: the style's height

@@ -1,10 +1,26 @@
-// The printer list's rows: batched insertion, on-demand texts, row lookup by record.
+// The printer list's rows: batched insertion, on-demand texts, the order of a sorted column,
+// the filter, and row lookup by record.
 #include "controls/printer_list_model.h"
 
 #include <algorithm>
+#include <numeric>
 
+#include "controls/sort_key.h"
 #include "protocol/text_forms.h"
 #include "registry/device_info.h"
+
+namespace {
+
+QString cell_text(const device_info& device, int column) {
+    switch (column) {
+    case 0: return QString::number(device.id);
+    case 1: return QString::fromStdWString(ip_to_text(device.ip.data()));
+    case 2: return QString::fromStdWString(mac_to_text(device.mac.data()));
+    default: return {};
+    }
+}
+
+}  // namespace
 
 printer_list_model::printer_list_model(QObject* parent) : QAbstractTableModel(parent) {
     m_flushTimer.setSingleShot(true);
@@ -30,40 +46,181 @@ void printer_list_model::append(const device_info* record) {
 
 void printer_list_model::flush() {
     if (m_pending.empty()) return;
-    const int first = static_cast<int>(m_rows.size());
-    beginInsertRows({}, first, first + static_cast<int>(m_pending.size()) - 1);
-    m_rowOf.reserve(first + static_cast<int>(m_pending.size()));
+    const int first = static_cast<int>(m_arrived.size());
+    const std::size_t total = m_arrived.size() + m_pending.size();
+    m_arrived.reserve(total);
+    m_accepted.reserve(total);
+    m_rowOf.reserve(total);
+    m_numberOf.reserve(static_cast<qsizetype>(total));
     for (const device_info* record : m_pending) {
-        m_rowOf.insert(record, static_cast<int>(m_rows.size()));
-        m_rows.push_back(record);
+        m_numberOf.insert(record, static_cast<int>(m_arrived.size()));
+        m_arrived.push_back(record);
+        m_accepted.push_back(accepts(*record));
+        m_rowOf.push_back(-1);
+        if (m_sortColumn >= 0) m_keys.push_back(directed_key(*record));
     }
     m_pending = {};
-    endInsertRows();
+
+    std::vector<int> arrived(total - static_cast<std::size_t>(first));
+    std::iota(arrived.begin(), arrived.end(), first);
+    const auto less = [this](int a, int b) { return before(a, b); };
+    if (m_sortColumn >= 0) std::sort(arrived.begin(), arrived.end(), less);
+    // Unsorted, or sorted and every new record after the last one: the new rows go at the end.
+    const bool at_end = m_ordered.empty() || !before(arrived.front(), m_ordered.back());
+    const auto old_end = static_cast<std::ptrdiff_t>(m_ordered.size());
+    m_ordered.insert(m_ordered.end(), arrived.begin(), arrived.end());
+    if (at_end) {
+        std::erase_if(arrived, [this](int number) { return !m_accepted[static_cast<std::size_t>(number)]; });
+        append_rows(arrived);
+    } else {
+        std::inplace_merge(m_ordered.begin(), m_ordered.begin() + old_end, m_ordered.end(), less);
+        show_rows(accepted_in_order());
+    }
     m_sinceFlush.start();
 }
 
 void printer_list_model::updated(const device_info* record) {
-    const auto found = m_rowOf.constFind(record);
-    if (found == m_rowOf.cend() || m_titles.isEmpty()) return;
-    emit dataChanged(index(*found, 0), index(*found, static_cast<int>(m_titles.size()) - 1),
+    const auto found = m_numberOf.constFind(record);
+    if (found == m_numberOf.cend()) return;
+    const int number = *found;
+    const auto at = static_cast<std::size_t>(number);
+    bool moved = false;
+    if (m_sortColumn >= 0 && directed_key(*record) != m_keys[at]) {
+        m_ordered.erase(std::find(m_ordered.begin(), m_ordered.end(), number));
+        m_keys[at] = directed_key(*record);
+        m_ordered.insert(std::lower_bound(m_ordered.begin(), m_ordered.end(), number,
+                                          [this](int a, int b) { return before(a, b); }),
+                         number);
+        moved = true;
+    }
+    const bool accepted = accepts(*record);
+    if (moved || accepted != static_cast<bool>(m_accepted[at])) {
+        m_accepted[at] = accepted;
+        show_rows(accepted_in_order());
+    }
+    const int row = m_rowOf[at];
+    if (row < 0 || m_titles.isEmpty()) return;
+    emit dataChanged(index(row, 0), index(row, static_cast<int>(m_titles.size()) - 1),
                      {Qt::DisplayRole, Qt::AccessibleTextRole});
 }
 
 void printer_list_model::clear() {
     m_flushTimer.stop();
     beginResetModel();
-    m_rows = {};
+    m_arrived = {};
+    m_numberOf = {};
+    m_keys = {};
+    m_accepted = {};
     m_rowOf = {};
+    m_ordered = {};
+    m_shown = {};
     m_pending = {};
     endResetModel();
 }
 
 const device_info* printer_list_model::record(int row) const {
-    return row >= 0 && static_cast<std::size_t>(row) < m_rows.size() ? m_rows[static_cast<std::size_t>(row)] : nullptr;
+    if (row < 0 || static_cast<std::size_t>(row) >= m_shown.size()) return nullptr;
+    return m_arrived[static_cast<std::size_t>(m_shown[static_cast<std::size_t>(row)])];
+}
+
+void printer_list_model::sort(int column, Qt::SortOrder order) {
+    if (column < 0 || column >= field_count) return;
+    m_sortColumn = column;
+    m_sortOrder = order;
+    m_keys.resize(m_arrived.size());
+    for (std::size_t number = 0; number < m_arrived.size(); ++number) m_keys[number] = directed_key(*m_arrived[number]);
+    // before() is a total order (arrival breaks ties), so an unstable sort gives the stable result.
+    std::sort(m_ordered.begin(), m_ordered.end(), [this](int a, int b) { return before(a, b); });
+    show_rows(accepted_in_order());
+}
+
+void printer_list_model::set_filter(const QString& text) {
+    if (text == m_filter) return;
+    // A longer text keeps a subset of what the shorter one kept: only those need looking at.
+    const bool narrower = text.contains(m_filter, Qt::CaseInsensitive);
+    m_filter = text;
+    for (std::size_t number = 0; number < m_arrived.size(); ++number)
+        if (m_accepted[number] || !narrower) m_accepted[number] = accepts(*m_arrived[number]);
+    show_rows(accepted_in_order());
+}
+
+bool printer_list_model::accepts(const device_info& record) const {
+    if (m_filter.isEmpty()) return true;
+    for (int column = 0; column < m_titles.size(); ++column)
+        if (cell_text(record, column).contains(m_filter, Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+std::uint64_t printer_list_model::directed_key(const device_info& record) const {
+    const std::uint64_t key = printer_sort_key(record, m_sortColumn);
+    return m_sortOrder == Qt::AscendingOrder ? key : ~key;
+}
+
+bool printer_list_model::before(int a, int b) const {
+    if (m_sortColumn < 0) return a < b;
+    const std::uint64_t key_a = m_keys[static_cast<std::size_t>(a)], key_b = m_keys[static_cast<std::size_t>(b)];
+    return key_a != key_b ? key_a < key_b : a < b;
+}
+
+std::vector<int> printer_list_model::accepted_in_order() const {
+    std::vector<int> accepted;
+    accepted.reserve(m_ordered.size());
+    for (const int number : m_ordered)
+        if (m_accepted[static_cast<std::size_t>(number)]) accepted.push_back(number);
+    return accepted;
+}
+
+void printer_list_model::show_rows(const std::vector<int>& wanted) {
+    std::vector<char> is_wanted(m_arrived.size(), 0);
+    std::vector<int> added;
+    for (const int number : wanted) {
+        is_wanted[static_cast<std::size_t>(number)] = 1;
+        if (m_rowOf[static_cast<std::size_t>(number)] < 0) added.push_back(number);
+    }
+    append_rows(added);
+    std::vector<int> order = wanted;
+    order.reserve(m_shown.size());
+    for (const int number : m_shown)
+        if (!is_wanted[static_cast<std::size_t>(number)]) order.push_back(number);
+    if (order != m_shown) move_rows(std::move(order));
+    if (m_shown.size() > wanted.size()) {
+        beginRemoveRows({}, static_cast<int>(wanted.size()), static_cast<int>(m_shown.size()) - 1);
+        for (std::size_t row = wanted.size(); row < m_shown.size(); ++row)
+            m_rowOf[static_cast<std::size_t>(m_shown[row])] = -1;
+        m_shown.resize(wanted.size());
+        endRemoveRows();
+    }
+}
+
+void printer_list_model::append_rows(const std::vector<int>& numbers) {
+    if (numbers.empty()) return;
+    const int first = static_cast<int>(m_shown.size());
+    beginInsertRows({}, first, first + static_cast<int>(numbers.size()) - 1);
+    for (const int number : numbers) {
+        m_rowOf[static_cast<std::size_t>(number)] = static_cast<int>(m_shown.size());
+        m_shown.push_back(number);
+    }
+    endInsertRows();
+}
+
+void printer_list_model::move_rows(std::vector<int> order) {
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList from = persistentIndexList();
+    std::vector<int> numbers;
+    numbers.reserve(static_cast<std::size_t>(from.size()));
+    for (const QModelIndex& index : from) numbers.push_back(m_shown[static_cast<std::size_t>(index.row())]);
+    m_shown = std::move(order);
+    for (std::size_t row = 0; row < m_shown.size(); ++row) m_rowOf[static_cast<std::size_t>(m_shown[row])] = static_cast<int>(row);
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (qsizetype i = 0; i < from.size(); ++i)
+        to.push_back(index(m_rowOf[static_cast<std::size_t>(numbers[static_cast<std::size_t>(i)])], from[i].column()));
+    changePersistentIndexList(from, to);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 int printer_list_model::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_shown.size());
 }
 
 int printer_list_model::columnCount(const QModelIndex& parent) const {
@@ -73,17 +230,8 @@ int printer_list_model::columnCount(const QModelIndex& parent) const {
 QVariant printer_list_model::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
     const device_info* device = record(index.row());
-    if (!device || index.parent().isValid()) return {};
-    switch (index.column()) {
-    case 0:
-        return QString::number(device->id);
-    case 1:
-        return QString::fromStdWString(ip_to_text(device->ip.data()));
-    case 2:
-        return QString::fromStdWString(mac_to_text(device->mac.data()));
-    default:
-        return {};
-    }
+    if (!device || index.parent().isValid() || index.column() < 0 || index.column() >= field_count) return {};
+    return cell_text(*device, index.column());
 }
 
 QVariant printer_list_model::headerData(int section, Qt::Orientation orientation, int role) const {

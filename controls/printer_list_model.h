@@ -7,15 +7,22 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <cstdint>
 #include <vector>
 
 struct device_info;
 
 // The rows of the main dialog's printer list. A row is a pointer to a record the registry owns
 // (valid until its clear()); cell texts are made when asked for, nothing is kept per row but
-// the pointer and its place. The main dialog appends a row per printer found, reports changed
-// records, and clears the rows before the registry drops its records. Column c shows field c:
-// 0 the ID, 1 the IP address, 2 the MAC address; the view inserts the columns with its titles.
+// the pointer, its sort key and its place. The main dialog appends a row per printer found,
+// reports changed records, and clears the rows before the registry drops its records. Column c
+// shows field c: 0 the ID, 1 the IP address, 2 the MAC address; the view inserts the columns
+// with its titles, sorts when a heading is clicked and sets the filter the user types.
+//
+// Rows keep the order their records arrived in until sort() orders them by a column; from then
+// on a new or changed record goes to its place in that order, and records with equal keys keep
+// the order they arrived in, whichever the direction. Rows move by layout changes, so views and
+// selections follow their records.
 class printer_list_model : public QAbstractTableModel {
 public:
     explicit printer_list_model(QObject* parent = nullptr);
@@ -26,14 +33,26 @@ public:
 
     // Records arrive one per answer, maybe 100,000 in a burst: they are buffered and shown in
     // one insertion as soon as the event loop runs, then at most once per flush interval while
-    // the burst lasts.
+    // the burst lasts. A batch costs its sorting plus one pass over the rows, never a pass per row.
     void append(const device_info* record);
-    // Repaints the row of `record` (nothing if it is not shown yet: it shows its new values then).
+    // Repaints the row of `record` (nothing if it is not shown yet: it shows its new values then),
+    // and moves it or hides it when its new values say so.
     void updated(const device_info* record);
-    // Drops every row, the buffered ones too.
+    // Drops every row, the buffered ones too; the order and the filter stay for the next rows.
     void clear();
     // The record of a shown row, or nullptr.
     const device_info* record(int row) const;
+
+    // Orders the rows by `column`'s values (see printer_sort_key); another column is ignored.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    // The column the rows are sorted by, or -1 while they keep the order of arrival.
+    int sort_column() const { return m_sortColumn; }
+    Qt::SortOrder sort_order() const { return m_sortOrder; }
+    // Shows only the records one of whose cell texts contains `text`, ignoring case; empty: all.
+    void set_filter(const QString& text);
+    const QString& filter() const { return m_filter; }
+    // Every record listed, the ones the filter hides too (buffered ones not yet).
+    int total_count() const { return static_cast<int>(m_arrived.size()); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -44,11 +63,31 @@ public:
     static constexpr int flush_interval_ms = 30;
 
 private:
+    // Records are numbered in the order they arrived; the vectors below are indexed by that number.
     void flush();
+    bool accepts(const device_info& record) const;
+    std::uint64_t directed_key(const device_info& record) const;
+    // Whether the record numbered `a` goes before the one numbered `b`: by key, then by arrival.
+    bool before(int a, int b) const;
+    // The records the filter keeps, in the list's order.
+    std::vector<int> accepted_in_order() const;
+    // Makes `wanted` the rows: the new ones are inserted at the end, the rows then moved into
+    // place in one layout change, and the rows no longer wanted removed from the end.
+    void show_rows(const std::vector<int>& wanted);
+    void append_rows(const std::vector<int>& numbers);
+    void move_rows(std::vector<int> order);
 
     QStringList m_titles;
-    std::vector<const device_info*> m_rows;
-    QHash<const device_info*, int> m_rowOf;
+    std::vector<const device_info*> m_arrived;
+    QHash<const device_info*, int> m_numberOf;
+    std::vector<std::uint64_t> m_keys;  // the sort key, complemented when descending; empty while unsorted
+    std::vector<char> m_accepted;       // whether the filter keeps it
+    std::vector<int> m_rowOf;           // its row, or -1 while the filter hides it
+    std::vector<int> m_ordered;         // every record, in the list's order
+    std::vector<int> m_shown;           // the rows: the records the filter keeps, in that order
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    QString m_filter;
     std::vector<const device_info*> m_pending;
     QTimer m_flushTimer;
     QElapsedTimer m_sinceFlush;

@@ -1,5 +1,5 @@
 // The main dialog: rows from the registry's reports, the buttons on the selected row, the
-// search, how each change ended, and the About box.
+// search, how each change ended, the About box, and the list's sorting.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -295,6 +295,34 @@ TEST(MainDialog, EnterInTheListSearchesEscapeEndsTheProgram) {
     });
     EXPECT_TRUE(closed);
     EXPECT_EQ(app.m_pMainWnd, nullptr);
+}
+
+// Sorted by a heading, the rows move: the buttons still act on the printer selected on top,
+// and a new answer takes its sorted place.
+TEST(MainDialog, AfterASortTheButtonsActOnTheTopmostSelectedPrinter) {
+    CVornelApp app;
+    run_program(app, [&](CVornelDlg& dialog) {
+        list(dialog, {first, second, third});
+        QHeaderView* header = dialog.m_printerList->header();
+        const QPoint ip_heading(header->sectionViewportPosition(1) + header->sectionSize(1) / 2, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, ip_heading);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, ip_heading);  // descending
+        EXPECT_EQ(rows_of(dialog), (std::vector<row>{{"7", "127.0.0.3", "00-1A-2B-3C-4D-07"},
+                                                     {"-1", "127.0.0.2", "00-1A-2B-3C-4D-02"},
+                                                     {"1", "127.0.0.1", "00-1A-2B-3C-4D-01"}}));
+        select_rows(dialog, {2, 1});
+        const auto set_printer_shows = [&](const char* ip) {
+            EXPECT_TRUE(click_into_modal(dialog.control<QPushButton>(IDC_SET_PRINTER), [&](QDialog& param) {
+                EXPECT_EQ(child<QLineEdit>(param, IDC_IP)->text(), ip);
+            }));
+        };
+        set_printer_shows("127.0.0.2");
+        announce(printer(9, {127, 0, 0, 9}, 0x09));
+        QTRY_COMPARE(rows_of(dialog).size(), 4u);
+        EXPECT_EQ(rows_of(dialog)[0][1], "127.0.0.9");
+        EXPECT_EQ(dialog.m_printerList->selected_rows(), (std::vector<int>{2, 3}));
+        set_printer_shows("127.0.0.2");
+    });
 }
 
 }  // namespace
