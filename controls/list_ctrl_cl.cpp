@@ -1,5 +1,5 @@
 // The printer list's view: set-up, columns, row height, keyboard, focus frame, selection,
-// sorting by a heading.
+// sorting by a heading and type-ahead.
 #include "controls/list_ctrl_cl.h"
 
 #include <QApplication>
@@ -66,6 +66,31 @@ void CListCtrlCl::sort_by(int column) {
     m_model->sort(column, order);
     m_headerCtrl.setSortIndicator(column, order);
     m_headerCtrl.setSortIndicatorShown(true);
+}
+
+// As the tree view's own type-ahead, with the list's sorted column in place of the current
+// cell's: an IP address typed into a list sorted by address finds that address, not an ID.
+void CListCtrlCl::keyboardSearch(const QString& search) {
+    const int rows = m_model->rowCount();
+    if (rows == 0 || m_model->columnCount() == 0) return;
+    const bool continued = !search.isEmpty() && m_sinceTyped.isValid() &&
+                           m_sinceTyped.elapsed() <= QApplication::keyboardInputInterval();
+    m_sinceTyped.start();
+    m_typed = continued ? m_typed + search : search;
+    // One key typed again and again steps through the rows starting with it.
+    const bool same_key = m_typed.size() > 1 && m_typed.count(m_typed.back()) == m_typed.size();
+    const QString wanted = same_key ? QString(m_typed.front()) : m_typed;
+    const QModelIndex current = currentIndex();
+    int start = current.isValid() ? current.row() : 0;
+    if (current.isValid() && (!continued || same_key)) start = (start + 1) % rows;
+    const int column = std::clamp(m_model->sort_column(), 0, m_model->columnCount() - 1);
+    for (int i = 0; i < rows; ++i) {
+        const int row = (start + i) % rows;
+        if (m_model->index(row, column).data().toString().startsWith(wanted, Qt::CaseInsensitive)) {
+            setCurrentIndex(m_model->index(row, current.isValid() ? current.column() : 0));
+            return;
+        }
+    }
 }
 
 // The frame around the view turns the highlight colour while the list has the keyboard

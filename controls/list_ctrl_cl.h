@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QColor>
+#include <QElapsedTimer>
+#include <QString>
 #include <QTreeView>
 
 #include <cstdint>
@@ -22,7 +24,8 @@ struct CellColor {
 // makes it, inserts the columns, feeds the model from the registry's notifications, and
 // listens for row_activated. A context-menu request (right button, the Menu key, Shift+F10)
 // is left to the parent, as a QContextMenuEvent. A click on a heading sorts by that column
-// (again: the other way round).
+// (again: the other way round); typing selects the next row whose sorted column starts with
+// what was typed.
 class CListCtrlCl : public QTreeView {
     Q_OBJECT
 
@@ -45,6 +48,9 @@ public:
     // Sorts by `column`: ascending, or descending when it is sorted ascending already; the
     // heading shows the order from then on.
     void sort_by(int column);
+
+    // Type-ahead: the column the list is sorted by, else the first.
+    void keyboardSearch(const QString& search) override;
 
     CHeaderCtrlCl& m_headerCtrl;
     int m_rowHeight = 0;  // 0 or less: the style's height
@@ -71,4 +77,6 @@ private:
     void request_context_menu(Qt::KeyboardModifiers modifiers);
 
     printer_list_model* m_model;
+    QString m_typed;  // what was typed in a row within the keyboard input interval
+    QElapsedTimer m_sinceTyped;
 };

@@ -31,12 +31,18 @@ inline constexpr const wchar_t* write_not_sent = L"无法向打印机：%d（%ls
 inline constexpr const wchar_t* password_uncertain = L"打印机：%d（%ls）的回应丢失，新密码可能已经生效，请用新密码重试!";
 
 // The window's own words beside its templates: the buttons' tooltips, the list's name for
-// screen readers, the menu's close item and the one button of every message box.
+// screen readers, the menu's close item, the list's filter and the one button of every message box.
 inline constexpr const wchar_t* search_tip = L"清空列表，在本机所有网络上重新搜索打印机";
 inline constexpr const wchar_t* set_printer_tip = L"修改所选打印机的ID、IP地址、子网掩码、网关、MAC地址和DHCP（也可双击该行）";
 inline constexpr const wchar_t* change_password_tip = L"修改所选打印机的密码";
 inline constexpr const wchar_t* printer_list_name = L"打印机列表";
 inline constexpr const wchar_t* close_item = L"关闭";
+// The filter under the list (Ctrl+F): the field's name and tooltip, the count's name, and the
+// count itself: %d rows shown, %d printers listed.
+inline constexpr const wchar_t* filter_name = L"筛选打印机";
+inline constexpr const wchar_t* filter_tip = L"只显示打印机ID、IP地址或MAC地址含有这段文字的打印机（Esc 关闭）";
+inline constexpr const wchar_t* filter_count_name = L"筛选结果";
+inline constexpr const wchar_t* filter_count = L"显示 %d / 共 %d";
 inline constexpr const wchar_t* ok_button = L"确定";
 
 // A printer's refusal; %d is the printer's ID.

@@ -1,6 +1,8 @@
 // The main dialog: rows follow the registry's reports; buttons act on the selected row.
 #include "ui/vornel_dlg.h"
 
+#include <QAction>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 
@@ -16,6 +18,7 @@
 #include "ui/message_box.h"
 #include "ui/modify_pswd_dlg.h"
 #include "ui/param_dlg.h"
+#include "ui/printer_filter_bar.h"
 #include "ui/window_writes.h"
 
 namespace {
@@ -31,7 +34,9 @@ QString outcome_text(const wchar_t* format, const device_info& printer) {
 }  // namespace
 
 CVornelDlg::CVornelDlg(QWidget* parent)
-    : template_dialog(IDD_VORNEL_DIALOG, parent), m_printerList(control<CListCtrlCl>(IDC_PRINTER_LIST)) {
+    : template_dialog(IDD_VORNEL_DIALOG, parent),
+      m_printerList(control<CListCtrlCl>(IDC_PRINTER_LIST)),
+      m_filterBar(new printer_filter_bar(*m_printerList, *this)) {
     connect(control<QPushButton>(IDC_SEARCH), &QPushButton::clicked, this, &CVornelDlg::OnSearchClicked);
     connect(control<QPushButton>(IDC_SET_PRINTER), &QPushButton::clicked, this, &CVornelDlg::OnSetPrinterClicked);
     connect(control<QPushButton>(IDC_CHANGE_PASSWORD), &QPushButton::clicked, this,
@@ -41,6 +46,10 @@ CVornelDlg::CVornelDlg(QWidget* parent)
     control(IDC_SET_PRINTER)->setToolTip(QString::fromWCharArray(messages::set_printer_tip));
     control(IDC_CHANGE_PASSWORD)->setToolTip(QString::fromWCharArray(messages::change_password_tip));
     m_printerList->setAccessibleName(QString::fromWCharArray(messages::printer_list_name));
+    auto* find = new QAction(this);
+    find->setShortcut(QKeySequence::Find);
+    connect(find, &QAction::triggered, m_filterBar, &printer_filter_bar::open_filter);
+    addAction(find);
 }
 
 CVornelDlg::~CVornelDlg() {
@@ -60,6 +69,16 @@ bool CVornelDlg::OnInitDialog() {
     m_printerList->InsertCenteredColumn(2, L"MAC地址", 200);
     m_printerList->SetRowHeight(20);
     return true;
+}
+
+// While the filter is open, Escape closes it wherever the focus is; the next one ends the program.
+void CVornelDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Cancel) && m_filterBar->is_open()) {
+        m_filterBar->close_filter();
+        event->accept();
+        return;
+    }
+    template_dialog::keyPressEvent(event);
 }
 
 void CVornelDlg::on_device_found(device_info* device) { m_printerList->model().append(device); }

@@ -1,6 +1,7 @@
 // CVornelDlg: the main window. Lists the printers the registry reports, one row per record
 // (ID, IP address, MAC address), starts a search, opens the parameter and password dialogs
 // on the selected row, and tells the user how each change ended. The registry's one listener.
+// Ctrl+F opens a filter under the list; Escape closes it before it ends the program.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include "registry/device_manager_event.h"
 #include "ui/template_dialog.h"
 
+class printer_filter_bar;
 struct write_outcome;
 
 class CVornelDlg : public template_dialog, public device_manager_event {
@@ -25,9 +27,11 @@ public:
     void OnAboutClicked();
 
     CListCtrlCl* m_printerList;
+    printer_filter_bar* m_filterBar;
 
 protected:
     bool OnInitDialog() override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // The record of the selected row with the lowest index, or null after telling the user.

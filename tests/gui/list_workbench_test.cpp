@@ -1,12 +1,17 @@
 // The printer list beyond showing rows: sorting by a heading, new and changed records in their
-// sorted place, selections that follow their records.
+// sorted place, selections that follow their records, type-ahead in the sorted column, the
+// filter and its bar.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 
 #include <climits>
 
 #include "shown_list.h"
+#include "ui/printer_filter_bar.h"
 
 namespace {
 
@@ -174,6 +179,85 @@ TEST(ListSort, AChangedRecordMovesToItsPlaceOrLeavesTheFilter) {
     model.updated(&shown.records[0]);
     EXPECT_EQ(shown_order(shown), (std::vector<int>{0, 1, 3, 4}));
     EXPECT_EQ(model.total_count(), 5);
+}
+
+// What typing in the list selects: the first row, from the top, whose sorted column starts
+// with the typed text (any case); the ID column while nothing is sorted.
+TEST(ListTypeAhead, TypingFindsTheTextInTheSortedColumn) {
+    struct typing_case {
+        const char* name;
+        int sorted;  // -1: not sorted
+        const char* typed;
+        int selected;
+    };
+    const std::vector<typing_case> cases{
+        {"ids_while_unsorted", -1, "10.80.39.5", 0},  // "10." is no ID: the last match, ID 10, stays
+        {"ip_when_sorted_by_ip", 1, "10.80.39.5", 1},
+        {"ip_prefix_when_sorted_by_ip", 1, "10.80.3", 2},
+        {"mac_in_any_case", 2, "00-1a-2b-3c-4d-0c", 2},
+        {"signed_id", 0, "-", 3},
+    };
+    for (const typing_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shown_list shown(std::deque<device_info>{
+            printer(10, {10, 80, 39, 50}, 0x0A),
+            printer(1080, {10, 80, 39, 5}, 0x0B),
+            printer(7, {10, 80, 3, 9}, 0x0C),
+            printer(-3, {192, 168, 0, 1}, 0x0D),
+        });
+        if (c.sorted >= 0) shown.list.sort_by(c.sorted);
+        QTest::keyClicks(&shown.list, c.typed);
+        EXPECT_EQ(shown.list.first_selected_record(), &shown.records[static_cast<std::size_t>(c.selected)]);
+        EXPECT_EQ(shown.list.selected_rows().size(), 1u);
+    }
+}
+
+// The filter over 20,000 printers through its bar: the rows whose cells contain the text, in the
+// list's order, and the count of them out of all listed.
+TEST(ListFilter, TheBarKeepsTheRowsContainingItsTextAndCountsThem) {
+    shown_list shown(20000);
+    printer_filter_bar bar(shown.list, shown.window);
+    bar.open_filter();
+    EXPECT_EQ(bar.field().accessibleName(), "筛选打印机");
+    EXPECT_EQ(bar.count().accessibleName(), "筛选结果");
+    struct filter_case {
+        QString text;
+        std::vector<int> first_rows;  // numbers of the first records shown
+        int shown;
+    };
+    const std::vector<filter_case> cases{
+        {"4d-0A", {10, 266, 522}, 79},                 // MAC addresses ending 0A, in any case
+        {"1010", {10, 9100, 9101}, 12},                // IDs 1010, 10100-10109, 11010
+        {"10.10.78.", {2638}, 1},                      // an IP address
+        {"zz", {}, 0},
+        {"", {0, 1, 2}, 20000},
+    };
+    for (const filter_case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        bar.field().setText(c.text);
+        const printer_list_model& model = shown.list.model();
+        EXPECT_EQ(model.rowCount(), c.shown);
+        for (std::size_t row = 0; row < c.first_rows.size(); ++row)
+            EXPECT_EQ(model.record(static_cast<int>(row)), &shown.records[static_cast<std::size_t>(c.first_rows[row])]);
+        EXPECT_EQ(bar.count().text(), QString("显示 %1 / 共 20000").arg(c.shown));
+        EXPECT_EQ(bar.count().accessibleDescription(), bar.count().text());
+    }
+
+    // Sorted, the rows it keeps follow the order; new answers join when they contain the text.
+    bar.field().setText("4D-0A");
+    shown.list.sort_by(0);
+    shown.list.sort_by(0);
+    EXPECT_EQ(shown.list.model().record(0), &shown.records[19978]);
+    const std::deque<device_info> more = numbered_records(20256);
+    for (std::size_t n = 20000; n < more.size(); ++n) shown.list.model().append(&more[n]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.list.model().total_count() == 20256; }));
+    EXPECT_EQ(shown.list.model().record(0), &more[20234]);
+    EXPECT_EQ(bar.count().text(), "显示 80 / 共 20256");
+
+    bar.close_filter();
+    EXPECT_FALSE(bar.is_open());
+    EXPECT_TRUE(bar.field().text().isEmpty());
+    EXPECT_EQ(shown.list.model().rowCount(), 20256);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The main dialog: rows from the registry's reports, the buttons on the selected row, the
-// search, how each change ended, the About box, and the list's sorting.
+// search, how each change ended, the About box, and the list's sorting and filter.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -14,6 +15,7 @@
 #include "net/net_service.h"
 #include "support/program.h"
 #include "support/request_capture.h"
+#include "ui/printer_filter_bar.h"
 
 namespace {
 
@@ -323,6 +325,55 @@ TEST(MainDialog, AfterASortTheButtonsActOnTheTopmostSelectedPrinter) {
         EXPECT_EQ(dialog.m_printerList->selected_rows(), (std::vector<int>{2, 3}));
         set_printer_shows("127.0.0.2");
     });
+}
+
+// Ctrl+F opens the filter in room the list gives up inside the dialog; Escape closes it, from
+// the field or the list, before a further Escape ends the program.
+TEST(MainDialog, CtrlFOpensAFilterUnderTheListThatEscapeClosesFirst) {
+    CVornelApp app;
+    bool closed = false;
+    run_program(app, [&](CVornelDlg& dialog) {
+        list(dialog, {first, second, third});
+        CListCtrlCl* printers = dialog.m_printerList;
+        printer_filter_bar& bar = *dialog.m_filterBar;
+        const QRect whole = printers->geometry();
+        const QSize size = dialog.size();
+        EXPECT_FALSE(bar.is_open());
+        printers->setFocus();
+        QTest::keyClick(printers, Qt::Key_F, Qt::ControlModifier);
+        ASSERT_TRUE(bar.is_open());
+        EXPECT_TRUE(bar.field().hasFocus());
+        EXPECT_EQ(bar.field().accessibleName(), "筛选打印机");
+        EXPECT_EQ(bar.count().accessibleName(), "筛选结果");
+        EXPECT_EQ(printers->geometry().topLeft(), whole.topLeft());
+        EXPECT_EQ(printers->width(), whole.width());
+        EXPECT_LT(printers->geometry().bottom(), bar.geometry().top());
+        EXPECT_EQ(bar.geometry().bottom(), whole.bottom());
+        EXPECT_EQ(bar.geometry().left(), whole.left());
+        EXPECT_EQ(bar.geometry().width(), whole.width());
+        EXPECT_EQ(dialog.size(), size);
+
+        QTest::keyClicks(&bar.field(), "127.0.0.3");
+        EXPECT_EQ(rows_of(dialog), (std::vector<row>{{"7", "127.0.0.3", "00-1A-2B-3C-4D-07"}}));
+        EXPECT_EQ(bar.count().text(), "显示 1 / 共 3");
+        QTest::keyClick(&bar.field(), Qt::Key_Escape);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_FALSE(bar.is_open());
+        EXPECT_EQ(rows_of(dialog).size(), 3u);
+        EXPECT_EQ(printers->geometry(), whole);
+        EXPECT_TRUE(printers->hasFocus());
+
+        QTest::keyClick(printers, Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClicks(&bar.field(), "127.0.0.2");
+        printers->setFocus();
+        QTest::keyClick(printers, Qt::Key_Escape);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_FALSE(bar.is_open());
+        EXPECT_EQ(rows_of(dialog).size(), 3u);
+        QTest::keyClick(printers, Qt::Key_Escape);
+        closed = !dialog.isVisible();
+    });
+    EXPECT_TRUE(closed);
 }
 
 }  // namespace
