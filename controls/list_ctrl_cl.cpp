@@ -1,8 +1,9 @@
 // The printer list's view: set-up, columns, row height, keyboard, focus frame, selection,
-// sorting by a heading and type-ahead.
+// sorting by a heading, type-ahead and copying rows.
 #include "controls/list_ctrl_cl.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -68,6 +69,21 @@ void CListCtrlCl::sort_by(int column) {
     m_headerCtrl.setSortIndicatorShown(true);
 }
 
+QString CListCtrlCl::selected_rows_text() const {
+    const std::vector<int> rows = selected_rows();
+    if (rows.empty()) return {};
+    const int columns = m_model->columnCount();
+    const auto line = [columns](const auto& cell) {
+        QStringList cells;
+        for (int column = 0; column < columns; ++column) cells << cell(column);
+        return cells.join(u'\t') + u'\n';
+    };
+    QString text = line([this](int column) { return m_model->headerData(column, Qt::Horizontal).toString(); });
+    for (const int row : rows)
+        text += line([this, row](int column) { return m_model->index(row, column).data().toString(); });
+    return text;
+}
+
 // As the tree view's own type-ahead, with the list's sorted column in place of the current
 // cell's: an IP address typed into a list sorted by address finds that address, not an ID.
 void CListCtrlCl::keyboardSearch(const QString& search) {
@@ -110,6 +126,11 @@ void CListCtrlCl::keyPressEvent(QKeyEvent* event) {
     // The Menu key is the platform's: it arrives as a context menu event of its own.
     if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
         request_context_menu(event->modifiers());
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Copy)) {
+        if (const QString text = selected_rows_text(); !text.isEmpty()) QApplication::clipboard()->setText(text);
         event->accept();
         return;
     }

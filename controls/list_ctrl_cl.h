@@ -25,7 +25,7 @@ struct CellColor {
 // listens for row_activated. A context-menu request (right button, the Menu key, Shift+F10)
 // is left to the parent, as a QContextMenuEvent. A click on a heading sorts by that column
 // (again: the other way round); typing selects the next row whose sorted column starts with
-// what was typed.
+// what was typed; Ctrl+C copies the selected rows.
 class CListCtrlCl : public QTreeView {
     Q_OBJECT
 
@@ -48,6 +48,9 @@ public:
     // Sorts by `column`: ascending, or descending when it is sorted ascending already; the
     // heading shows the order from then on.
     void sort_by(int column);
+    // The selected rows in the list's order as tab-separated lines, after a line of the titles;
+    // empty when no row is selected.
+    QString selected_rows_text() const;
 
     // Type-ahead: the column the list is sorted by, else the first.
     void keyboardSearch(const QString& search) override;

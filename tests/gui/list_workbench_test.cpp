@@ -1,9 +1,11 @@
 // The printer list beyond showing rows: sorting by a heading, new and changed records in their
 // sorted place, selections that follow their records, type-ahead in the sorted column, the
-// filter and its bar.
+// filter and its bar, and copying rows.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -258,6 +260,25 @@ TEST(ListFilter, TheBarKeepsTheRowsContainingItsTextAndCountsThem) {
     EXPECT_FALSE(bar.is_open());
     EXPECT_TRUE(bar.field().text().isEmpty());
     EXPECT_EQ(shown.list.model().rowCount(), 20256);
+}
+
+// Ctrl+C: the selected rows in the list's order under a line of titles, tab-separated.
+TEST(ListCopy, CtrlCCopiesTheSelectedRowsInTheListsOrder) {
+    shown_list shown(5);
+    CListCtrlCl& list = shown.list;
+    QClipboard& clipboard = *QGuiApplication::clipboard();
+    clipboard.setText("before");
+    QTest::keyClick(&list, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard.text(), "before");  // nothing selected, nothing copied
+
+    list.sort_by(1);
+    list.sort_by(1);
+    select_row(list, 2);
+    select_row(list, 0);
+    QTest::keyClick(&list, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard.text(), "打印机ID\tIP地址\tMAC地址\n"
+                                "1004\t10.0.4.1\t00-1A-2B-3C-4D-04\n"
+                                "1002\t10.0.2.1\t00-1A-2B-3C-4D-02\n");
 }
 
 }  // namespace
