@@ -18,3 +18,13 @@ std::vector<std::string> record_fields(const device_info& device);
 std::string record_summary(const device_info& device);
 // "ip 10.77.0.100 -> 10.77.0.110, dhcp off -> on"; empty when nothing differs.
 std::string differences(const device_info& before, const device_info& after);
+
+// One CSV line without its line break; a cell is quoted when it holds a separator, a quote or
+// a line break.
+std::string csv_line(const std::vector<std::string>& cells);
+// The printers as CSV under a header of record_columns, one line each: a plan that names each
+// printer by its MAC address with the values it has, so it changes nothing.
+std::string records_csv(const std::vector<device_info>& printers);
+
+// A message naming a printer: `format` has %d for its ID, then %ls for "IP, MAC".
+std::wstring printer_message(const wchar_t* format, const device_info& printer);

@@ -36,31 +36,20 @@ nlohmann::ordered_json conflicts_json(const std::vector<conflict>& conflicts, co
     return list;
 }
 
-namespace {
-
-// CSV cells are quoted when they hold a separator, a quote or a line break.
-std::string csv_cell(const std::string& cell) {
-    if (cell.find_first_of(",\"\r\n") == std::string::npos) return cell;
-    std::string quoted = "\"";
-    for (const char c : cell) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
-}
-
-}  // namespace
-
 void print_rows(output_format format, const std::vector<std::string>& header,
                 const std::vector<std::vector<std::string>>& rows) {
     std::vector<const std::vector<std::string>*> all{&header};
     for (const auto& row : rows) all.push_back(&row);
-    if (format == output_format::csv || format == output_format::tsv) {
+    if (format == output_format::csv) {
+        for (const auto* row : all) std::printf("%s\n", csv_line(*row).c_str());
+        return;
+    }
+    if (format == output_format::tsv) {
         for (const auto* row : all) {
             std::string line;
             for (std::size_t i = 0; i < row->size(); ++i) {
-                if (i) line += format == output_format::csv ? ',' : '\t';
-                line += format == output_format::csv ? csv_cell((*row)[i]) : (*row)[i];
+                if (i) line += '\t';
+                line += (*row)[i];
             }
             std::printf("%s\n", line.c_str());
         }
