@@ -3,11 +3,13 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <optional>
 
 #include "controls/list_ctrl_cl.h"
+#include "controls/printer_list_model.h"
 
 namespace {
 
@@ -69,16 +71,18 @@ void list_cell_delegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const int row = index.row();
     const int column = index.column();
     const bool selected = option.state & QStyle::State_Selected;
+    const bool conflict = index.data(printer_list_model::conflict_role).toBool();
 
     QColor fill;
     if (selected) {
         fill = option.palette.color(QPalette::Active, QPalette::Highlight);
     } else {
-        fill = m_list.viewport()->palette().color(QPalette::Base);
+        fill = conflict ? QColor::fromRgb(conflict_fill) : m_list.viewport()->palette().color(QPalette::Base);
         if (const auto color = column_color(m_list.m_columnBackColors, column)) fill = *color;
         if (const auto color = cell_color(m_list.m_cellBackColors, row, column)) fill = *color;
     }
     painter->fillRect(option.rect, fill);
+    if (conflict) paint_conflict_mark(*painter, option.rect, std::min(option.rect.height() - 4, 14));
 
     // A selected row keeps the highlight text colour so that it stays readable.
     QColor text_color = m_list.m_cellTextColor;
@@ -97,6 +101,26 @@ void list_cell_delegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->drawText(label, static_cast<int>(horizontal_alignment(m_list.m_headerCtrl.m_alignCodes, column) | Qt::AlignTop),
                       index.data(Qt::DisplayRole).toString().left(max_text_length));
     painter->restore();
+}
+
+void list_cell_delegate::paint_conflict_mark(QPainter& painter, const QRect& cell, int size) {
+    if (size < 6) return;
+    const QRectF box(cell.left() + first_label_indent + 2, cell.top() + (cell.height() - size) / 2.0, size, size);
+    QPainterPath triangle;
+    triangle.moveTo(box.center().x(), box.top());
+    triangle.lineTo(box.right(), box.bottom());
+    triangle.lineTo(box.left(), box.bottom());
+    triangle.closeSubpath();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x80, 0x50, 0x00), 1));
+    painter.setBrush(QColor(0xFF, 0xC1, 0x07));
+    painter.drawPath(triangle);
+    painter.setPen(QPen(Qt::black, size / 7.0 + 0.5, Qt::SolidLine, Qt::RoundCap));
+    const qreal x = box.center().x();
+    painter.drawLine(QPointF(x, box.top() + size * 0.35), QPointF(x, box.top() + size * 0.68));
+    painter.drawPoint(QPointF(x, box.top() + size * 0.84));
+    painter.restore();
 }
 
 QSize list_cell_delegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {

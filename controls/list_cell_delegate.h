@@ -12,7 +12,9 @@ class CListCtrlCl;
 // Paints every cell of a CListCtrlCl by the list's own rules: the cell's fill (highlight,
 // background, by-column then by-cell overrides), its text colour, its own cell font, the
 // header's alignment code, a vertical offset from the default GUI font, text cut at 255
-// characters; no focus rectangle, grid, icon or check box. Rows are the list's m_rowHeight
+// characters; no focus rectangle, grid or check box. A cell whose value another printer
+// shares gets an amber fill and a warning triangle at its left (a shape, for whoever cannot
+// tell the colour). Rows are the list's m_rowHeight
 // high when it is positive. Made and owned by the list, which it reads at every paint.
 class list_cell_delegate : public QStyledItemDelegate {
 public:
@@ -31,8 +33,12 @@ public:
     static constexpr int first_label_indent = 2;  // column 0's text starts this far in
     static constexpr int max_text_length = 255;
 
+    static constexpr QRgb conflict_fill = 0xFFFFE08A;
+
 private:
     const QFont& current_cell_font() const;
+    // A warning triangle with an exclamation mark, `size` pixels high, at the left of `cell`.
+    static void paint_conflict_mark(QPainter& painter, const QRect& cell, int size);
 
     const CListCtrlCl& m_list;
     // The cell font for the list's current height and width, made again when they change.

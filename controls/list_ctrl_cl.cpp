@@ -61,6 +61,23 @@ const device_info* CListCtrlCl::first_selected_record() const {
     return rows.empty() ? nullptr : m_model->record(rows.front());
 }
 
+std::vector<device_info> CListCtrlCl::shown_records() const {
+    std::vector<device_info> records;
+    records.reserve(static_cast<std::size_t>(m_model->rowCount()));
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const device_info& shown = *m_model->record(row);
+        device_info record;
+        record.id = shown.id;
+        record.ip = shown.ip;
+        record.mask = shown.mask;
+        record.gateway = shown.gateway;
+        record.mac = shown.mac;
+        record.dhcp = shown.dhcp;
+        records.push_back(record);
+    }
+    return records;
+}
+
 void CListCtrlCl::sort_by(int column) {
     const bool ascending_now = m_model->sort_column() == column && m_model->sort_order() == Qt::AscendingOrder;
     const Qt::SortOrder order = ascending_now ? Qt::DescendingOrder : Qt::AscendingOrder;

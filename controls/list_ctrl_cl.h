@@ -12,6 +12,7 @@
 
 #include "controls/header_ctrl_cl.h"
 #include "controls/printer_list_model.h"
+#include "registry/device_info.h"
 
 struct CellColor {
     std::int32_t row;  // looked at only in the by-cell lists
@@ -45,6 +46,8 @@ public:
     std::vector<int> selected_rows() const;
     // The record of the first selected row, or nullptr.
     const device_info* first_selected_record() const;
+    // The records of the rows the list shows, in its order, without their passwords.
+    std::vector<device_info> shown_records() const;
     // Sorts by `column`: ascending, or descending when it is sorted ascending already; the
     // heading shows the order from then on.
     void sort_by(int column);

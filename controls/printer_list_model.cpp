@@ -3,10 +3,13 @@
 #include "controls/printer_list_model.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <numeric>
 
 #include "controls/sort_key.h"
 #include "protocol/text_forms.h"
+#include "provisioning/messages.h"
+#include "provisioning/record_text.h"
 #include "registry/device_info.h"
 
 namespace {
@@ -19,6 +22,27 @@ QString cell_text(const device_info& device, int column) {
     default: return {};
     }
 }
+
+// The field a column shows.
+conflict_field field_of(int column) {
+    switch (column) {
+    case 0: return conflict_field::id;
+    case 1: return conflict_field::ip;
+    default: return conflict_field::mac;
+    }
+}
+
+const wchar_t* conflict_heading(conflict_field field) {
+    switch (field) {
+    case conflict_field::ip: return messages::conflict_ip;
+    case conflict_field::mac: return messages::conflict_mac;
+    case conflict_field::id: return messages::conflict_id;
+    }
+    return L"";
+}
+
+// Others named in a tooltip; the rest are counted.
+constexpr int conflicts_named = 3;
 
 }  // namespace
 
@@ -51,10 +75,15 @@ void printer_list_model::flush() {
     m_arrived.reserve(total);
     m_accepted.reserve(total);
     m_rowOf.reserve(total);
+    m_conflictKeys.reserve(total);
     m_numberOf.reserve(static_cast<qsizetype>(total));
+    bool conflicts_changed = false;
     for (const device_info* record : m_pending) {
         m_numberOf.insert(record, static_cast<int>(m_arrived.size()));
         m_arrived.push_back(record);
+        m_conflictKeys.push_back(conflict_keys_of(*record));
+        m_conflicts.add(m_conflictKeys.back());
+        conflicts_changed = conflicts_changed || m_conflicts.any_shared(m_conflictKeys.back());
         m_accepted.push_back(accepts(*record));
         m_rowOf.push_back(-1);
         if (m_sortColumn >= 0) m_keys.push_back(directed_key(*record));
@@ -76,6 +105,8 @@ void printer_list_model::flush() {
         std::inplace_merge(m_ordered.begin(), m_ordered.begin() + old_end, m_ordered.end(), less);
         show_rows(accepted_in_order());
     }
+    // The printers a new one shares a value with are marked too.
+    if (conflicts_changed) repaint_all();
     m_sinceFlush.start();
 }
 
@@ -98,10 +129,51 @@ void printer_list_model::updated(const device_info* record) {
         m_accepted[at] = accepted;
         show_rows(accepted_in_order());
     }
+    if (recount(at)) {
+        repaint_all();
+        return;
+    }
     const int row = m_rowOf[at];
     if (row < 0 || m_titles.isEmpty()) return;
     emit dataChanged(index(row, 0), index(row, static_cast<int>(m_titles.size()) - 1),
                      {Qt::DisplayRole, Qt::AccessibleTextRole});
+}
+
+bool printer_list_model::recount(std::size_t number) {
+    const conflict_keys now = conflict_keys_of(*m_arrived[number]);
+    conflict_keys& counted = m_conflictKeys[number];
+    if (now.values == counted.values) return false;
+    const bool was_shared = m_conflicts.any_shared(counted);
+    m_conflicts.remove(counted);
+    counted = now;
+    m_conflicts.add(counted);
+    return was_shared || m_conflicts.any_shared(counted);
+}
+
+void printer_list_model::repaint_all() {
+    if (m_shown.empty() || m_titles.isEmpty()) return;
+    emit dataChanged(index(0, 0), index(static_cast<int>(m_shown.size()) - 1, static_cast<int>(m_titles.size()) - 1));
+}
+
+QString printer_list_model::conflict_text(std::size_t number) const {
+    const conflict_keys& keys = m_conflictKeys[number];
+    QStringList lines;
+    for (const conflict_field field : conflict_fields) {
+        if (!m_conflicts.shared(keys, field)) continue;
+        lines << QString::fromWCharArray(conflict_heading(field));
+        int others = 0;
+        for (std::size_t other = 0; other < m_arrived.size(); ++other) {
+            if (other == number || m_conflictKeys[other].of(field) != keys.of(field)) continue;
+            if (others++ < conflicts_named)
+                lines << QString::fromStdWString(printer_message(messages::conflict_other, *m_arrived[other]));
+        }
+        if (others > conflicts_named) {
+            wchar_t more[64];
+            std::swprintf(more, 64, messages::conflict_more, others - conflicts_named);
+            lines << QString::fromWCharArray(more);
+        }
+    }
+    return lines.join(u'\n');
 }
 
 void printer_list_model::clear() {
@@ -114,6 +186,8 @@ void printer_list_model::clear() {
     m_rowOf = {};
     m_ordered = {};
     m_shown = {};
+    m_conflictKeys = {};
+    m_conflicts.clear();
     m_pending = {};
     endResetModel();
 }
@@ -228,10 +302,19 @@ int printer_list_model::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant printer_list_model::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
     const device_info* device = record(index.row());
     if (!device || index.parent().isValid() || index.column() < 0 || index.column() >= field_count) return {};
-    return cell_text(*device, index.column());
+    const auto number = static_cast<std::size_t>(m_shown[static_cast<std::size_t>(index.row())]);
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole: return cell_text(*device, index.column());
+    case conflict_role: return m_conflicts.shared(m_conflictKeys[number], field_of(index.column()));
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole:
+        if (!m_conflicts.any_shared(m_conflictKeys[number])) return {};
+        return conflict_text(number);
+    default: return {};
+    }
 }
 
 QVariant printer_list_model::headerData(int section, Qt::Orientation orientation, int role) const {

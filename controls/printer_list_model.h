@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "provisioning/conflicts.h"
+
 struct device_info;
 
 // The rows of the main dialog's printer list. A row is a pointer to a record the registry owns
@@ -18,6 +20,9 @@ struct device_info;
 // reports changed records, and clears the rows before the registry drops its records. Column c
 // shows field c: 0 the ID, 1 the IP address, 2 the MAC address; the view inserts the columns
 // with its titles, sorts when a heading is clicked and sets the filter the user types.
+//
+// A cell whose value another listed printer shares (the engine's conflict rules) says so in
+// conflict_role, and every cell of its row names the others in its tooltip and description.
 //
 // Rows keep the order their records arrived in until sort() orders them by a column; from then
 // on a new or changed record goes to its place in that order, and records with equal keys keep
@@ -59,6 +64,8 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    // True for a cell whose value another listed printer has too.
+    static constexpr int conflict_role = Qt::UserRole + 1;
     static constexpr int field_count = 3;
     static constexpr int flush_interval_ms = 30;
 
@@ -76,6 +83,12 @@ private:
     void show_rows(const std::vector<int>& wanted);
     void append_rows(const std::vector<int>& numbers);
     void move_rows(std::vector<int> order);
+    // Counts the record numbered `number` by its current values instead of those it had; whether
+    // any printer's conflicts may have changed.
+    bool recount(std::size_t number);
+    // The conflicts of a record, one line per field and other printer; empty for none.
+    QString conflict_text(std::size_t number) const;
+    void repaint_all();
 
     QStringList m_titles;
     std::vector<const device_info*> m_arrived;
@@ -85,6 +98,8 @@ private:
     std::vector<int> m_rowOf;           // its row, or -1 while the filter hides it
     std::vector<int> m_ordered;         // every record, in the list's order
     std::vector<int> m_shown;           // the rows: the records the filter keeps, in that order
+    std::vector<conflict_keys> m_conflictKeys;  // its values as counted in m_conflicts
+    conflict_counts m_conflicts;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QString m_filter;

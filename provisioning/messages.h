@@ -44,6 +44,22 @@ inline constexpr const wchar_t* filter_tip = L"只显示打印机ID、IP地址�
 inline constexpr const wchar_t* filter_count_name = L"筛选结果";
 inline constexpr const wchar_t* filter_count = L"显示 %d / 共 %d";
 inline constexpr const wchar_t* ok_button = L"确定";
+// The window's menu beyond "关于": sorting from the keyboard (the column titles follow) and
+// exporting the list as a plan that changes nothing.
+inline constexpr const wchar_t* sort_menu = L"排序(&S)";
+inline constexpr const wchar_t* export_item = L"导出为CSV(&E)...";
+inline constexpr const wchar_t* export_title = L"导出打印机列表";
+inline constexpr const wchar_t* export_filter = L"CSV 文件 (*.csv)";
+inline constexpr const wchar_t* export_file_name = L"打印机.csv";
+// %ls the file, then why it could not be written.
+inline constexpr const wchar_t* export_failed = L"无法保存文件 %ls：\r\n%ls";
+// A printer sharing a value with others, in its row's tooltip: the field, then the others
+// (%d the other's ID, %ls its IP and MAC addresses); %d how many more are not named.
+inline constexpr const wchar_t* conflict_ip = L"IP地址与其他打印机相同：";
+inline constexpr const wchar_t* conflict_mac = L"MAC地址与其他打印机相同：";
+inline constexpr const wchar_t* conflict_id = L"打印机ID与其他打印机相同：";
+inline constexpr const wchar_t* conflict_other = L"打印机：%d（%ls）";
+inline constexpr const wchar_t* conflict_more = L"另有 %d 台";
 
 // A printer's refusal; %d is the printer's ID.
 inline constexpr const wchar_t* refused_checksum = L"校验和错误!\r\n打印机：%d 参数设置失败!";

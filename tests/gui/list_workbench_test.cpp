@@ -1,6 +1,6 @@
 // The printer list beyond showing rows: sorting by a heading, new and changed records in their
 // sorted place, selections that follow their records, type-ahead in the sorted column, the
-// filter and its bar, and copying rows.
+// filter and its bar, copying rows, and the marks of printers that share a value.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -12,6 +12,7 @@
 
 #include <climits>
 
+#include "controls/list_cell_delegate.h"
 #include "shown_list.h"
 #include "ui/printer_filter_bar.h"
 
@@ -279,6 +280,56 @@ TEST(ListCopy, CtrlCCopiesTheSelectedRowsInTheListsOrder) {
     EXPECT_EQ(clipboard.text(), "打印机ID\tIP地址\tMAC地址\n"
                                 "1004\t10.0.4.1\t00-1A-2B-3C-4D-04\n"
                                 "1002\t10.0.2.1\t00-1A-2B-3C-4D-02\n");
+}
+
+// Printers sharing an IP address, a MAC address or an ID are marked in the shared cells, and
+// every cell of their rows names the others; the marks follow changed values.
+TEST(ListConflicts, SharedValuesAreMarkedAndNameTheOtherPrinters) {
+    shown_list shown(std::deque<device_info>{
+        with_mac(1, {10, 0, 0, 1}, {0, 0, 0, 0, 0, 1}),
+        with_mac(2, {10, 0, 0, 1}, {0, 0, 0, 0, 0, 2}),
+        with_mac(1, {10, 0, 0, 3}, {0, 0, 0, 0, 0, 3}),
+        with_mac(4, {10, 0, 0, 4}, {0, 0, 0, 0, 0, 3}),
+        with_mac(5, {10, 0, 0, 5}, {0, 0, 0, 0, 0, 5}),
+    });
+    const printer_list_model& model = shown.list.model();
+    const auto marked = [&] {
+        std::vector<std::string> rows;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            std::string cells;
+            for (int column = 0; column < 3; ++column)
+                cells += model.index(row, column).data(printer_list_model::conflict_role).toBool() ? 'x' : '.';
+            rows.push_back(cells);
+        }
+        return rows;
+    };
+    EXPECT_EQ(marked(), (std::vector<std::string>{"xx.", ".x.", "x.x", "..x", "..."}));
+    EXPECT_EQ(model.index(0, 2).data(Qt::ToolTipRole).toString(),
+              "IP地址与其他打印机相同：\n打印机：2（10.0.0.1, 00-00-00-00-00-02）\n"
+              "打印机ID与其他打印机相同：\n打印机：1（10.0.0.3, 00-00-00-00-00-03）");
+    EXPECT_EQ(model.index(0, 0).data(Qt::AccessibleDescriptionRole), model.index(0, 2).data(Qt::ToolTipRole));
+    EXPECT_FALSE(model.index(4, 0).data(Qt::ToolTipRole).isValid());
+
+    // Painted: an amber cell where the value is shared, the list's own background elsewhere.
+    const QImage painted = shown.rows();
+    const auto right_edge = [&](int row, int column) {
+        const QRect cell = shown.cell(row, column);
+        return painted.pixelColor(cell.right() - 3, cell.center().y());
+    };
+    EXPECT_EQ(right_edge(0, 1), QColor::fromRgb(list_cell_delegate::conflict_fill));
+    EXPECT_EQ(right_edge(0, 2), shown.background());
+
+    shown.records[1].ip = {10, 0, 0, 2};  // printer 2 moved: printer 1's address is its own again
+    shown.list.model().updated(&shown.records[1]);
+    EXPECT_EQ(marked(), (std::vector<std::string>{"x..", "...", "x.x", "..x", "..."}));
+
+    // Beyond three others, the rest are counted.
+    std::deque<device_info> same_ip;
+    for (int n = 0; n < 5; ++n) same_ip.push_back(with_mac(n, {10, 0, 0, 9}, {0, 0, 0, 0, 0, static_cast<std::uint8_t>(n)}));
+    shown_list crowded(same_ip);
+    const QStringList lines = crowded.list.model().index(0, 0).data(Qt::ToolTipRole).toString().split(u'\n');
+    EXPECT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines.back(), "另有 1 台");
 }
 
 }  // namespace
