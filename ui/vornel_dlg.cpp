@@ -2,15 +2,17 @@
 #include "ui/vornel_dlg.h"
 
 #include <QAction>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QSaveFile>
 
 #include <cwchar>
 
-#include "protocol/text_forms.h"
 #include "provisioning/entry_checks.h"
 #include "provisioning/messages.h"
+#include "provisioning/record_text.h"
 #include "registry/device_manager.h"
 #include "res/resource.h"
 #include "res/resources.h"
@@ -25,10 +27,7 @@ namespace {
 
 // "%d（IP, MAC）" texts name a printer in the outcome boxes.
 QString outcome_text(const wchar_t* format, const device_info& printer) {
-    const std::wstring addresses = ip_to_text(printer.ip.data()) + L", " + mac_to_text(printer.mac.data());
-    wchar_t text[160];
-    std::swprintf(text, 160, format, printer.id, addresses.c_str());
-    return QString::fromWCharArray(text);
+    return QString::fromStdWString(printer_message(format, printer));
 }
 
 }  // namespace
@@ -58,16 +57,17 @@ CVornelDlg::~CVornelDlg() {
 }
 
 bool CVornelDlg::OnInitDialog() {
+    m_printerList->InsertCenteredColumn(0, L"打印机ID", 100);
+    m_printerList->InsertCenteredColumn(1, L"IP地址", 150);
+    m_printerList->InsertCenteredColumn(2, L"MAC地址", 200);
+    m_printerList->SetRowHeight(20);
+    add_workbench_items();
     if (const wchar_t* about = find_string(IDS_ABOUTBOX); about && *about) {
         system_menu()->addSeparator();
         system_menu()->addAction(QString::fromWCharArray(about), this, &CVornelDlg::OnAboutClicked);
     }
     device_manager::instance().add_listener(this);
     window_writes::instance().on_settled([this](const write_outcome& outcome) { show_outcome(outcome); });
-    m_printerList->InsertCenteredColumn(0, L"打印机ID", 100);
-    m_printerList->InsertCenteredColumn(1, L"IP地址", 150);
-    m_printerList->InsertCenteredColumn(2, L"MAC地址", 200);
-    m_printerList->SetRowHeight(20);
     return true;
 }
 
@@ -105,6 +105,46 @@ void CVornelDlg::show_outcome(const write_outcome& outcome) {
     case request_state::pending:
     case request_state::confirmed: break;
     }
+}
+
+// The list's own tools in the window's menu, between its close item and the About item, each
+// with a shortcut that works without the menu.
+void CVornelDlg::add_workbench_items() {
+    const auto add = [this](QMenu* menu, const QString& text, const QKeySequence& keys, auto slot) {
+        QAction* action = menu->addAction(text, this, slot);
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        return action;
+    };
+    system_menu()->addSeparator();
+    QMenu* sort = system_menu()->addMenu(QString::fromWCharArray(messages::sort_menu));
+    const Qt::Key digits[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3};
+    for (int column = 0; column < m_printerList->model().columnCount(); ++column)
+        add(sort, m_printerList->model().headerData(column, Qt::Horizontal).toString(),
+            QKeySequence(Qt::CTRL | digits[column]), [this, column] { m_printerList->sort_by(column); });
+    add(system_menu(), QString::fromWCharArray(messages::export_item), QKeySequence(Qt::CTRL | Qt::Key_E),
+        &CVornelDlg::OnExportClicked);
+}
+
+void CVornelDlg::OnExportClicked() {
+    const QString path = QFileDialog::getSaveFileName(this, QString::fromWCharArray(messages::export_title),
+                                                      QString::fromWCharArray(messages::export_file_name),
+                                                      QString::fromWCharArray(messages::export_filter));
+    if (path.isEmpty()) return;
+    if (const auto problem = export_list(path)) show_message_box(this, *problem, box_icon::exclamation);
+}
+
+std::optional<QString> CVornelDlg::export_list(const QString& path) const {
+    // Written whole or not at all: a plan cut short would still read as a plan.
+    QSaveFile file(path);
+    const std::string text = records_csv(m_printerList->shown_records());
+    if (file.open(QIODevice::WriteOnly) && file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()) &&
+        file.commit())
+        return std::nullopt;
+    wchar_t message[1024];
+    std::swprintf(message, 1024, messages::export_failed, path.toStdWString().c_str(), file.errorString().toStdWString().c_str());
+    return QString::fromWCharArray(message);
 }
 
 void CVornelDlg::OnAboutClicked() {

@@ -1,10 +1,14 @@
 // CVornelDlg: the main window. Lists the printers the registry reports, one row per record
 // (ID, IP address, MAC address), starts a search, opens the parameter and password dialogs
 // on the selected row, and tells the user how each change ended. The registry's one listener.
-// Ctrl+F opens a filter under the list; Escape closes it before it ends the program.
+// Ctrl+F opens a filter under the list; Escape closes it before it ends the program. The
+// window's menu also sorts by a column (Ctrl+1, 2, 3, for the keyboard) and exports the list.
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
+#include <optional>
 
 #include "controls/list_ctrl_cl.h"
 #include "registry/device_manager_event.h"
@@ -25,6 +29,10 @@ public:
     void OnSetPrinterClicked();
     void OnChangePasswordClicked();
     void OnAboutClicked();
+    // Asks where, then writes the rows shown as a CSV plan that changes nothing.
+    void OnExportClicked();
+    // Writes the rows shown, in the list's order, as CSV to `path`; why it could not, if not.
+    std::optional<QString> export_list(const QString& path) const;
 
     CListCtrlCl* m_printerList;
     printer_filter_bar* m_filterBar;
@@ -34,6 +42,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void add_workbench_items();
     // The record of the selected row with the lowest index, or null after telling the user.
     device_info* selected_record();
     // A change the printer refused, did not confirm, or that could not be sent.

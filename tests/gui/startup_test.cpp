@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -135,6 +138,42 @@ TEST(EndToEnd, SearchListsThePrintersAndANewAddressShowsOnceThePrinterAnswers) {
     EXPECT_EQ(entries[1].before.id, 1);
     EXPECT_EQ(entries[1].asked.ip, (ipv4_bytes{10, 77, 0, 110}));
     EXPECT_EQ(entries[1].outcome, journal_outcome::confirmed);
+}
+
+// The list exported from the window, read back by vornel-cli as a plan: every printer named
+// in it already has what it says, so nothing would change.
+TEST(EndToEnd, TheExportedListIsAPlanThatChangesNothing) {
+    const temporary_folder folder;
+    const QString plan = QString::fromStdString(folder.path() + "/printers.csv");
+    CVornelApp app;
+    run_program(app, [&](CVornelDlg& dialog) {
+        dialog.control<QPushButton>(IDC_SEARCH)->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rows_of(dialog).size() == 5; }, 5000));
+        dialog.m_printerList->sort_by(1);
+        EXPECT_EQ(dialog.export_list(plan), std::nullopt);
+        EXPECT_NE(dialog.export_list(QString::fromStdString(folder.path() + "/absent/printers.csv")), std::nullopt);
+    });
+    QFile written(plan);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll().toStdString(),
+              "id,ip,mac,mask,gateway,dhcp\n"
+              "1,10.77.0.100,00-1A-2B-3C-4D-01,255.255.255.0,10.77.0.254,off\n"
+              "2,10.77.0.101,00-1A-2B-3C-4D-02,255.255.255.0,10.77.0.254,on\n"
+              "3,10.77.0.102,00-1A-2B-3C-4D-03,255.255.255.0,10.77.0.254,off\n"
+              "7,10.77.0.103,00-1A-2B-3C-4D-07,255.255.255.0,10.77.0.254,off\n"
+              "8,10.77.0.104,00-1A-2B-3C-4D-08,255.255.255.0,10.77.0.254,off\n");
+
+    QProcess cli;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("VORNEL_PASSWORD", "12345678");
+    environment.insert("VORNEL_JOURNAL", "off");
+    cli.setProcessEnvironment(environment);
+    cli.start(VORNEL_CLI, {"apply", plan, "--dry-run", "--timeout", "1", "--format", "json"});
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+    const QJsonObject answer = QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
+    EXPECT_EQ(answer["status"].toString(), "done");
+    EXPECT_EQ(answer["summary"].toObject(), (QJsonObject{{"unchanged", 5}}));
 }
 
 }  // namespace

@@ -327,6 +327,31 @@ TEST(MainDialog, AfterASortTheButtonsActOnTheTopmostSelectedPrinter) {
     });
 }
 
+// The menu sorts by each column and exports the list; Ctrl+1, 2, 3 sort without it.
+TEST(MainDialog, TheMenuSortsByEachColumnAlsoFromTheKeyboard) {
+    CVornelApp app;
+    run_program(app, [&](CVornelDlg& dialog) {
+        list(dialog, {first, second, third});
+        QStringList items;
+        for (const QAction* action : dialog.system_menu()->actions()) {
+            items << action->text();
+            if (action->menu())
+                for (const QAction* sort : action->menu()->actions())
+                    items << "  " + sort->text() + " " + sort->shortcut().toString();
+        }
+        EXPECT_EQ(items, (QStringList{"关闭", "", "排序(&S)", "  打印机ID Ctrl+1", "  IP地址 Ctrl+2", "  MAC地址 Ctrl+3",
+                                      "导出为CSV(&E)...", "", "关于 Vornel(&A)..."}));
+        dialog.m_printerList->setFocus();
+        QTest::keyClick(dialog.m_printerList, Qt::Key_1, Qt::ControlModifier);
+        EXPECT_EQ(rows_of(dialog)[0][0], "-1");
+        QTest::keyClick(dialog.m_printerList, Qt::Key_1, Qt::ControlModifier);  // the other way round
+        EXPECT_EQ(rows_of(dialog)[0][0], "7");
+        QTest::keyClick(dialog.m_printerList, Qt::Key_3, Qt::ControlModifier);
+        EXPECT_EQ(rows_of(dialog)[0][2], "00-1A-2B-3C-4D-01");
+        EXPECT_EQ(dialog.m_printerList->header()->sortIndicatorSection(), 2);
+    });
+}
+
 // Ctrl+F opens the filter in room the list gives up inside the dialog; Escape closes it, from
 // the field or the list, before a further Escape ends the program.
 TEST(MainDialog, CtrlFOpensAFilterUnderTheListThatEscapeClosesFirst) {
