@@ -2,6 +2,7 @@
 // searches, selects a row, opens each dialog and saves pictures of them for the README.
 //
 //   vornel-screenshots --main FILE [--param FILE] [--message FILE] [--password FILE] [--about FILE]
+//   vornel-screenshots --sorted FILE   (the list sorted by IP address, conflicts marked)
 #include <QApplication>
 #include <QMenu>
 #include <QPainter>
@@ -41,9 +42,9 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     std::map<QString, QString> files;
     for (int i = 1; i + 1 < argc; i += 2) files[QString::fromLocal8Bit(argv[i])] = QString::fromLocal8Bit(argv[i + 1]);
-    if (!files.count("--main") || !inside_test_namespace()) {
+    if ((!files.count("--main") && !files.count("--sorted")) || !inside_test_namespace()) {
         std::fprintf(stderr, "usage (inside scripts/in-netns): vornel-screenshots --main FILE [--param FILE] "
-                             "[--message FILE] [--password FILE] [--about FILE]\n");
+                             "[--message FILE] [--password FILE] [--about FILE], or --sorted FILE\n");
         return 2;
     }
     CVornelApp app;
@@ -55,6 +56,11 @@ int main(int argc, char** argv) {
         QTest::qWait(300);  // the rest of the answers
         if (!listed) return;
         CListCtrlCl* list = dialog.m_printerList;
+        if (files.count("--sorted")) {
+            list->sort_by(1);
+            save(window, files["--sorted"]);
+            return;
+        }
         const int rows = static_cast<int>(rows_of(dialog).size());
         list->selectionModel()->select(list->QAbstractItemView::model()->index(std::min(1, rows - 1), 0),
                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
