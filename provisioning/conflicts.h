@@ -14,7 +14,8 @@
 enum class conflict_field { ip, mac, id };
 inline constexpr std::array<conflict_field, 3> conflict_fields{conflict_field::ip, conflict_field::mac, conflict_field::id};
 
-// A printer's value in each of those fields as a number: equal numbers, equal values.
+// A printer's value in each of those fields as a number: equal numbers, equal values; the
+// addresses' bytes most significant first, so the numbers also sort as the addresses do.
 struct conflict_keys {
     std::array<std::uint64_t, 3> values{};
     std::uint64_t of(conflict_field field) const { return values[static_cast<std::size_t>(field)]; }
