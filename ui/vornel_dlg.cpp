@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include <cwchar>
+#include <unordered_map>
 
 #include "protocol/text_forms.h"
 #include "provisioning/entry_checks.h"
@@ -15,6 +16,7 @@
 #include "res/resource.h"
 #include "res/resources.h"
 #include "ui/about_dlg.h"
+#include "ui/batch_dlg.h"
 #include "ui/message_box.h"
 #include "ui/modify_pswd_dlg.h"
 #include "ui/param_dlg.h"
@@ -58,6 +60,11 @@ CVornelDlg::~CVornelDlg() {
 }
 
 bool CVornelDlg::OnInitDialog() {
+    auto* batch = new QAction(QString::fromWCharArray(messages::batch_item), this);
+    batch->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    connect(batch, &QAction::triggered, this, &CVornelDlg::OnBatchClicked);
+    addAction(batch);
+    system_menu()->addAction(batch);
     if (const wchar_t* about = find_string(IDS_ABOUTBOX); about && *about) {
         system_menu()->addSeparator();
         system_menu()->addAction(QString::fromWCharArray(about), this, &CVornelDlg::OnAboutClicked);
@@ -137,5 +144,25 @@ void CVornelDlg::OnChangePasswordClicked() {
     device_info* device = selected_record();
     if (!device) return;
     modify_pswd_dlg dialog(device, this);
+    dialog.exec();
+}
+
+void CVornelDlg::OnBatchClicked() {
+    const auto& records = device_manager::instance().records();
+    std::vector<const device_info*> listed;
+    std::unordered_map<const device_info*, std::size_t> index;
+    for (const auto& record : records) {
+        index.emplace(record.get(), listed.size());
+        listed.push_back(record.get());
+    }
+    std::vector<std::size_t> selected;
+    for (const int row : m_printerList->selected_rows())
+        if (const auto found = index.find(m_printerList->model().record(row)); found != index.end())
+            selected.push_back(found->second);
+    if (selected.empty()) {
+        show_message_box(this, QString::fromWCharArray(messages::no_printer_selected), box_icon::none);
+        return;
+    }
+    batch_dlg dialog(std::move(listed), std::move(selected), this);
     dialog.exec();
 }

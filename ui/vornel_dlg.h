@@ -25,6 +25,8 @@ public:
     void OnSetPrinterClicked();
     void OnChangePasswordClicked();
     void OnAboutClicked();
+    // The batch dialog on the selected printers, in the list's order (the menu's "批量设置...", Ctrl+B).
+    void OnBatchClicked();
 
     CListCtrlCl* m_printerList;
     printer_filter_bar* m_filterBar;
