@@ -180,7 +180,9 @@ void batch_dlg::show_state(std::size_t row) {
         case batch_state::not_sent: state = text(messages::batch_not_sent); break;
         }
     }
-    m_preview->setItem(static_cast<int>(row), state_column, new QTableWidgetItem(state));
+    auto* cell = new QTableWidgetItem(state);
+    cell->setToolTip(state);  // a refusal's words may be wider than the column
+    m_preview->setItem(static_cast<int>(row), state_column, cell);
 }
 
 void batch_dlg::apply() {
