@@ -69,7 +69,7 @@ batch_plan plan_batch(const std::vector<const device_info*>& listed, const std::
         start_id = text_to_unsigned(settings.start_id_text);
         if (!start_id) return {entry_problem{entry_field::id, messages::positive_integer}, {}};
         if (*start_id == 0) return {entry_problem{entry_field::id, messages::id_zero}, {}};
-        if (selected.size() - 1 > 0xFFFFFFFFu - *start_id)
+        if (!selected.empty() && selected.size() - 1 > 0xFFFFFFFFu - *start_id)
             return {entry_problem{entry_field::id, messages::batch_out_of_ids}, {}};
     }
 

@@ -73,6 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                   L"从起始IP地址起，子网内没有足够的空闲地址分配给所选的打印机!", {}},
         plan_case{"ids_running_past_the_largest", {0, 1}, fixed(L"10.1.0.40", L"4294967295"),
                   L"从起始ID起，没有足够的ID分配给所选的打印机!", {}},
+        plan_case{"nothing_selected_plans_nothing", {}, fixed(L"10.1.0.40", L"4294967295"), nullptr, {}},
         plan_case{"start_id_zero", {0}, fixed(L"10.1.0.40", L"0"), L"ID不能为0!", {}},
         plan_case{"start_id_not_a_number", {0}, fixed(L"10.1.0.40", L"-3"), L"请输入一个正整数。", {}},
         plan_case{"no_start_address_with_dhcp_off", {0}, fixed(L""), L"IP地址不合法!", {}},
