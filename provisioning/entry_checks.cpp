@@ -84,16 +84,27 @@ std::optional<mac_bytes> typed_printer_mac(const std::wstring& text) {
 
 std::optional<entry_problem> param_entry_error(const param_entry& entry) {
     if (entry.new_id == 0) return entry_problem{entry_field::id, messages::id_zero};
-    const bool fixed = entry.use_dhcp == 0;  // with DHCP the printer takes its addresses from the network
-    const auto ip = typed_text_to_ip(entry.ip_text);
+    if (auto problem = address_entry_error(entry.ip_text, entry.mask_text, entry.gateway_text, entry.use_dhcp))
+        return problem;
+    if (!typed_printer_mac(entry.mac_text)) return entry_problem{entry_field::mac, messages::bad_mac};
+    return password_error(entry.password_text);
+}
+
+std::optional<entry_problem> address_entry_error(const std::wstring& ip_text, const std::wstring& mask_text,
+                                                 const std::wstring& gateway_text, std::int32_t use_dhcp) {
+    const bool fixed = use_dhcp == 0;  // with DHCP the printer takes its addresses from the network
+    const auto ip = typed_text_to_ip(ip_text);
     if (!ip || (fixed && unusable_host(*ip))) return entry_problem{entry_field::ip, messages::bad_ip};
-    const auto mask = typed_text_to_ip(entry.mask_text);
+    const auto mask = typed_text_to_ip(mask_text);
     if (!mask || (fixed && !contiguous_mask(*mask))) return entry_problem{entry_field::mask, messages::bad_mask};
     if (fixed && network_or_broadcast(*ip, *mask)) return entry_problem{entry_field::ip, messages::bad_ip};
-    if (!typed_text_to_ip(entry.gateway_text)) return entry_problem{entry_field::gateway, messages::bad_gateway};
-    if (!typed_printer_mac(entry.mac_text)) return entry_problem{entry_field::mac, messages::bad_mac};
-    if (entry.password_text.empty()) return entry_problem{entry_field::password, messages::no_password};
-    return wire_password_error(entry_field::password, entry.password_text);
+    if (!typed_text_to_ip(gateway_text)) return entry_problem{entry_field::gateway, messages::bad_gateway};
+    return std::nullopt;
+}
+
+std::optional<entry_problem> password_error(const std::wstring& password) {
+    if (password.empty()) return entry_problem{entry_field::password, messages::no_password};
+    return wire_password_error(entry_field::password, password);
 }
 
 bool gateway_outside_subnet(const param_entry& entry) {

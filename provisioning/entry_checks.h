@@ -42,6 +42,11 @@ std::optional<mac_bytes> typed_printer_mac(const std::wstring& text);
 // as a user types them; with DHCP off, an address no printer can work with, or a mask with a
 // gap, fails too. A password must be 8 bytes on the wire, every character representable.
 std::optional<entry_problem> param_entry_error(const param_entry& entry);
+// The address part of those checks: IP address, mask and gateway as typed, with or without DHCP.
+std::optional<entry_problem> address_entry_error(const std::wstring& ip_text, const std::wstring& mask_text,
+                                                 const std::wstring& gateway_text, std::int32_t use_dhcp);
+// The printer's current password as those checks take it: not empty, 8 bytes on the wire.
+std::optional<entry_problem> password_error(const std::wstring& password);
 // Whether the gateway lies outside the printer's subnet (DHCP off, entry checked): allowed,
 // since it may be intended, but worth a word.
 bool gateway_outside_subnet(const param_entry& entry);

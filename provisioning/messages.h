@@ -68,4 +68,51 @@ inline constexpr const wchar_t* refused_timeout = L"设置超时!\r\n打印机�
 // A code without words of its own: %02X the code, %d the ID.
 inline constexpr const wchar_t* refused_other = L"未知错误(0x%02X)!\r\n打印机：%d 参数设置失败!";
 
+// The batch dialog (the window's menu, Ctrl+B): one change for several printers, consecutive
+// addresses and IDs, a preview, and how each printer's change ended.
+inline constexpr const wchar_t* batch_item = L"批量设置(&B)...";
+inline constexpr const wchar_t* batch_title = L"批量设置";
+inline constexpr const wchar_t* batch_start_ip = L"起始IP地址(&I):";
+inline constexpr const wchar_t* batch_mask = L"子网掩码(&M):";
+inline constexpr const wchar_t* batch_gateway = L"网关(&G):";
+inline constexpr const wchar_t* batch_dhcp = L"DHCP(&D)";
+inline constexpr const wchar_t* batch_start_id = L"起始ID(&N):";
+inline constexpr const wchar_t* batch_password = L"密码(&P):";
+inline constexpr const wchar_t* batch_start_ip_hint = L"DHCP开启时留空：各打印机保留原IP地址";
+inline constexpr const wchar_t* batch_start_id_hint = L"留空：各打印机保留原ID";
+inline constexpr const wchar_t* batch_preview = L"更改预览(&V):";
+inline constexpr const wchar_t* batch_progress = L"进度";
+inline constexpr const wchar_t* batch_state_name = L"状态";
+inline constexpr const wchar_t* batch_apply = L"应用(&A)";
+inline constexpr const wchar_t* batch_cancel = L"取消";
+inline constexpr const wchar_t* batch_close = L"关闭";
+// The preview's columns.
+inline constexpr const wchar_t* batch_column_id = L"打印机ID";
+inline constexpr const wchar_t* batch_column_ip = L"IP地址";
+inline constexpr const wchar_t* batch_column_mask = L"子网掩码";
+inline constexpr const wchar_t* batch_column_gateway = L"网关";
+inline constexpr const wchar_t* batch_column_dhcp = L"DHCP";
+inline constexpr const wchar_t* batch_column_state = L"结果";
+inline constexpr const wchar_t* batch_on = L"开";
+inline constexpr const wchar_t* batch_off = L"关";
+// Entries that cannot be planned.
+inline constexpr const wchar_t* batch_out_of_addresses = L"从起始IP地址起，子网内没有足够的空闲地址分配给所选的打印机!";
+inline constexpr const wchar_t* batch_out_of_ids = L"从起始ID起，没有足够的ID分配给所选的打印机!";
+inline constexpr const wchar_t* batch_has_conflicts = L"计划中的IP地址或ID与其他打印机冲突，请修改起始IP地址或起始ID!";
+inline constexpr const wchar_t* batch_nothing_to_change = L"所选的打印机已经是这些设置，无需更改!";
+// Each row's state, before, during and after the run.
+inline constexpr const wchar_t* batch_will_change = L"将更改";
+inline constexpr const wchar_t* batch_unchanged = L"无需更改";
+inline constexpr const wchar_t* batch_ip_conflict = L"IP地址冲突";
+inline constexpr const wchar_t* batch_id_conflict = L"ID冲突";
+inline constexpr const wchar_t* batch_waiting = L"等待发送";
+inline constexpr const wchar_t* batch_sent = L"已发送";
+inline constexpr const wchar_t* batch_changed = L"已更改";
+inline constexpr const wchar_t* batch_not_answered = L"没有回应";
+inline constexpr const wchar_t* batch_not_sent = L"未发送";
+// While the requests already sent settle after a cancel, and once every row has ended:
+// %d changed, refused, not answered, not sent.
+inline constexpr const wchar_t* batch_cancelling = L"已取消：正在等待已发送的请求…";
+inline constexpr const wchar_t* batch_summary = L"已更改 %d，被拒绝 %d，没有回应 %d，未发送 %d";
+
 }  // namespace messages

@@ -95,7 +95,7 @@ std::vector<write_outcome> printer_writes::take_settled() {
                 r.state == request_state::refused ? wide_to_utf8(status_message(r.status, r.before.id)) : std::string();
             record_to->settle(entries[i], journal_outcome_of(r.state), detail);
         }
-        settled.push_back({r.kind, r.before, r.state, r.status});
+        settled.push_back({r.kind, r.before, r.state, r.status, i});
     }
     return settled;
 }

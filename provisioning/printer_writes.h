@@ -18,6 +18,7 @@ struct write_outcome {
     device_info before;  // the printer as the request found it (no password)
     request_state state;
     std::uint8_t status;  // refused: the printer's code
+    std::size_t request;  // which one: counted from 0 in the order they were asked
 };
 
 // Driven by one front end on its thread: the front end sends what `due` hands out, reports it
@@ -44,6 +45,8 @@ public:
     // entries are settled with them.
     std::vector<write_outcome> take_settled();
     std::optional<moment> next_time() const { return tracker.next_time(); }
+    // Requests asked so far: the last one asked is `requests() - 1`.
+    std::size_t requests() const { return tracker.size(); }
 
 private:
     std::optional<std::string> record(journal_kind kind, const device_info& before, const device_info& asked);

@@ -9,6 +9,7 @@
 #include <QSaveFile>
 
 #include <cwchar>
+#include <unordered_map>
 
 #include "provisioning/entry_checks.h"
 #include "provisioning/messages.h"
@@ -17,6 +18,7 @@
 #include "res/resource.h"
 #include "res/resources.h"
 #include "ui/about_dlg.h"
+#include "ui/batch_dlg.h"
 #include "ui/message_box.h"
 #include "ui/modify_pswd_dlg.h"
 #include "ui/param_dlg.h"
@@ -125,6 +127,8 @@ void CVornelDlg::add_workbench_items() {
             QKeySequence(Qt::CTRL | digits[column]), [this, column] { m_printerList->sort_by(column); });
     add(system_menu(), QString::fromWCharArray(messages::export_item), QKeySequence(Qt::CTRL | Qt::Key_E),
         &CVornelDlg::OnExportClicked);
+    add(system_menu(), QString::fromWCharArray(messages::batch_item), QKeySequence(Qt::CTRL | Qt::Key_B),
+        &CVornelDlg::OnBatchClicked);
 }
 
 void CVornelDlg::OnExportClicked() {
@@ -177,5 +181,25 @@ void CVornelDlg::OnChangePasswordClicked() {
     device_info* device = selected_record();
     if (!device) return;
     modify_pswd_dlg dialog(device, this);
+    dialog.exec();
+}
+
+void CVornelDlg::OnBatchClicked() {
+    const auto& records = device_manager::instance().records();
+    std::vector<const device_info*> listed;
+    std::unordered_map<const device_info*, std::size_t> index;
+    for (const auto& record : records) {
+        index.emplace(record.get(), listed.size());
+        listed.push_back(record.get());
+    }
+    std::vector<std::size_t> selected;
+    for (const int row : m_printerList->selected_rows())
+        if (const auto found = index.find(m_printerList->model().record(row)); found != index.end())
+            selected.push_back(found->second);
+    if (selected.empty()) {
+        show_message_box(this, QString::fromWCharArray(messages::no_printer_selected), box_icon::none);
+        return;
+    }
+    batch_dlg dialog(std::move(listed), std::move(selected), this);
     dialog.exec();
 }

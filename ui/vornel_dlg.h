@@ -33,6 +33,8 @@ public:
     void OnExportClicked();
     // Writes the rows shown, in the list's order, as CSV to `path`; why it could not, if not.
     std::optional<QString> export_list(const QString& path) const;
+    // The batch dialog on the selected printers, in the list's order (the menu's "批量设置...", Ctrl+B).
+    void OnBatchClicked();
 
     CListCtrlCl* m_printerList;
     printer_filter_bar* m_filterBar;

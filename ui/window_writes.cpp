@@ -46,6 +46,7 @@ void window_writes::close() {
     writes->take_settled();
     device_manager::instance().remove_answer_listener(this);
     timer.reset();
+    owners.clear();
     writes.reset();
     journal.reset();
     problem.clear();
@@ -54,7 +55,8 @@ void window_writes::close() {
 void window_writes::on_settled(std::function<void(const write_outcome&)> shown) { show = std::move(shown); }
 
 std::optional<std::string> window_writes::set_parameters(const device_info& before, const device_info& planned,
-                                                         const std::wstring& password) {
+                                                         const std::wstring& password,
+                                                         std::function<void(const write_outcome&)> own) {
     if (!problem.empty()) return problem;
     if (!writes) return std::string("the window's writes are not open");
     // A resend to the old address must not reach another printer that holds it.
@@ -63,6 +65,7 @@ std::optional<std::string> window_writes::set_parameters(const device_info& befo
         return other.get() != &before && other->ip == before.ip;
     });
     if (auto refused = writes->set_parameters(before, planned, password, may_resend, now())) return refused;
+    if (own) owners.emplace(writes->requests() - 1, std::move(own));
     send_due();
     return std::nullopt;
 }
@@ -93,7 +96,14 @@ void window_writes::send_due() {
 
 void window_writes::tell_settled() {
     const auto settled = writes->take_settled();
-    // A box runs a nested loop, which may send and tell again meanwhile.
-    if (show)
-        for (const write_outcome& outcome : settled) show(outcome);
+    // A box runs a nested loop, which may send and tell again meanwhile; an owner may send more.
+    for (const write_outcome& outcome : settled) {
+        if (const auto owner = owners.find(outcome.request); owner != owners.end()) {
+            const auto tell = std::move(owner->second);
+            owners.erase(owner);
+            tell(outcome);
+        } else if (show) {
+            show(outcome);
+        }
+    }
 }

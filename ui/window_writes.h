@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "journal/sqlite_journal.h"
 #include "provisioning/printer_writes.h"
@@ -34,9 +35,11 @@ public:
     void on_settled(std::function<void(const write_outcome&)> show);
 
     // Sends a checked change of `before`'s parameters to `planned`. The reason when it cannot be
-    // journalled (then nothing is sent).
+    // journalled (then nothing is sent). Given `own`, this change's outcome goes there, from the
+    // same timer, instead of to on_settled's function.
     std::optional<std::string> set_parameters(const device_info& before, const device_info& planned,
-                                              const std::wstring& password);
+                                              const std::wstring& password,
+                                              std::function<void(const write_outcome&)> own = {});
     std::optional<std::string> change_password(const device_info& before, const std::wstring& old_password,
                                                const std::wstring& new_password);
 
@@ -54,5 +57,6 @@ private:
     std::string problem;
     std::unique_ptr<printer_writes> writes;
     std::function<void(const write_outcome&)> show;
+    std::unordered_map<std::size_t, std::function<void(const write_outcome&)>> owners;  // by request
     std::unique_ptr<QTimer> timer;
 };

@@ -19,7 +19,7 @@ inline void close_modal_windows() {
     while (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) modal->done(QDialog::Rejected);
 }
 
-inline int run_modal(template_dialog& dialog, const std::function<void()>& while_open) {
+inline int run_modal(QDialog& dialog, const std::function<void()>& while_open) {
     QTimer::singleShot(0, [&] {
         while_open();
         close_modal_windows();

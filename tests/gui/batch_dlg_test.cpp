@@ -1,0 +1,212 @@
+// The batch dialog: its preview as the user types, a run whose outcomes arrive in its rows (not
+// in the main dialog's boxes), and a cancel that leaves the rest unsent.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <set>
+
+#include "support/program.h"
+#include "support/request_capture.h"
+#include "support/temporary_folder.h"
+#include "ui/batch_dlg.h"
+
+namespace {
+
+// The preview's rows as shown, each cell of a row joined by " | ".
+std::vector<std::string> preview_of(const batch_dlg& dialog) {
+    std::vector<std::string> rows;
+    for (int r = 0; r < dialog.m_preview->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < dialog.m_preview->columnCount(); ++c)
+            cells << (dialog.m_preview->item(r, c) ? dialog.m_preview->item(r, c)->text() : QString());
+        rows.push_back(cells.join(QStringLiteral(" | ")).toStdString());
+    }
+    return rows;
+}
+
+std::string state_of(const batch_dlg& dialog, int row) { return dialog.m_preview->item(row, 5)->text().toStdString(); }
+
+// DHCP on: the loopback addresses the requests go to are checked for their form only.
+device_info on_loopback(int n) { return printer(n, {127, 0, 0, static_cast<std::uint8_t>(n)}, static_cast<std::uint8_t>(n), 1); }
+
+// The record a printer confirms once it has taken row `n`'s plan: its ID from `first_id` on.
+device_info renumbered(int n, int first_id) {
+    device_info d = on_loopback(n);
+    d.id = first_id + n - 1;
+    return d;
+}
+
+void select_rows(CVornelDlg& dialog, int count) {
+    CListCtrlCl* list = dialog.m_printerList;
+    for (int i = 0; i < count; ++i)
+        list->selectionModel()->select(list->QAbstractItemView::model()->index(i, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+// Lists `count` loopback printers in the main dialog, selects them all and opens the batch
+// dialog with Ctrl+B; `inside` runs on it.
+void batch_on_loopback(CVornelDlg& dialog, int count, const std::function<void(batch_dlg&)>& inside) {
+    for (int n = 1; n <= count; ++n) deliver(discovery(on_loopback(n)), on_loopback(n).ip);
+    QTRY_COMPARE(rows_of(dialog).size(), static_cast<std::size_t>(count));
+    select_rows(dialog, count);
+    dialog.m_printerList->setFocus();
+    EXPECT_TRUE(open_modal([&] { QTest::keyClick(dialog.m_printerList, Qt::Key_B, Qt::ControlModifier); },
+                           [&](QDialog& opened) {
+                               auto* batch = dynamic_cast<batch_dlg*>(&opened);
+                               ASSERT_NE(batch, nullptr);
+                               inside(*batch);
+                           }));
+}
+
+std::set<std::int32_t> requested_ids(request_capture& requests) {
+    std::set<std::int32_t> ids;
+    while (const auto request = requests.next()) ids.insert(header_id(*request));
+    return ids;
+}
+
+TEST(BatchDialog, PreviewPassesOverAHeldAddressAndFlagsConflicts) {
+    window_session session;
+    const device_info& first = listed(printer(1, {10, 1, 0, 20}, 1));
+    const device_info& second = listed(printer(2, {10, 1, 0, 21}, 2));
+    const device_info& holder = listed(printer(3, {10, 1, 0, 11}, 3));
+    request_capture requests;
+    message_box_log boxes;
+    batch_dlg dialog({&first, &second, &holder}, {0, 1}, nullptr);
+    run_modal(dialog, [&] {
+        // It starts from the first printer's settings.
+        EXPECT_EQ(dialog.m_startIp->text(), "10.1.0.20");
+        EXPECT_EQ(dialog.m_mask->text(), "255.255.255.0");
+        EXPECT_EQ(dialog.m_startIp->accessibleName(), "起始IP地址");
+        EXPECT_EQ(dialog.m_password->accessibleName(), "密码");
+        EXPECT_EQ(dialog.m_password->echoMode(), QLineEdit::Password);
+        dialog.m_gateway->setText("10.1.0.1");
+        dialog.m_startIp->setText("10.1.0.10");
+        dialog.m_startId->setText("100");
+        EXPECT_EQ(preview_of(dialog),
+                  (std::vector<std::string>{
+                      "1 → 100 | 10.1.0.20 → 10.1.0.10 | 255.255.255.0 | 10.0.0.254 → 10.1.0.1 | 关 | 将更改",
+                      "2 → 101 | 10.1.0.21 → 10.1.0.12 | 255.255.255.0 | 10.0.0.254 → 10.1.0.1 | 关 | 将更改"}));
+        EXPECT_TRUE(dialog.m_note->text().isEmpty());
+
+        // The first printer takes the ID the second gives up; the second would share the third's.
+        dialog.m_startId->setText("2");
+        EXPECT_EQ(state_of(dialog, 0), "将更改");
+        EXPECT_EQ(state_of(dialog, 1), "ID冲突");
+        dialog.m_password->setText("12345678");
+        dialog.m_apply->click();
+        dialog.m_startId->setText("");
+        dialog.m_startIp->setText("10.1.0.254");  // then 10.1.0.255, the subnet's broadcast address
+        EXPECT_EQ(dialog.m_note->text(), "从起始IP地址起，子网内没有足够的空闲地址分配给所选的打印机!");
+        dialog.m_startIp->setText("10.1.0.10");
+        dialog.m_password->setText("1234567");
+        dialog.m_apply->click();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.focusWidget(), dialog.m_password);
+    });
+    EXPECT_EQ(boxes.texts(), (std::vector<std::wstring>{L"计划中的IP地址或ID与其他打印机冲突，请修改起始IP地址或起始ID!",
+                                                        L"密码必须为8个字符!"}));
+    EXPECT_FALSE(requests.next());
+}
+
+// Through the main dialog: each printer's outcome is shown in its row and no box opens; the
+// main dialog's row follows what the printer confirmed.
+TEST(BatchDialog, OutcomesArriveInTheRowsNotInBoxes) {
+    CVornelApp app;
+    request_capture requests;
+    message_box_log boxes;
+    run_program(app, [&](CVornelDlg& dialog) {
+        window_writes::instance().close();  // unanswered requests give up soon
+        window_writes::instance().open({milliseconds{20}, milliseconds{40}, milliseconds{300}});
+        const QList<QAction*> actions = dialog.system_menu()->actions();
+        const auto item = std::find_if(actions.begin(), actions.end(), [](QAction* a) { return a->text() == "批量设置(&B)..."; });
+        ASSERT_NE(item, actions.end());
+        EXPECT_EQ((*item)->shortcut(), QKeySequence(QStringLiteral("Ctrl+B")));
+        (*item)->trigger();  // nothing selected yet
+        ASSERT_EQ(boxes.texts(), (std::vector<std::wstring>{L"没有选择要设置的打印机!"}));
+        boxes.boxes.clear();
+
+        batch_on_loopback(dialog, 3, [&](batch_dlg& batch) {
+            EXPECT_TRUE(batch.m_dhcp->isChecked());
+            batch.m_startIp->clear();  // with DHCP on each keeps its address
+            batch.m_startId->setText("11");
+            batch.m_password->setText("12345678");
+            batch.m_apply->click();
+            EXPECT_EQ(requested_ids(requests), (std::set<std::int32_t>{1, 2, 3}));
+            deliver(confirmation(renumbered(1, 11)), on_loopback(1).ip);
+            deliver(parameters_refusal(2, status_password_error), on_loopback(2).ip);
+            QTRY_COMPARE(batch.m_cancel->text(), QString("关闭"));
+            EXPECT_EQ(state_of(batch, 0), "已更改");
+            EXPECT_EQ(state_of(batch, 1), "密码错误! 打印机：2 参数设置失败!");
+            EXPECT_EQ(state_of(batch, 2), "没有回应");
+            EXPECT_EQ(batch.m_note->text(), "已更改 1，被拒绝 1，没有回应 1，未发送 0");
+            EXPECT_EQ(batch.m_progress->value(), 3);
+            QTest::keyClick(&batch, Qt::Key_Escape);
+            EXPECT_FALSE(batch.isVisible());
+        });
+        EXPECT_EQ(rows_of(dialog)[0][0], "11");
+        EXPECT_EQ(rows_of(dialog)[1][0], "2");
+    });
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// Eight go out at first; a cancel leaves the other four unsent while the eight settle, and the
+// dialog stays open until they have.
+TEST(BatchDialog, CancelStopsWhatWasNotSent) {
+    CVornelApp app;
+    request_capture requests;
+    message_box_log boxes;
+    run_program(app, [&](CVornelDlg& dialog) {
+        window_writes::instance().close();  // nothing is sent again while the test looks
+        window_writes::instance().open({milliseconds{60000}, milliseconds{60000}, milliseconds{120000}});
+        batch_on_loopback(dialog, 12, [&](batch_dlg& batch) {
+            batch.m_startIp->clear();
+            batch.m_startId->setText("101");
+            batch.m_password->setText("12345678");
+            batch.m_apply->click();
+            EXPECT_EQ(requested_ids(requests), (std::set<std::int32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+            EXPECT_EQ(state_of(batch, 7), "已发送");
+            EXPECT_EQ(state_of(batch, 8), "等待发送");
+            QTest::keyClick(&batch, Qt::Key_Escape);  // as Cancel does
+            EXPECT_TRUE(batch.isVisible());
+            EXPECT_FALSE(batch.m_cancel->isEnabled());
+            EXPECT_EQ(batch.m_note->text(), "已取消：正在等待已发送的请求…");
+            for (int n = 1; n <= 8; ++n) deliver(confirmation(renumbered(n, 101)), on_loopback(n).ip);
+            QTRY_COMPARE(batch.m_cancel->text(), QString("关闭"));
+            for (int row = 0; row < 12; ++row) EXPECT_EQ(state_of(batch, row), row < 8 ? "已更改" : "未发送") << row;
+            EXPECT_EQ(batch.m_note->text(), "已更改 8，被拒绝 0，没有回应 0，未发送 4");
+            EXPECT_TRUE(requested_ids(requests).empty());
+        });
+    });
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// A change the journal cannot record stops the batch before anything is sent, saying why.
+TEST(BatchDialog, AJournalThatRefusesStopsTheBatch) {
+    const temporary_folder folder;
+    setenv("VORNEL_JOURNAL", folder.path().c_str(), 1);  // a folder is no journal
+    window_session session;
+    setenv("VORNEL_JOURNAL", "off", 1);
+    request_capture requests;
+    const device_info& first = listed(on_loopback(1));
+    const device_info& second = listed(on_loopback(2));
+    batch_dlg dialog({&first, &second}, {0, 1}, nullptr);
+    run_modal(dialog, [&] {
+        dialog.m_startId->setText("5");
+        dialog.m_password->setText("12345678");
+        dialog.m_apply->click();
+        EXPECT_TRUE(dialog.m_note->text().startsWith("无法记录此次更改，未发送!\r\n")) << dialog.m_note->text().toStdString();
+        EXPECT_TRUE(dialog.m_note->text().endsWith("已更改 0，被拒绝 0，没有回应 0，未发送 2"));
+        EXPECT_EQ(state_of(dialog, 0), "未发送");
+        EXPECT_EQ(state_of(dialog, 1), "未发送");
+    });
+    EXPECT_FALSE(requests.next());
+}
+
+}  // namespace
