@@ -72,6 +72,7 @@ inline constexpr const wchar_t* undo_password_prompt = L"打印机当前的密�
 inline constexpr const wchar_t* undo_nothing_selected = L"没有选择要撤销的更改!";
 inline constexpr const wchar_t* undo_password_change = L"密码的更改不能撤销!";
 inline constexpr const wchar_t* undo_never_taken = L"这次更改没有生效，无需撤销!";
+inline constexpr const wchar_t* undo_no_change = L"这次更改没有改变任何设置，无需撤销!";
 inline constexpr const wchar_t* undo_not_listed = L"列表中没有这台打印机，请先搜索!";
 inline constexpr const wchar_t* undo_several_listed = L"列表中有多台打印机使用这个MAC地址，未发送!";
 inline constexpr const wchar_t* undo_changed_since = L"打印机的设置已不是这次更改后的样子，未发送!";

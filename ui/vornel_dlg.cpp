@@ -15,6 +15,7 @@
 #include "res/resource.h"
 #include "res/resources.h"
 #include "ui/about_dlg.h"
+#include "ui/history_dlg.h"
 #include "ui/message_box.h"
 #include "ui/modify_pswd_dlg.h"
 #include "ui/param_dlg.h"
@@ -58,12 +59,19 @@ CVornelDlg::~CVornelDlg() {
 }
 
 bool CVornelDlg::OnInitDialog() {
+    QAction* history = system_menu()->addAction(QString::fromWCharArray(messages::history_item), this,
+                                                &CVornelDlg::OnHistoryClicked);
+    history->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    addAction(history);  // the shortcut works with the menu closed
     if (const wchar_t* about = find_string(IDS_ABOUTBOX); about && *about) {
         system_menu()->addSeparator();
         system_menu()->addAction(QString::fromWCharArray(about), this, &CVornelDlg::OnAboutClicked);
     }
     device_manager::instance().add_listener(this);
-    window_writes::instance().on_settled([this](const write_outcome& outcome) { show_outcome(outcome); });
+    window_writes::instance().on_settled([this](const write_outcome& outcome) {
+        show_outcome(outcome);
+        if (m_history) m_history->refresh();
+    });
     m_printerList->InsertCenteredColumn(0, L"打印机ID", 100);
     m_printerList->InsertCenteredColumn(1, L"IP地址", 150);
     m_printerList->InsertCenteredColumn(2, L"MAC地址", 200);
@@ -110,6 +118,13 @@ void CVornelDlg::show_outcome(const write_outcome& outcome) {
 void CVornelDlg::OnAboutClicked() {
     CAboutDlg about(this);
     about.exec();
+}
+
+void CVornelDlg::OnHistoryClicked() {
+    history_dlg history(m_printerList->first_selected_record(), this);
+    m_history = &history;
+    history.exec();
+    m_history = nullptr;
 }
 
 // Rows go before the records they point to.

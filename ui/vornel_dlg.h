@@ -10,6 +10,7 @@
 #include "registry/device_manager_event.h"
 #include "ui/template_dialog.h"
 
+class history_dlg;
 class printer_filter_bar;
 struct write_outcome;
 
@@ -25,6 +26,8 @@ public:
     void OnSetPrinterClicked();
     void OnChangePasswordClicked();
     void OnAboutClicked();
+    // The change history (menu, Ctrl+H), on the selected printer's entries if one is selected.
+    void OnHistoryClicked();
 
     CListCtrlCl* m_printerList;
     printer_filter_bar* m_filterBar;
@@ -38,4 +41,6 @@ private:
     device_info* selected_record();
     // A change the printer refused, did not confirm, or that could not be sent.
     void show_outcome(const write_outcome& outcome);
+
+    history_dlg* m_history = nullptr;  // while it is open: refreshed as writes settle
 };
