@@ -158,15 +158,25 @@ TEST_F(HistoryDialog, RefusedUndosSendNothing) {
     EXPECT_FALSE(requests.next());
 }
 
-// With the journal off the history says so, and there is nothing to undo.
-TEST(HistoryDialogOff, SaysTheJournalIsOff) {
-    window_session session;
-    history_dlg history(nullptr, nullptr);
-    history.show();
-    EXPECT_TRUE(history.status().isVisible());
-    EXPECT_EQ(history.status().text(), "更改记录已关闭（VORNEL_JOURNAL=off），没有历史可显示。");
-    EXPECT_EQ(history.table().rowCount(), 0);
-    EXPECT_FALSE(history.undo_button().isEnabled());
+// With the journal off, or a file that is no journal, the history says so and nothing can be undone.
+TEST(HistoryDialogWithoutJournal, SaysWhy) {
+    const temporary_folder folder;
+    const struct {
+        std::string journal;
+        QString says;  // the start of what the history says
+    } cases[] = {{"off", "更改记录已关闭（VORNEL_JOURNAL=off），没有历史可显示。"},
+                 {folder.path(), "无法读取更改记录："}};  // a folder is no journal
+    for (const auto& c : cases) {
+        setenv("VORNEL_JOURNAL", c.journal.c_str(), 1);
+        window_session session;
+        setenv("VORNEL_JOURNAL", "off", 1);
+        history_dlg history(nullptr, nullptr);
+        history.show();
+        EXPECT_TRUE(history.status().isVisible()) << c.journal;
+        EXPECT_TRUE(history.status().text().startsWith(c.says)) << history.status().text().toStdString();
+        EXPECT_EQ(history.table().rowCount(), 0);
+        EXPECT_FALSE(history.undo_button().isEnabled());
+    }
 }
 
 }  // namespace
