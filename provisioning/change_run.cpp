@@ -12,13 +12,6 @@ namespace {
 
 parameter_block block_of(const device_info& d) { return {d.id, d.mac, d.ip, d.mask, d.gateway, d.dhcp}; }
 
-// Whether a discovery answer shows the planned settings (with DHCP on, the addresses are the
-// network's to give).
-bool shows_planned(const device_info& shown, const device_info& planned) {
-    if (planned.dhcp) return shown.id == planned.id && shown.mac == planned.mac && shown.dhcp != 0;
-    return shown.equals(planned) && shown.dhcp == planned.dhcp;
-}
-
 // A refusal's words as the window shows them, line break and all, without carriage returns.
 std::string refusal_text(std::uint8_t status, std::int32_t id) {
     std::string text = wide_to_utf8(status_message(status, id));
@@ -161,11 +154,8 @@ void change_run::resolve_row(row_state& state) {
     state.before_index = matches[0];
     state.before = found[matches[0]];
     out.before = state.before;
-    if (const auto& expected = state.row.expected; expected && !shows_planned(*state.before, *expected)) {
-        refusal = run_problem{state.row.line, "", "",
-                              "the printer changed since: it shows " + differences(*expected, *state.before) +
-                                  " (from what the entry left); nothing was sent",
-                              "", false};
+    if (state.row.undo) {
+        resolve_undo(state);
         return;
     }
     if (password_change) {
@@ -185,7 +175,30 @@ void change_run::resolve_row(row_state& state) {
     if (gateway_outside_subnet(entry))
         notes.push_back((state.row.line ? "line " + std::to_string(state.row.line) + ": " : std::string()) +
                         "the gateway " + ip_text(state.planned->gateway) + " is outside the printer's subnet");
-    if (!params_changed(entry, *state.before)) {
+    decide_unsent(state, params_changed(entry, *state.before));
+}
+
+void change_run::resolve_undo(row_state& state) {
+    std::vector<const device_info*> listed;
+    for (const device_info& d : printers()) listed.push_back(&d);
+    const auto checked = check_undo(*state.row.undo, listed, password, options.force);
+    if (const auto* problem = std::get_if<undo_problem>(&checked)) {
+        const auto& failed = problem->failed_check;
+        refusal = run_problem{state.row.line, failed ? field_name(failed->field) : "", failed ? problem->detail : "",
+                              undo_problem_message(*problem, state.row.undo->number),
+                              failed ? field_rule(failed->field) : "", failed.has_value()};
+        return;
+    }
+    const undo_plan& plan = std::get<undo_plan>(checked);
+    state.planned = plan.planned;
+    if (plan.gateway_outside_subnet)
+        notes.push_back("the gateway " + ip_text(state.planned->gateway) + " is outside the printer's subnet");
+    decide_unsent(state, plan.changes);
+}
+
+void change_run::decide_unsent(row_state& state, bool changes) {
+    row_outcome& out = state.outcome;
+    if (!changes) {
         state.decided = true;
         out.status = outcome_status::unchanged;
         out.result = state.before;
@@ -224,7 +237,7 @@ bool change_run::journal_writes() {
     for (row_state& r : rows) {
         if (r.decided || !r.before) continue;
         journal_change change{password_change ? journal_kind::password : journal_kind::parameters, options.program,
-                              *r.before, *r.planned, r.row.undo_of};
+                              *r.before, *r.planned, r.row.undo ? r.row.undo->number : 0};
         change.before.password.clear();
         change.asked.password.clear();
         const auto recorded = options.record_to->record(change);
@@ -324,7 +337,7 @@ row_outcome change_run::concluded(const row_state& r) const {
         for (const device_info& d : second_search->printers())
             if (d.mac == r.planned->mac) holders.push_back(&d);
     const bool verifiable = second_search && (r.planned->dhcp || options.reachable(r.planned->ip));
-    const bool shown = holders.size() == 1 && shows_planned(*holders[0], *r.planned);
+    const bool shown = holders.size() == 1 && shows_settings(*holders[0], *r.planned);
     switch (request.state) {
     case request_state::pending:
         out.status = outcome_status::not_answered;

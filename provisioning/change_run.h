@@ -22,14 +22,14 @@
 #include "provisioning/request_tracker.h"
 #include "provisioning/search_session.h"
 #include "provisioning/typed_settings.h"
+#include "provisioning/undo_check.h"
 
 struct change_row {
     int line = 0;  // in the plan file, from 1; 0 when typed on the command line
     printer_name name;
     typed_settings settings;  // a parameter change: what was typed; the rest stays
-    // An undo: the values the printer must still show (else nothing is sent), and the entry.
-    std::optional<device_info> expected = {};
-    std::int64_t undo_of = 0;
+    // An undo: the entry whose before-values go back, through check_undo instead of `settings`.
+    std::optional<undo_entry> undo = {};
 };
 
 struct change_options {
@@ -106,6 +106,9 @@ private:
     };
     void resolve(moment now);
     void resolve_row(row_state& state);
+    void resolve_undo(row_state& state);
+    // Settles a checked row that changes nothing, or any row of a dry run.
+    void decide_unsent(row_state& state, bool changes);
     void check_collisions();
     void start_writes(moment now);
     // Records every change about to be sent; false (and the run refused) when one cannot be.

@@ -114,5 +114,30 @@ inline constexpr const wchar_t* batch_not_sent = L"未发送";
 // %d changed, refused, not answered, not sent.
 inline constexpr const wchar_t* batch_cancelling = L"已取消：正在等待已发送的请求…";
 inline constexpr const wchar_t* batch_summary = L"已更改 %d，被拒绝 %d，没有回应 %d，未发送 %d";
+// The change history (the window's menu, Ctrl+H): its window, table, filter and undo, and why an
+// entry cannot be undone. A reason's details (addresses, what differs) follow on a new line.
+inline constexpr const wchar_t* history_item = L"更改历史(&H)...";
+inline constexpr const wchar_t* history_title = L"更改历史";
+inline constexpr const wchar_t* history_table_name = L"更改记录";
+inline constexpr const wchar_t* history_filter_label = L"打印机(&P):";
+inline constexpr const wchar_t* history_filter_name = L"按打印机ID、IP地址或MAC地址筛选";
+inline constexpr const wchar_t* history_undo = L"撤销(&U)";
+inline constexpr const wchar_t* history_undo_name = L"撤销所选更改";
+inline constexpr const wchar_t* history_columns[] = {L"序号", L"时间", L"操作者", L"程序", L"打印机", L"更改", L"结果"};
+inline constexpr const wchar_t* history_password_change = L"密码";
+// The outcomes in journal_outcome's order, and "undoes entry N".
+inline constexpr const wchar_t* history_outcomes[] = {L"未知", L"已确认", L"已验证", L"被拒绝", L"无回应", L"发送失败"};
+inline constexpr const wchar_t* history_undoes = L"（撤销 %lld）";
+inline constexpr const wchar_t* history_journal_off = L"更改记录已关闭（VORNEL_JOURNAL=off），没有历史可显示。";
+inline constexpr const wchar_t* history_journal_unusable = L"无法读取更改记录：";
+inline constexpr const wchar_t* undo_password_prompt = L"打印机当前的密码:";
+inline constexpr const wchar_t* undo_nothing_selected = L"没有选择要撤销的更改!";
+inline constexpr const wchar_t* undo_password_change = L"密码的更改不能撤销!";
+inline constexpr const wchar_t* undo_never_taken = L"这次更改没有生效，无需撤销!";
+inline constexpr const wchar_t* undo_no_change = L"这次更改没有改变任何设置，无需撤销!";
+inline constexpr const wchar_t* undo_not_listed = L"列表中没有这台打印机，请先搜索!";
+inline constexpr const wchar_t* undo_several_listed = L"列表中有多台打印机使用这个MAC地址，未发送!";
+inline constexpr const wchar_t* undo_changed_since = L"打印机的设置已不是这次更改后的样子，未发送!";
+inline constexpr const wchar_t* undo_address_taken = L"要恢复的IP地址已被列表中另一台打印机使用，未发送!";
 
 }  // namespace messages

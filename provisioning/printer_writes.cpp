@@ -34,10 +34,11 @@ std::vector<std::uint8_t> taken_bytes(std::array<std::uint8_t, size>& request) {
 printer_writes::printer_writes(journal* record_to, std::string program, resend_timing timing)
     : record_to(record_to), program(std::move(program)), tracker(timing) {}
 
-std::optional<std::string> printer_writes::record(journal_kind kind, const device_info& before, const device_info& asked) {
+std::optional<std::string> printer_writes::record(journal_kind kind, const device_info& before, const device_info& asked,
+                                                  std::int64_t undo_of) {
     std::int64_t entry = 0;
     if (record_to) {
-        journal_change change{kind, program, before, asked, 0};
+        journal_change change{kind, program, before, asked, undo_of};
         wipe(change.before.password);
         wipe(change.asked.password);
         const auto recorded = record_to->record(change);
@@ -50,8 +51,9 @@ std::optional<std::string> printer_writes::record(journal_kind kind, const devic
 }
 
 std::optional<std::string> printer_writes::set_parameters(const device_info& before, const device_info& planned,
-                                                          const std::wstring& password, bool may_resend, moment now) {
-    if (auto refused = record(journal_kind::parameters, before, planned)) return refused;
+                                                          const std::wstring& password, bool may_resend, moment now,
+                                                          std::int64_t undo_of) {
+    if (auto refused = record(journal_kind::parameters, before, planned, undo_of)) return refused;
     auto current = wide_to_ansi_exact(password);  // the entry checks made sure it is exact
     if (!current) current.emplace();
     auto request = build_set_params_request(before.id, *current,

@@ -29,10 +29,12 @@ public:
     printer_writes(journal* record_to, std::string program, resend_timing timing = {});
 
     // Records and queues a checked set-parameters request with the printer's current password;
-    // `may_resend` is false when another listed printer holds `before`'s address. The reason
-    // when the journal cannot record it: then nothing is queued.
+    // `may_resend` is false when another listed printer holds `before`'s address; `undo_of`, the
+    // journal entry it takes back (0 for none). The reason when the journal cannot record it: then
+    // nothing is queued.
     std::optional<std::string> set_parameters(const device_info& before, const device_info& planned,
-                                              const std::wstring& password, bool may_resend, moment now);
+                                              const std::wstring& password, bool may_resend, moment now,
+                                              std::int64_t undo_of = 0);
     // Records and queues a checked password change.
     std::optional<std::string> change_password(const device_info& before, const std::wstring& old_password,
                                                const std::wstring& new_password, moment now);
@@ -49,7 +51,8 @@ public:
     std::size_t requests() const { return tracker.size(); }
 
 private:
-    std::optional<std::string> record(journal_kind kind, const device_info& before, const device_info& asked);
+    std::optional<std::string> record(journal_kind kind, const device_info& before, const device_info& asked,
+                                      std::int64_t undo_of = 0);
 
     journal* record_to;
     std::string program;

@@ -228,7 +228,7 @@ void batch_dlg::send_next() {
         // The registry's own record, so that the writes know which listed printer it is.
         const QPointer<batch_dlg> alive(this);
         const auto refused = window_writes::instance().set_parameters(
-            *listed[planned.printer], planned.after, password, [alive, row](const write_outcome& outcome) {
+            *listed[planned.printer], planned.after, password, 0, [alive, row](const write_outcome& outcome) {
                 if (alive) alive->settled(row, outcome);
             });
         if (refused) {

@@ -19,6 +19,7 @@
 #include "res/resources.h"
 #include "ui/about_dlg.h"
 #include "ui/batch_dlg.h"
+#include "ui/history_dlg.h"
 #include "ui/message_box.h"
 #include "ui/modify_pswd_dlg.h"
 #include "ui/param_dlg.h"
@@ -69,7 +70,10 @@ bool CVornelDlg::OnInitDialog() {
         system_menu()->addAction(QString::fromWCharArray(about), this, &CVornelDlg::OnAboutClicked);
     }
     device_manager::instance().add_listener(this);
-    window_writes::instance().on_settled([this](const write_outcome& outcome) { show_outcome(outcome); });
+    window_writes::instance().on_settled([this](const write_outcome& outcome) {
+        show_outcome(outcome);
+        if (m_history) m_history->refresh();
+    });
     return true;
 }
 
@@ -129,6 +133,8 @@ void CVornelDlg::add_workbench_items() {
         &CVornelDlg::OnExportClicked);
     add(system_menu(), QString::fromWCharArray(messages::batch_item), QKeySequence(Qt::CTRL | Qt::Key_B),
         &CVornelDlg::OnBatchClicked);
+    add(system_menu(), QString::fromWCharArray(messages::history_item), QKeySequence(Qt::CTRL | Qt::Key_H),
+        &CVornelDlg::OnHistoryClicked);
 }
 
 void CVornelDlg::OnExportClicked() {
@@ -154,6 +160,13 @@ std::optional<QString> CVornelDlg::export_list(const QString& path) const {
 void CVornelDlg::OnAboutClicked() {
     CAboutDlg about(this);
     about.exec();
+}
+
+void CVornelDlg::OnHistoryClicked() {
+    history_dlg history(m_printerList->first_selected_record(), this);
+    m_history = &history;
+    history.exec();
+    m_history = nullptr;
 }
 
 // Rows go before the records they point to.

@@ -14,6 +14,7 @@
 #include "registry/device_manager_event.h"
 #include "ui/template_dialog.h"
 
+class history_dlg;
 class printer_filter_bar;
 struct write_outcome;
 
@@ -35,6 +36,8 @@ public:
     std::optional<QString> export_list(const QString& path) const;
     // The batch dialog on the selected printers, in the list's order (the menu's "批量设置...", Ctrl+B).
     void OnBatchClicked();
+    // The change history (menu, Ctrl+H), on the selected printer's entries if one is selected.
+    void OnHistoryClicked();
 
     CListCtrlCl* m_printerList;
     printer_filter_bar* m_filterBar;
@@ -49,4 +52,6 @@ private:
     device_info* selected_record();
     // A change the printer refused, did not confirm, or that could not be sent.
     void show_outcome(const write_outcome& outcome);
+
+    history_dlg* m_history = nullptr;  // while it is open: refreshed as writes settle
 };

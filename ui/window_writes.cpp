@@ -55,7 +55,7 @@ void window_writes::close() {
 void window_writes::on_settled(std::function<void(const write_outcome&)> shown) { show = std::move(shown); }
 
 std::optional<std::string> window_writes::set_parameters(const device_info& before, const device_info& planned,
-                                                         const std::wstring& password,
+                                                         const std::wstring& password, std::int64_t undo_of,
                                                          std::function<void(const write_outcome&)> own) {
     if (!problem.empty()) return problem;
     if (!writes) return std::string("the window's writes are not open");
@@ -64,7 +64,7 @@ std::optional<std::string> window_writes::set_parameters(const device_info& befo
     const bool may_resend = std::none_of(records.begin(), records.end(), [&](const auto& other) {
         return other.get() != &before && other->ip == before.ip;
     });
-    if (auto refused = writes->set_parameters(before, planned, password, may_resend, now())) return refused;
+    if (auto refused = writes->set_parameters(before, planned, password, may_resend, now(), undo_of)) return refused;
     if (own) owners.emplace(writes->requests() - 1, std::move(own));
     send_due();
     return std::nullopt;

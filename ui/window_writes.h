@@ -34,16 +34,22 @@ public:
     // Where each settled write goes; called from the event loop's timer, never from inside a send.
     void on_settled(std::function<void(const write_outcome&)> show);
 
-    // Sends a checked change of `before`'s parameters to `planned`. The reason when it cannot be
-    // journalled (then nothing is sent). Given `own`, this change's outcome goes there, from the
-    // same timer, instead of to on_settled's function.
+    // Sends a checked change of `before`'s parameters to `planned`; `undo_of`, the journal entry it
+    // takes back (0 for none). The reason when it cannot be journalled (then nothing is sent).
+    // Given `own`, this change's outcome goes there, from the same timer, instead of to
+    // on_settled's function.
     std::optional<std::string> set_parameters(const device_info& before, const device_info& planned,
-                                              const std::wstring& password,
+                                              const std::wstring& password, std::int64_t undo_of = 0,
                                               std::function<void(const write_outcome&)> own = {});
     std::optional<std::string> change_password(const device_info& before, const std::wstring& old_password,
                                                const std::wstring& new_password);
 
     void on_answer(const answer& decoded, const ipv4_bytes& sender) override;
+
+    // The journal the window records in, for the history to read: null when it is off or could
+    // not be used, and then journal_problem() says why (empty when off).
+    const sqlite_journal* recorded() const { return journal.get(); }
+    const std::string& journal_problem() const { return problem; }
 
 private:
     window_writes() = default;

@@ -340,7 +340,7 @@ TEST(MainDialog, TheMenuSortsByEachColumnAlsoFromTheKeyboard) {
                     items << "  " + sort->text() + " " + sort->shortcut().toString();
         }
         EXPECT_EQ(items, (QStringList{"关闭", "", "排序(&S)", "  打印机ID Ctrl+1", "  IP地址 Ctrl+2", "  MAC地址 Ctrl+3",
-                                      "导出为CSV(&E)...", "批量设置(&B)...", "", "关于 Vornel(&A)..."}));
+                                      "导出为CSV(&E)...", "批量设置(&B)...", "更改历史(&H)...", "", "关于 Vornel(&A)..."}));
         dialog.m_printerList->setFocus();
         QTest::keyClick(dialog.m_printerList, Qt::Key_1, Qt::ControlModifier);
         EXPECT_EQ(rows_of(dialog)[0][0], "-1");

@@ -38,6 +38,11 @@ const device_info d_at_ip1 = printer(14, ip1, 4);   // another printer with a's 
 // A row of a plan that names the printer by its IP address and types a new one.
 change_row set_ip(const device_info& d, const char* ip) { return {0, printer_name{d.ip}, {.ip = ip}}; }
 
+// Undoes entry 4, which moved a to 10.0.0.9: the printer is named by the MAC address it was given.
+change_row undo_move_of_a() {
+    return {0, printer_name{a.mac}, {}, undo_entry{4, journal_kind::parameters, journal_outcome::verified, a, at_ip(a, ip9)}};
+}
+
 struct timed_answer {
     int at;  // ms after the first write went out
     bytes datagram;
@@ -196,6 +201,22 @@ const std::vector<sent_at> eight_to_ip1 = {{0, ip1},    {200, ip1},  {600, ip1},
 INSTANTIATE_TEST_SUITE_P(
     Reports, ChangeRun,
     ::testing::Values(
+        // An undo goes through the engine's undo check: the before-values go back to the printer
+        // that still shows the entry's values, and to no other.
+        run_case{.name = "undo_sends_the_entry_before_values_back",
+                 .rows = {undo_move_of_a()},
+                 .options = {.verify = false},
+                 .net = {.first_search = {b, at_ip(a, ip9)}, .answers = {{50, confirmation(a), ip9}}},
+                 .outcomes = {{outcome_status::changed, ""}},
+                 .requests = {{0, ip9}}},
+        run_case{.name = "undo_of_a_printer_changed_since_sends_nothing",
+                 .rows = {undo_move_of_a()},
+                 .net = {.first_search = {at_ip(a, ip8)}},
+                 .problem = expected_problem{"", "the printer changed since: it shows ip 10.0.0.9 -> 10.0.0.8"}},
+        run_case{.name = "undo_to_an_address_another_printer_took_sends_nothing",
+                 .rows = {undo_move_of_a()},
+                 .net = {.first_search = {at_ip(a, ip9), d_at_ip1}},
+                 .problem = expected_problem{"", "another printer's (id 14"}},
         // a moves to .9, b to a's old address; a's duplicate confirmation comes from there.
         run_case{.name = "duplicate_confirmation_from_the_new_address_of_an_unanswering_printer",
                  .rows = {set_ip(a, "10.0.0.9"), set_ip(b, "10.0.0.1")},

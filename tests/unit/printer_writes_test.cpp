@@ -79,12 +79,13 @@ TEST_P(PrinterWrites, JournalsSendsAgainAndSettlesOnce) {
     printer_writes writes(&kept, "vornel");
     const moment start{};
     const auto refused = c.password ? writes.change_password(before, L"12345678", L"87654321", start)
-                                    : writes.set_parameters(before, planned, L"12345678", true, start);
+                                    : writes.set_parameters(before, planned, L"12345678", true, start, 4);
     ASSERT_FALSE(refused);
     ASSERT_EQ(kept.changes.size(), 1u);  // recorded before anything is due
     EXPECT_EQ(kept.changes[0].program, "vornel");
     EXPECT_EQ(kept.changes[0].kind, c.password ? journal_kind::password : journal_kind::parameters);
     EXPECT_TRUE(kept.changes[0].asked.password.empty());
+    EXPECT_EQ(kept.changes[0].undo_of, c.password ? 0 : 4);  // a parameter change may undo an entry
 
     unsigned sends = 0;
     std::vector<write_outcome> settled;

@@ -1,12 +1,12 @@
-// `vornel-cli undo ENTRY | --last`: a journalled change taken back, with every check of `set`
-// and one more: the printer must still show exactly what the entry left.
+// `vornel-cli undo ENTRY | --last`: a journalled change taken back through the engine's undo
+// check: every check of `set`, and the printer must still show exactly what the entry left.
 #include <memory>
 
 #include "commands.h"
 #include "interruption.h"
 #include "journal_access.h"
 #include "password_input.h"
-#include "provisioning/record_text.h"
+#include "provisioning/undo_check.h"
 #include "report.h"
 #include "single_printer.h"
 
@@ -18,12 +18,6 @@ struct undo_options {
     std::int64_t entry = 0;
     bool last = false;
 };
-
-// The entry's before-values, typed as `set` would get them.
-typed_settings settings_of(const device_info& d) {
-    const auto fields = record_fields(d);  // id, ip, mac, mask, gateway, dhcp
-    return {fields[0], fields[1], fields[3], fields[4], fields[2], d.dhcp != 0};
-}
 
 int run_undo(const undo_options& options) {
     const output_format format = options.search.format();
@@ -41,12 +35,10 @@ int run_undo(const undo_options& options) {
         entry = journal->entry(options.entry);
     }
     if (!entry) return report_failure(format, options.last ? "the journal is empty" : "no entry " + std::to_string(options.entry));
-    const std::string which = "entry " + std::to_string(entry->number);
-    if (entry->kind == journal_kind::password)
-        return report_failure(format, which + " changed a password: a password change cannot be undone (the old "
-                                               "password is never kept); change it again with vornel-cli passwd");
-    if (entry->outcome == journal_outcome::refused || entry->outcome == journal_outcome::send_failed)
-        return report_failure(format, which + " was " + outcome_name(entry->outcome) + ": the printer never took it");
+    const undo_entry undoing{entry->number, entry->kind, entry->outcome, entry->before, entry->asked};
+    // Refused before the password is asked for; the rest once the printers have answered.
+    if (const auto problem = undo_entry_problem(undoing))
+        return report_failure(format, undo_problem_message(*problem, entry->number));
     typed_password password = read_password("VORNEL_PASSWORD", "Current password: ");
     if (const auto refused = refuse_unencodable(format, password, entry_field::password)) return *refused;
     const network_session network(options.search.interface_name);
@@ -54,7 +46,7 @@ int run_undo(const undo_options& options) {
     catch_interruptions();
     change_options changes = change_options_of(options.search, options.flags, network);
     changes.record_to = options.flags.dry_run ? nullptr : journal.get();
-    change_row row{0, printer_name{entry->asked.mac}, settings_of(entry->before), entry->asked, entry->number};
+    change_row row{0, printer_name{entry->asked.mac}, {}, undoing};
     change_run run({row}, password.text, changes, std::chrono::steady_clock::now());
     return run_single(run, options.search);
 }

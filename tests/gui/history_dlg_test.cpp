@@ -1,0 +1,183 @@
+// The change history: the journal newest first, the printer filter, undo of one entry through the
+// window's writes (journalled with the entry it undoes), and undos refused with nothing sent.
+#include <gtest/gtest.h>
+
+#include <QInputDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <cstdlib>
+
+#include "support/program.h"
+#include "support/request_capture.h"
+#include "support/temporary_folder.h"
+#include "ui/history_dlg.h"
+
+namespace {
+
+// DHCP on: the loopback addresses the requests go to are checked for their form only.
+const device_info a_before = printer(1, {127, 0, 0, 1}, 0x01, 1);
+const device_info b_before = printer(2, {127, 0, 0, 2}, 0x02, 1);
+
+device_info with_id(device_info d, std::int32_t id) {
+    d.id = id;
+    return d;
+}
+
+const device_info a_now = with_id(a_before, 21);
+
+// Entry 1 gave printer A ID 21, entry 2 printer B ID 22, entry 3 changed A's password.
+void write_journal(const std::string& path) {
+    auto opened = sqlite_journal::open(path, false);
+    auto& journal = *std::get<std::unique_ptr<sqlite_journal>>(opened);
+    const journal_change changes[] = {
+        {journal_kind::parameters, "vornel-cli", a_before, a_now, 0},
+        {journal_kind::parameters, "vornel", b_before, with_id(b_before, 22), 0},
+        {journal_kind::password, "vornel", a_now, a_now, 0},
+    };
+    for (const journal_change& change : changes)
+        journal.settle(std::get<std::int64_t>(journal.record(change)), journal_outcome::verified, "");
+}
+
+std::vector<std::vector<std::string>> cells(const QTableWidget& table, std::initializer_list<int> columns) {
+    std::vector<std::vector<std::string>> rows;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        std::vector<std::string> shown;
+        for (const int column : columns) shown.push_back(table.item(row, column)->text().toStdString());
+        rows.push_back(shown);
+    }
+    return rows;
+}
+
+void select_entry(history_dlg& history, const char* number) {
+    for (int row = 0; row < history.table().rowCount(); ++row)
+        if (history.table().item(row, 0)->text() == number) history.table().selectRow(row);
+}
+
+// Presses 撤销; a password prompt, if one opens, is answered with 12345678.
+bool undo_with_password(history_dlg& history) {
+    return open_modal([&] { history.undo_button().click(); }, [](QDialog& ask) {
+        static_cast<QInputDialog&>(ask).setTextValue("12345678");
+        ask.accept();
+    });
+}
+
+// Opens the history with Ctrl+H from the list.
+bool open_history(CVornelDlg& dialog, const std::function<void(history_dlg&)>& inside) {
+    return open_modal([&] { QTest::keyClick(dialog.m_printerList, Qt::Key_H, Qt::ControlModifier); },
+                      [&](QDialog& opened) { inside(static_cast<history_dlg&>(opened)); });
+}
+
+class HistoryDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("VORNEL_JOURNAL", journal_file.c_str(), 1);
+        write_journal(journal_file);
+    }
+    void TearDown() override { setenv("VORNEL_JOURNAL", "off", 1); }
+
+    temporary_folder folder;
+    std::string journal_file = folder / "journal.sqlite";
+};
+
+TEST_F(HistoryDialog, ListsNewestFirstFiltersByPrinterAndUndoesOneEntry) {
+    request_capture requests;
+    message_box_log boxes;
+    CVornelApp app;
+    run_program(app, [&](CVornelDlg& dialog) {
+        const QList<QAction*> actions = dialog.system_menu()->actions();
+        const auto item = std::find_if(actions.begin(), actions.end(), [](QAction* a) { return a->text() == "更改历史(&H)..."; });
+        ASSERT_NE(item, actions.end());
+        EXPECT_EQ((*item)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));
+        for (const device_info& d : {a_now, with_id(b_before, 7)}) deliver(discovery(d), d.ip);
+        QTRY_COMPARE(rows_of(dialog).size(), 2u);
+        dialog.m_printerList->selectionModel()->select(dialog.m_printerList->QAbstractItemView::model()->index(0, 0),
+                                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        EXPECT_TRUE(open_history(dialog, [&](history_dlg& history) {
+            QTableWidget& table = history.table();
+            EXPECT_EQ(table.accessibleName(), "更改记录");
+            EXPECT_EQ(history.filter().accessibleName(), "按打印机ID、IP地址或MAC地址筛选");
+            EXPECT_EQ(history.undo_button().accessibleName(), "撤销所选更改");
+            EXPECT_FALSE(history.status().isVisible());
+            // Filled with the selected printer's MAC address: its entries only.
+            EXPECT_EQ(history.filter().text(), "00-1A-2B-3C-4D-01");
+            EXPECT_EQ(cells(table, {0}), (std::vector<std::vector<std::string>>{{"3"}, {"1"}}));
+            history.filter().clear();
+            EXPECT_EQ(cells(table, {0, 3, 4, 5, 6}),
+                      (std::vector<std::vector<std::string>>{
+                          {"3", "vornel", "00-1A-2B-3C-4D-01, 21, 127.0.0.1", "密码", "已验证"},
+                          {"2", "vornel", "00-1A-2B-3C-4D-02, 2, 127.0.0.2", "id 2 -> 22", "已验证"},
+                          {"1", "vornel-cli", "00-1A-2B-3C-4D-01, 1, 127.0.0.1", "id 1 -> 21", "已验证"}}));
+            QTest::keyClicks(&history.filter(), "127.0.0.2");
+            EXPECT_EQ(cells(table, {0}), (std::vector<std::vector<std::string>>{{"2"}}));
+            history.filter().clear();
+
+            // Entry 1: printer A still shows ID 21, so ID 1 goes back, journalled as undoing 1.
+            select_entry(history, "1");
+            EXPECT_TRUE(undo_with_password(history));
+            const auto request = requests.next();
+            ASSERT_TRUE(request);
+            EXPECT_EQ(header_id(*request), 21);
+            EXPECT_EQ(decode_parameter_block(request->data() + header_size + text_field_size).id, 1);
+            const auto entries = window_writes::instance().recorded()->entries();
+            ASSERT_EQ(entries.size(), 4u);
+            EXPECT_EQ(entries[0].undo_of, 1);
+            EXPECT_EQ(entries[0].asked.id, 1);
+            EXPECT_EQ(cells(table, {0, 6})[0], (std::vector<std::string>{"4", "未知（撤销 1）"}));
+            // The printer confirms: the history shows it once the write settles.
+            deliver(confirmation(a_before), a_before.ip);
+            QTRY_COMPARE(table.item(0, 6)->text(), QString("已确认（撤销 1）"));
+        }));
+    });
+    EXPECT_TRUE(boxes.texts().empty());
+}
+
+// Undos the engine refuses: a box says why, and nothing is sent or journalled.
+TEST_F(HistoryDialog, RefusedUndosSendNothing) {
+    request_capture requests;
+    message_box_log boxes;
+    CVornelApp app;
+    run_program(app, [&](CVornelDlg& dialog) {
+        for (const device_info& d : {a_now, with_id(b_before, 7)}) deliver(discovery(d), d.ip);
+        QTRY_COMPARE(rows_of(dialog).size(), 2u);
+        EXPECT_TRUE(open_history(dialog, [&](history_dlg& history) {
+            EXPECT_EQ(history.filter().text(), "");  // no printer selected
+            select_entry(history, "2");               // printer B shows ID 7, not the entry's 22
+            EXPECT_TRUE(undo_with_password(history));
+            select_entry(history, "3");               // a password change: refused before any prompt
+            EXPECT_FALSE(undo_with_password(history));
+            history.table().clearSelection();
+            EXPECT_FALSE(undo_with_password(history));
+            EXPECT_EQ(window_writes::instance().recorded()->entries().size(), 3u);
+        }));
+    });
+    EXPECT_EQ(boxes.texts(), (std::vector<std::wstring>{L"打印机的设置已不是这次更改后的样子，未发送!\r\nid 22 -> 7",
+                                                        L"密码的更改不能撤销!", L"没有选择要撤销的更改!"}));
+    EXPECT_FALSE(requests.next());
+}
+
+// With the journal off, or a file that is no journal, the history says so and nothing can be undone.
+TEST(HistoryDialogWithoutJournal, SaysWhy) {
+    const temporary_folder folder;
+    const struct {
+        std::string journal;
+        QString says;  // the start of what the history says
+    } cases[] = {{"off", "更改记录已关闭（VORNEL_JOURNAL=off），没有历史可显示。"},
+                 {folder.path(), "无法读取更改记录："}};  // a folder is no journal
+    for (const auto& c : cases) {
+        setenv("VORNEL_JOURNAL", c.journal.c_str(), 1);
+        window_session session;
+        setenv("VORNEL_JOURNAL", "off", 1);
+        history_dlg history(nullptr, nullptr);
+        history.show();
+        EXPECT_TRUE(history.status().isVisible()) << c.journal;
+        EXPECT_TRUE(history.status().text().startsWith(c.says)) << history.status().text().toStdString();
+        EXPECT_EQ(history.table().rowCount(), 0);
+        EXPECT_FALSE(history.undo_button().isEnabled());
+    }
+}
+
+}  // namespace

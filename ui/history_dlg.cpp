@@ -1,0 +1,191 @@
+// The history dialog: the journal as a table, a printer filter and undo.
+#include "ui/history_dlg.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <cwchar>
+#include <iterator>
+
+#include "protocol/secrets.h"
+#include "protocol/text_forms.h"
+#include "provisioning/messages.h"
+#include "provisioning/record_text.h"
+#include "provisioning/undo_check.h"
+#include "registry/device_manager.h"
+#include "ui/message_box.h"
+#include "ui/window_writes.h"
+
+namespace {
+
+QString text(const wchar_t* wide) { return QString::fromWCharArray(wide); }
+
+QString printer_text(const device_info& d) {
+    return QString::fromStdString(mac_text(d.mac) + ", " + std::to_string(d.id) + ", " + ip_text(d.ip));
+}
+
+QString outcome_text(const journal_entry& e) {
+    QString shown = text(messages::history_outcomes[static_cast<int>(e.outcome)]);
+    if (e.undo_of) {
+        wchar_t undoes[64];
+        std::swprintf(undoes, std::size(undoes), messages::history_undoes, static_cast<long long>(e.undo_of));
+        shown += QString::fromWCharArray(undoes);
+    }
+    return shown;
+}
+
+// Whether the filter's text is part of the printer's ID, IP or MAC address, before or after.
+bool matches(const journal_entry& e, const QString& filter) {
+    if (filter.isEmpty()) return true;
+    for (const device_info* d : {&e.before, &e.asked})
+        for (const std::string& field : {std::to_string(d->id), ip_text(d->ip), mac_text(d->mac)})
+            if (QString::fromStdString(field).contains(filter, Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+}  // namespace
+
+history_dlg::history_dlg(const device_info* printer, QWidget* parent)
+    : QDialog(parent),
+      m_filter(new QLineEdit(this)),
+      m_table(new QTableWidget(this)),
+      m_undo(new QPushButton(text(messages::history_undo), this)),
+      m_status(new QLabel(this)) {
+    setWindowTitle(text(messages::history_title));
+    auto* label = new QLabel(text(messages::history_filter_label), this);
+    label->setBuddy(m_filter);
+    m_filter->setAccessibleName(text(messages::history_filter_name));
+    m_filter->setClearButtonEnabled(true);
+    if (printer) m_filter->setText(QString::fromStdString(mac_text(printer->mac)));
+    QStringList headings;
+    for (const wchar_t* heading : messages::history_columns) headings << text(heading);
+    m_table->setColumnCount(static_cast<int>(headings.size()));
+    m_table->setHorizontalHeaderLabels(headings);
+    m_table->setAccessibleName(text(messages::history_table_name));
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setTabKeyNavigation(false);  // Tab leaves the table for the buttons
+    m_table->verticalHeader()->hide();
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_status->setWordWrap(true);
+    m_status->hide();
+    m_undo->setAccessibleName(text(messages::history_undo_name));
+    m_undo->setAutoDefault(false);  // Enter in the filter or the table must not undo
+    auto* close = new QPushButton(text(messages::close_item), this);
+    close->setAutoDefault(false);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(label);
+    top->addWidget(m_filter, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_undo);
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_status);
+    layout->addWidget(m_table, 1);
+    layout->addLayout(buttons);
+    resize(860, 400);
+
+    connect(m_filter, &QLineEdit::textChanged, this, &history_dlg::show_entries);
+    connect(m_undo, &QPushButton::clicked, this, &history_dlg::undo_selected);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    refresh();
+}
+
+void history_dlg::refresh() {
+    const window_writes& writes = window_writes::instance();
+    const sqlite_journal* journal = writes.recorded();
+    m_entries = journal ? journal->entries() : std::vector<journal_entry>{};
+    if (!journal) {
+        m_status->setText(writes.journal_problem().empty()
+                              ? text(messages::history_journal_off)
+                              : text(messages::history_journal_unusable) + QString::fromStdString(writes.journal_problem()));
+    }
+    m_status->setVisible(!journal);
+    m_undo->setEnabled(journal != nullptr);
+    show_entries();
+}
+
+void history_dlg::show_entries() {
+    const journal_entry* kept = selected_entry();
+    const std::int64_t selected = kept ? kept->number : 0;
+    const QString filter = m_filter->text().trimmed();
+    m_table->clearContents();
+    m_table->setRowCount(0);
+    for (const journal_entry& e : m_entries) {
+        if (!matches(e, filter)) continue;
+        const int row = m_table->rowCount();
+        m_table->insertRow(row);
+        const std::string change = e.kind == journal_kind::password ? std::string() : differences(e.before, e.asked);
+        const QString cells[] = {QString::number(e.number),
+                                 QString::fromStdString(e.time),
+                                 QString::fromStdString(e.user + "@" + e.host),
+                                 QString::fromStdString(e.program),
+                                 printer_text(e.before),
+                                 e.kind == journal_kind::password ? text(messages::history_password_change)
+                                                                  : QString::fromStdString(change),
+                                 outcome_text(e)};
+        for (int column = 0; column < static_cast<int>(std::size(cells)); ++column) {
+            auto* item = new QTableWidgetItem(cells[column]);
+            item->setData(Qt::UserRole, static_cast<qlonglong>(e.number));
+            if (column == 6 && !e.detail.empty()) item->setToolTip(QString::fromStdString(e.detail));
+            m_table->setItem(row, column, item);
+        }
+        if (e.number == selected) m_table->selectRow(row);
+    }
+    if (!m_table->selectedItems().isEmpty() || m_table->rowCount() == 0) return;
+    m_table->selectRow(0);
+}
+
+const journal_entry* history_dlg::selected_entry() const {
+    const auto rows = m_table->selectionModel()->selectedRows();
+    if (rows.isEmpty()) return nullptr;
+    const qlonglong number = m_table->item(rows.front().row(), 0)->data(Qt::UserRole).toLongLong();
+    for (const journal_entry& e : m_entries)
+        if (e.number == number) return &e;
+    return nullptr;
+}
+
+void history_dlg::undo_selected() {
+    const journal_entry* chosen = selected_entry();
+    if (!chosen) {
+        show_message_box(this, text(messages::undo_nothing_selected), box_icon::exclamation);
+        return;
+    }
+    const undo_entry entry{chosen->number, chosen->kind, chosen->outcome, chosen->before, chosen->asked};
+    if (const auto problem = undo_entry_problem(entry)) {
+        show_message_box(this, QString::fromStdWString(undo_problem_text(*problem)), box_icon::exclamation);
+        return;
+    }
+    protect_secrets();
+    QInputDialog ask(this);
+    ask.setWindowTitle(product_title());
+    ask.setLabelText(text(messages::undo_password_prompt));
+    ask.setTextEchoMode(QLineEdit::Password);
+    if (ask.exec() != QDialog::Accepted) return;
+    std::wstring password = ask.textValue().toStdWString();
+    ask.setTextValue({});
+    std::vector<const device_info*> listed;
+    for (const auto& record : device_manager::instance().records()) listed.push_back(record.get());
+    const auto checked = check_undo(entry, listed, password);
+    if (const auto* problem = std::get_if<undo_problem>(&checked)) {
+        show_message_box(this, QString::fromStdWString(undo_problem_text(*problem)), box_icon::exclamation);
+    } else if (const undo_plan& plan = std::get<undo_plan>(checked); !plan.changes) {
+        show_message_box(this, text(messages::undo_no_change), box_icon::exclamation);
+    } else if (const auto refused = window_writes::instance().set_parameters(*listed[plan.printer], plan.planned,
+                                                                              password, entry.number)) {
+        show_message_box(this, not_journalled_message(*refused), box_icon::exclamation);
+    } else {
+        refresh();
+    }
+    wipe(password);
+}

@@ -1,0 +1,44 @@
+// history_dlg: the window's change history and its undo of one entry.
+#pragma once
+
+#include <QDialog>
+
+#include <cstdint>
+#include <vector>
+
+#include "journal/sqlite_journal.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+// The journal the window records in, newest first, filtered by a printer's ID, IP or MAC text,
+// with "撤销" sending the selected entry's before-values back through the engine's undo check and
+// the window's writes. Opened modally by the main dialog (its menu, Ctrl+H), which refreshes it
+// when a write settles; outcomes are the main dialog's boxes.
+class history_dlg : public QDialog {
+public:
+    // `printer`: the printer selected in the main list, whose MAC address fills the filter; may be null.
+    history_dlg(const device_info* printer, QWidget* parent);
+
+    // Reads the journal again, keeping the filter and the selected entry.
+    void refresh();
+
+    QLineEdit& filter() const { return *m_filter; }
+    QTableWidget& table() const { return *m_table; }
+    QPushButton& undo_button() const { return *m_undo; }
+    QLabel& status() const { return *m_status; }
+
+private:
+    void show_entries();
+    void undo_selected();
+    // The entry of the selected row, or null.
+    const journal_entry* selected_entry() const;
+
+    QLineEdit* m_filter;
+    QTableWidget* m_table;
+    QPushButton* m_undo;
+    QLabel* m_status;
+    std::vector<journal_entry> m_entries;  // newest first
+};
