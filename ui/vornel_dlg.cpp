@@ -2,12 +2,12 @@
 #include "ui/vornel_dlg.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 
-#include <cwchar>
-
+#include "l10n/translations.h"
 #include "protocol/text_forms.h"
 #include "provisioning/entry_checks.h"
 #include "provisioning/messages.h"
@@ -26,9 +26,7 @@ namespace {
 // "%d（IP, MAC）" texts name a printer in the outcome boxes.
 QString outcome_text(const wchar_t* format, const device_info& printer) {
     const std::wstring addresses = ip_to_text(printer.ip.data()) + L", " + mac_to_text(printer.mac.data());
-    wchar_t text[160];
-    std::swprintf(text, 160, format, printer.id, addresses.c_str());
-    return QString::fromWCharArray(text);
+    return formatted_message(format, printer.id, addresses.c_str());
 }
 
 }  // namespace
@@ -42,10 +40,10 @@ CVornelDlg::CVornelDlg(QWidget* parent)
     connect(control<QPushButton>(IDC_CHANGE_PASSWORD), &QPushButton::clicked, this,
             &CVornelDlg::OnChangePasswordClicked);
     connect(m_printerList, &CListCtrlCl::row_activated, this, &CVornelDlg::OnSetPrinterClicked);
-    control(IDC_SEARCH)->setToolTip(QString::fromWCharArray(messages::search_tip));
-    control(IDC_SET_PRINTER)->setToolTip(QString::fromWCharArray(messages::set_printer_tip));
-    control(IDC_CHANGE_PASSWORD)->setToolTip(QString::fromWCharArray(messages::change_password_tip));
-    m_printerList->setAccessibleName(QString::fromWCharArray(messages::printer_list_name));
+    control(IDC_SEARCH)->setToolTip(message_text(messages::search_tip));
+    control(IDC_SET_PRINTER)->setToolTip(message_text(messages::set_printer_tip));
+    control(IDC_CHANGE_PASSWORD)->setToolTip(message_text(messages::change_password_tip));
+    m_printerList->setAccessibleName(message_text(messages::printer_list_name));
     auto* find = new QAction(this);
     find->setShortcut(QKeySequence::Find);
     connect(find, &QAction::triggered, m_filterBar, &printer_filter_bar::open_filter);
@@ -60,13 +58,13 @@ CVornelDlg::~CVornelDlg() {
 bool CVornelDlg::OnInitDialog() {
     if (const wchar_t* about = find_string(IDS_ABOUTBOX); about && *about) {
         system_menu()->addSeparator();
-        system_menu()->addAction(QString::fromWCharArray(about), this, &CVornelDlg::OnAboutClicked);
+        system_menu()->addAction(resource_text(about), this, &CVornelDlg::OnAboutClicked);
     }
     device_manager::instance().add_listener(this);
     window_writes::instance().on_settled([this](const write_outcome& outcome) { show_outcome(outcome); });
-    m_printerList->InsertCenteredColumn(0, L"打印机ID", 100);
-    m_printerList->InsertCenteredColumn(1, L"IP地址", 150);
-    m_printerList->InsertCenteredColumn(2, L"MAC地址", 200);
+    m_printerList->InsertCenteredColumn(0, QCoreApplication::translate("CVornelDlg", "打印机ID").toStdWString(), 100);
+    m_printerList->InsertCenteredColumn(1, QCoreApplication::translate("CVornelDlg", "IP地址").toStdWString(), 150);
+    m_printerList->InsertCenteredColumn(2, QCoreApplication::translate("CVornelDlg", "MAC地址").toStdWString(), 200);
     m_printerList->SetRowHeight(20);
     return true;
 }
@@ -91,7 +89,7 @@ void CVornelDlg::show_outcome(const write_outcome& outcome) {
     const device_info& printer = outcome.before;
     switch (outcome.state) {
     case request_state::refused:
-        show_message_box(this, QString::fromStdWString(status_message(outcome.status, printer.id)), box_icon::none);
+        show_message_box(this, QString::fromStdWString(status_message(outcome.status, printer.id, wide_message_text)), box_icon::none);
         break;
     case request_state::unanswered:
         show_message_box(this, outcome_text(messages::write_unanswered, printer), box_icon::exclamation);
@@ -121,7 +119,7 @@ void CVornelDlg::OnSearchClicked() {
 
 device_info* CVornelDlg::selected_record() {
     const device_info* device = m_printerList->first_selected_record();
-    if (!device) show_message_box(this, QString::fromWCharArray(messages::no_printer_selected), box_icon::none);
+    if (!device) show_message_box(this, message_text(messages::no_printer_selected), box_icon::none);
     // The list only shows the record; the registry lets the dialogs keep a password in it.
     return const_cast<device_info*>(device);
 }
