@@ -11,8 +11,10 @@
 #include <QTest>
 
 #include "l10n/translations.h"
+#include "provisioning/messages.h"
 #include "support/program.h"
 #include "support/request_capture.h"
+#include "ui/printer_filter_bar.h"
 
 namespace {
 
@@ -30,6 +32,7 @@ struct language_case {
     const char* mask_name;  // the mask field's name for screen readers: its label
     const char* mask_refused;  // the box for a mask of three numbers
     const char* refused;       // the box for a wrong password, printer 7
+    const char* count;         // the filter's count with the one printer shown
 };
 
 void PrintTo(const language_case& c, std::ostream* os) { *os << c.name; }
@@ -59,11 +62,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         language_case{"chinese_by_default", false, "搜索打印机", "打印机ID", "清空列表，在本机所有网络上重新搜索打印机",
                       "关于 Vornel(&A)...", "参数设置", "子网掩码", "子网掩码不合法!",
-                      "密码错误!\r\n打印机：7 参数设置失败!"},
+                      "密码错误!\r\n打印机：7 参数设置失败!", "显示 1 / 共 1"},
         language_case{"english_translation", true, "Search printers", "Printer ID",
                       "Clear the list and search for printers again on all of this computer's networks",
                       "&About Vornel...", "Printer settings", "Subnet mask", "Invalid subnet mask!",
-                      "Wrong password!\r\nPrinter: 7: setting the parameters failed!"}),
+                      "Wrong password!\r\nPrinter: 7: setting the parameters failed!", "Showing 1 of 1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(Language, TheWindowItsDialogsAndItsBoxesSpeakTheLanguage) {
@@ -81,6 +84,14 @@ TEST_P(Language, TheWindowItsDialogsAndItsBoxesSpeakTheLanguage) {
 
         deliver(discovery(listed), listed.ip);
         QTRY_COMPARE(rows_of(dialog).size(), 1u);
+        // The filter's count has room for the longest it can say.
+        QTest::keyClick(dialog.m_printerList, Qt::Key_F, Qt::ControlModifier);
+        const QLabel& count = dialog.m_filterBar->count();
+        EXPECT_EQ(count.text(), c.count);
+        const QString widest = formatted_message(messages::filter_count, 100000, 100000);
+        if (count.fontMetrics().horizontalAdvance(widest) > count.contentsRect().width())
+            cut.push_back("filter: " + widest.toStdString());
+        dialog.m_filterBar->close_filter();
         dialog.m_printerList->selectionModel()->select(dialog.m_printerList->QAbstractItemView::model()->index(0, 0),
                                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
         EXPECT_TRUE(click_into_modal(dialog.control<QPushButton>(IDC_SET_PRINTER), [&](QDialog& param) {
