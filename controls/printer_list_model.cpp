@@ -8,6 +8,7 @@
 
 #include "controls/sort_key.h"
 #include "protocol/text_forms.h"
+#include "l10n/translations.h"
 #include "provisioning/messages.h"
 #include "provisioning/record_text.h"
 #include "registry/device_info.h"
@@ -160,17 +161,15 @@ QString printer_list_model::conflict_text(std::size_t number) const {
     QStringList lines;
     for (const conflict_field field : conflict_fields) {
         if (!m_conflicts.shared(keys, field)) continue;
-        lines << QString::fromWCharArray(conflict_heading(field));
+        lines << message_text(conflict_heading(field));
         int others = 0;
         for (std::size_t other = 0; other < m_arrived.size(); ++other) {
             if (other == number || m_conflictKeys[other].of(field) != keys.of(field)) continue;
             if (others++ < conflicts_named)
-                lines << QString::fromStdWString(printer_message(messages::conflict_other, *m_arrived[other]));
+                lines << QString::fromStdWString(printer_message(wide_message_text(messages::conflict_other).c_str(), *m_arrived[other]));
         }
         if (others > conflicts_named) {
-            wchar_t more[64];
-            std::swprintf(more, 64, messages::conflict_more, others - conflicts_named);
-            lines << QString::fromWCharArray(more);
+            lines << formatted_message(messages::conflict_more, others - conflicts_named);
         }
     }
     return lines.join(u'\n');

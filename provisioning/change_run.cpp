@@ -382,6 +382,7 @@ row_outcome change_run::concluded(const row_state& r) const {
     case request_state::refused:
         out.status = outcome_status::refused;
         out.message = refusal_text(request.status, r.before->id);
+        out.refusal = request.status;
         break;
     case request_state::send_failed:
         out.status = outcome_status::send_failed;

@@ -145,13 +145,17 @@ std::optional<entry_problem> password_entry_error(const std::wstring& old_passwo
 }
 
 std::wstring status_message(std::uint8_t status, std::int32_t id) {
-    wchar_t text[80];
+    return status_message(status, id, [](const wchar_t* text) { return std::wstring(text); });
+}
+
+std::wstring status_message(std::uint8_t status, std::int32_t id, message_words words) {
+    wchar_t text[160];
     switch (status) {
-    case status_checksum_error: std::swprintf(text, 80, messages::refused_checksum, id); break;
-    case status_password_error: std::swprintf(text, 80, messages::refused_password, id); break;
-    case status_timeout: std::swprintf(text, 80, messages::refused_timeout, id); break;
+    case status_checksum_error: std::swprintf(text, 160, words(messages::refused_checksum).c_str(), id); break;
+    case status_password_error: std::swprintf(text, 160, words(messages::refused_password).c_str(), id); break;
+    case status_timeout: std::swprintf(text, 160, words(messages::refused_timeout).c_str(), id); break;
     // A code without words of its own still says which printer refused, and how.
-    default: std::swprintf(text, 80, messages::refused_other, status, id); break;
+    default: std::swprintf(text, 160, words(messages::refused_other).c_str(), status, id); break;
     }
     return text;
 }

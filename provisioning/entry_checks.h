@@ -62,3 +62,8 @@ std::optional<entry_problem> password_entry_error(const std::wstring& old_passwo
 // The message for a refusal with this status code, with the printer's ID filled in; a code
 // without words of its own is shown in hexadecimal.
 std::wstring status_message(std::uint8_t status, std::int32_t id);
+// A front end's words for a text of messages.h (a format stays a format with the same
+// specifiers): how the window and vornel-cli show the messages in the user's language.
+using message_words = std::wstring (*)(const wchar_t* text);
+// status_message with the format in the front end's words.
+std::wstring status_message(std::uint8_t status, std::int32_t id, message_words words);

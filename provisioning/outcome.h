@@ -32,4 +32,5 @@ struct row_outcome {
     std::optional<device_info> asked;    // a parameter change: the record that was sent
     unsigned attempts = 0;               // requests sent
     std::int64_t journal_entry = 0;      // the change's entry in the journal; 0 for none
+    std::uint8_t refusal = 0;            // refused: the printer's status code, for the message in other words
 };

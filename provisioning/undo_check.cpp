@@ -63,16 +63,16 @@ std::variant<undo_plan, undo_problem> check_undo(const undo_entry& entry, const 
     return plan;
 }
 
-std::wstring undo_problem_text(const undo_problem& problem) {
+std::wstring undo_problem_text(const undo_problem& problem, message_words words) {
     const std::wstring detail(problem.detail.begin(), problem.detail.end());  // addresses and numbers: ASCII
     switch (problem.reason) {
-    case undo_refusal::password_change: return messages::undo_password_change;
-    case undo_refusal::never_taken: return messages::undo_never_taken;
-    case undo_refusal::not_listed: return messages::undo_not_listed + std::wstring(L"\r\n") + detail;
-    case undo_refusal::several_listed: return messages::undo_several_listed + std::wstring(L"\r\n") + detail;
-    case undo_refusal::changed_since: return messages::undo_changed_since + std::wstring(L"\r\n") + detail;
-    case undo_refusal::entry: return problem.failed_check->message;
-    case undo_refusal::address_taken: return messages::undo_address_taken + std::wstring(L"\r\n") + detail;
+    case undo_refusal::password_change: return words(messages::undo_password_change);
+    case undo_refusal::never_taken: return words(messages::undo_never_taken);
+    case undo_refusal::not_listed: return words(messages::undo_not_listed) + L"\r\n" + detail;
+    case undo_refusal::several_listed: return words(messages::undo_several_listed) + L"\r\n" + detail;
+    case undo_refusal::changed_since: return words(messages::undo_changed_since) + L"\r\n" + detail;
+    case undo_refusal::entry: return words(problem.failed_check->message.c_str());
+    case undo_refusal::address_taken: return words(messages::undo_address_taken) + L"\r\n" + detail;
     }
     return {};
 }

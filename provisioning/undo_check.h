@@ -53,8 +53,8 @@ std::optional<undo_problem> undo_entry_problem(const undo_entry& entry);
 std::variant<undo_plan, undo_problem> check_undo(const undo_entry& entry, const std::vector<const device_info*>& listed,
                                                  const std::wstring& password, bool force = false);
 
-// Why the undo cannot go ahead, in the program's words (Chinese), for the window.
-std::wstring undo_problem_text(const undo_problem& problem);
+// Why the undo cannot go ahead, for the window, in the front end's words for the texts of messages.h.
+std::wstring undo_problem_text(const undo_problem& problem, message_words words);
 // The same for vornel-cli, naming the entry.
 std::string undo_problem_message(const undo_problem& problem, std::int64_t entry);
 

@@ -19,6 +19,7 @@
 
 #include "protocol/secrets.h"
 #include "protocol/text_forms.h"
+#include "l10n/translations.h"
 #include "provisioning/messages.h"
 #include "ui/message_box.h"
 #include "ui/window_writes.h"
@@ -28,11 +29,9 @@ namespace {
 // Few enough that a cancel still saves most of a long batch from being sent.
 constexpr std::size_t in_flight = 8;
 
-QString text(const wchar_t* words) { return QString::fromWCharArray(words); }
-
 // A label's words as its field's name for screen readers: no mnemonic, no colon.
 QString field_name(const wchar_t* label) {
-    QString name = text(label);
+    QString name = message_text(label);
     name.remove(QRegularExpression(QStringLiteral("\\(&.\\)")));
     name.remove(QLatin1Char('&'));
     while (name.endsWith(QLatin1Char(':'))) name.chop(1);
@@ -46,7 +45,7 @@ QString change(const QString& before, const QString& after) {
     return before == after ? before : before + QStringLiteral(" → ") + after;
 }
 
-QString dhcp_text(std::uint8_t dhcp) { return text(dhcp ? messages::batch_on : messages::batch_off); }
+QString dhcp_text(std::uint8_t dhcp) { return message_text(dhcp ? messages::batch_on : messages::batch_off); }
 
 enum column { id_column, ip_column, mask_column, gateway_column, dhcp_column, state_column, columns };
 
@@ -57,7 +56,7 @@ batch_dlg::batch_dlg(std::vector<const device_info*> listed, std::vector<std::si
       m_startIp(new QLineEdit(this)),
       m_mask(new QLineEdit(this)),
       m_gateway(new QLineEdit(this)),
-      m_dhcp(new QCheckBox(text(messages::batch_dhcp), this)),
+      m_dhcp(new QCheckBox(message_text(messages::batch_dhcp), this)),
       m_startId(new QLineEdit(this)),
       m_password(new QLineEdit(this)),
       m_preview(new QTableWidget(0, columns, this)),
@@ -65,10 +64,10 @@ batch_dlg::batch_dlg(std::vector<const device_info*> listed, std::vector<std::si
       m_note(new QLabel(this)),
       listed(std::move(listed)),
       selected(std::move(selected)) {
-    setWindowTitle(text(messages::batch_title));
+    setWindowTitle(message_text(messages::batch_title));
     auto* form = new QFormLayout;
     const auto field = [&](const wchar_t* label, QLineEdit* edit) {
-        form->addRow(text(label), edit);  // the label is the field's buddy
+        form->addRow(message_text(label), edit);  // the label is the field's buddy
         edit->setAccessibleName(field_name(label));
         connect(edit, &QLineEdit::textChanged, this, &batch_dlg::refresh_plan);
     };
@@ -81,28 +80,28 @@ batch_dlg::batch_dlg(std::vector<const device_info*> listed, std::vector<std::si
     field(messages::batch_start_id, m_startId);
     field(messages::batch_password, m_password);
     m_password->setEchoMode(QLineEdit::Password);
-    m_startIp->setPlaceholderText(text(messages::batch_start_ip_hint));
-    m_startId->setPlaceholderText(text(messages::batch_start_id_hint));
+    m_startIp->setPlaceholderText(message_text(messages::batch_start_ip_hint));
+    m_startId->setPlaceholderText(message_text(messages::batch_start_id_hint));
 
-    auto* preview_label = new QLabel(text(messages::batch_preview), this);
+    auto* preview_label = new QLabel(message_text(messages::batch_preview), this);
     preview_label->setBuddy(m_preview);
     m_preview->setAccessibleName(field_name(messages::batch_preview));
-    m_preview->setHorizontalHeaderLabels({text(messages::batch_column_id), text(messages::batch_column_ip),
-                                          text(messages::batch_column_mask), text(messages::batch_column_gateway),
-                                          text(messages::batch_column_dhcp), text(messages::batch_column_state)});
+    m_preview->setHorizontalHeaderLabels({message_text(messages::batch_column_id), message_text(messages::batch_column_ip),
+                                          message_text(messages::batch_column_mask), message_text(messages::batch_column_gateway),
+                                          message_text(messages::batch_column_dhcp), message_text(messages::batch_column_state)});
     m_preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_preview->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_preview->setTabKeyNavigation(false);  // Tab leaves the table for the buttons
     m_preview->verticalHeader()->hide();
     m_preview->horizontalHeader()->setStretchLastSection(true);
-    m_progress->setAccessibleName(text(messages::batch_progress));
-    m_note->setAccessibleName(text(messages::batch_state_name));
+    m_progress->setAccessibleName(message_text(messages::batch_progress));
+    m_note->setAccessibleName(message_text(messages::batch_state_name));
     m_note->setWordWrap(true);
     m_note->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* buttons = new QDialogButtonBox(this);
-    m_apply = buttons->addButton(text(messages::batch_apply), QDialogButtonBox::AcceptRole);
-    m_cancel = buttons->addButton(text(messages::batch_cancel), QDialogButtonBox::RejectRole);
+    m_apply = buttons->addButton(message_text(messages::batch_apply), QDialogButtonBox::AcceptRole);
+    m_cancel = buttons->addButton(message_text(messages::batch_cancel), QDialogButtonBox::RejectRole);
     m_apply->setDefault(true);
     connect(m_apply, &QPushButton::clicked, this, &batch_dlg::apply);
     connect(m_cancel, &QPushButton::clicked, this, &batch_dlg::reject);
@@ -151,8 +150,8 @@ void batch_dlg::refresh_plan() {
         for (int c = 0; c < columns; ++c) m_preview->setItem(static_cast<int>(k), c, new QTableWidgetItem(cells[c]));
         if (!plan.problem) show_state(k);
     }
-    m_note->setText(plan.problem ? QString::fromStdWString(plan.problem->message)
-                    : plan.any_conflict() ? text(messages::batch_has_conflicts)
+    m_note->setText(plan.problem ? message_text(plan.problem->message.c_str())
+                    : plan.any_conflict() ? message_text(messages::batch_has_conflicts)
                                           : QString());
 }
 
@@ -161,23 +160,23 @@ void batch_dlg::show_state(std::size_t row) {
     QString state;
     if (!run) {
         QStringList conflicts;
-        if (planned.ip_conflict) conflicts << text(messages::batch_ip_conflict);
-        if (planned.id_conflict) conflicts << text(messages::batch_id_conflict);
+        if (planned.ip_conflict) conflicts << message_text(messages::batch_ip_conflict);
+        if (planned.id_conflict) conflicts << message_text(messages::batch_id_conflict);
         state = !conflicts.isEmpty() ? conflicts.join(QStringLiteral("，"))
-                : planned.changed()  ? text(messages::batch_will_change)
-                                     : text(messages::batch_unchanged);
+                : planned.changed()  ? message_text(messages::batch_will_change)
+                                     : message_text(messages::batch_unchanged);
     } else {
         switch (run->state(row)) {
-        case batch_state::unchanged: state = text(messages::batch_unchanged); break;
-        case batch_state::waiting: state = text(messages::batch_waiting); break;
-        case batch_state::in_flight: state = text(messages::batch_sent); break;
-        case batch_state::changed: state = text(messages::batch_changed); break;
+        case batch_state::unchanged: state = message_text(messages::batch_unchanged); break;
+        case batch_state::waiting: state = message_text(messages::batch_waiting); break;
+        case batch_state::in_flight: state = message_text(messages::batch_sent); break;
+        case batch_state::changed: state = message_text(messages::batch_changed); break;
         case batch_state::refused:
-            state = QString::fromStdWString(status_message(run->status(row), planned.before.id))
+            state = QString::fromStdWString(status_message(run->status(row), planned.before.id, wide_message_text))
                         .replace(QStringLiteral("\r\n"), QStringLiteral(" "));
             break;
-        case batch_state::not_answered: state = text(messages::batch_not_answered); break;
-        case batch_state::not_sent: state = text(messages::batch_not_sent); break;
+        case batch_state::not_answered: state = message_text(messages::batch_not_answered); break;
+        case batch_state::not_sent: state = message_text(messages::batch_not_sent); break;
         }
     }
     auto* cell = new QTableWidgetItem(state);
@@ -190,7 +189,7 @@ void batch_dlg::apply() {
     std::wstring typed = m_password->text().toStdWString();
     const auto refuse = [&](const std::wstring& message, QWidget* field) {
         wipe(typed);
-        show_message_box(this, QString::fromStdWString(message), box_icon::exclamation);
+        show_message_box(this, message_text(message.c_str()), box_icon::exclamation);
         if (field) field->setFocus();
     };
     if (plan.problem) {
@@ -261,22 +260,22 @@ void batch_dlg::reject() {
     if (run->cancelled()) return;
     run->cancel();
     m_cancel->setEnabled(false);
-    if (m_note->text().isEmpty()) m_note->setText(text(messages::batch_cancelling));
+    if (m_note->text().isEmpty()) m_note->setText(message_text(messages::batch_cancelling));
     send_next();
 }
 
 void batch_dlg::finish() {
     wipe(password);
     wchar_t summary[160];
-    std::swprintf(summary, 160, messages::batch_summary, static_cast<int>(run->count(batch_state::changed)),
+    std::swprintf(summary, 160, wide_message_text(messages::batch_summary).c_str(), static_cast<int>(run->count(batch_state::changed)),
                   static_cast<int>(run->count(batch_state::refused)), static_cast<int>(run->count(batch_state::not_answered)),
                   static_cast<int>(run->count(batch_state::not_sent)));
     const QString reason = m_note->text();
     // A journal's refusal stays on show above the counts.
-    const bool stopped = reason.startsWith(text(messages::not_journalled));
+    const bool stopped = reason.startsWith(message_text(messages::not_journalled));
     m_note->setText(stopped ? reason + QStringLiteral("\n") + QString::fromWCharArray(summary)
                             : QString::fromWCharArray(summary));
-    m_cancel->setText(text(messages::batch_close));
+    m_cancel->setText(message_text(messages::batch_close));
     m_cancel->setEnabled(true);
     m_cancel->setDefault(true);
     m_cancel->setFocus();

@@ -6,10 +6,12 @@
 
 #include <cstdio>
 
+#include "l10n/translations.h"
 #include "ui/message_box.h"
 
 void warn_without_cjk_font() {
-    if (!QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty()) return;
+    // In English the window shows no Chinese character.
+    if (english_in_use() || !QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty()) return;
     const char* notice =
         "No font with Chinese characters is installed, so Vornel's texts show as boxes. "
         "Install one, for example the Debian package fonts-wqy-microhei (sudo apt install fonts-wqy-microhei), "

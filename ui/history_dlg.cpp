@@ -15,6 +15,7 @@
 
 #include "protocol/secrets.h"
 #include "protocol/text_forms.h"
+#include "l10n/translations.h"
 #include "provisioning/messages.h"
 #include "provisioning/record_text.h"
 #include "provisioning/undo_check.h"
@@ -24,17 +25,15 @@
 
 namespace {
 
-QString text(const wchar_t* wide) { return QString::fromWCharArray(wide); }
-
 QString printer_text(const device_info& d) {
     return QString::fromStdString(mac_text(d.mac) + ", " + std::to_string(d.id) + ", " + ip_text(d.ip));
 }
 
 QString outcome_text(const journal_entry& e) {
-    QString shown = text(messages::history_outcomes[static_cast<int>(e.outcome)]);
+    QString shown = message_text(messages::history_outcomes[static_cast<int>(e.outcome)]);
     if (e.undo_of) {
         wchar_t undoes[64];
-        std::swprintf(undoes, std::size(undoes), messages::history_undoes, static_cast<long long>(e.undo_of));
+        std::swprintf(undoes, std::size(undoes), wide_message_text(messages::history_undoes).c_str(), static_cast<long long>(e.undo_of));
         shown += QString::fromWCharArray(undoes);
     }
     return shown;
@@ -55,19 +54,19 @@ history_dlg::history_dlg(const device_info* printer, QWidget* parent)
     : QDialog(parent),
       m_filter(new QLineEdit(this)),
       m_table(new QTableWidget(this)),
-      m_undo(new QPushButton(text(messages::history_undo), this)),
+      m_undo(new QPushButton(message_text(messages::history_undo), this)),
       m_status(new QLabel(this)) {
-    setWindowTitle(text(messages::history_title));
-    auto* label = new QLabel(text(messages::history_filter_label), this);
+    setWindowTitle(message_text(messages::history_title));
+    auto* label = new QLabel(message_text(messages::history_filter_label), this);
     label->setBuddy(m_filter);
-    m_filter->setAccessibleName(text(messages::history_filter_name));
+    m_filter->setAccessibleName(message_text(messages::history_filter_name));
     m_filter->setClearButtonEnabled(true);
     if (printer) m_filter->setText(QString::fromStdString(mac_text(printer->mac)));
     QStringList headings;
-    for (const wchar_t* heading : messages::history_columns) headings << text(heading);
+    for (const wchar_t* heading : messages::history_columns) headings << message_text(heading);
     m_table->setColumnCount(static_cast<int>(headings.size()));
     m_table->setHorizontalHeaderLabels(headings);
-    m_table->setAccessibleName(text(messages::history_table_name));
+    m_table->setAccessibleName(message_text(messages::history_table_name));
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -76,9 +75,9 @@ history_dlg::history_dlg(const device_info* printer, QWidget* parent)
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_status->setWordWrap(true);
     m_status->hide();
-    m_undo->setAccessibleName(text(messages::history_undo_name));
+    m_undo->setAccessibleName(message_text(messages::history_undo_name));
     m_undo->setAutoDefault(false);  // Enter in the filter or the table must not undo
-    auto* close = new QPushButton(text(messages::close_item), this);
+    auto* close = new QPushButton(message_text(messages::close_item), this);
     close->setAutoDefault(false);
 
     auto* top = new QHBoxLayout;
@@ -107,8 +106,8 @@ void history_dlg::refresh() {
     m_entries = journal ? journal->entries() : std::vector<journal_entry>{};
     if (!journal) {
         m_status->setText(writes.journal_problem().empty()
-                              ? text(messages::history_journal_off)
-                              : text(messages::history_journal_unusable) + QString::fromStdString(writes.journal_problem()));
+                              ? message_text(messages::history_journal_off)
+                              : message_text(messages::history_journal_unusable) + QString::fromStdString(writes.journal_problem()));
     }
     m_status->setVisible(!journal);
     m_undo->setEnabled(journal != nullptr);
@@ -131,7 +130,7 @@ void history_dlg::show_entries() {
                                  QString::fromStdString(e.user + "@" + e.host),
                                  QString::fromStdString(e.program),
                                  printer_text(e.before),
-                                 e.kind == journal_kind::password ? text(messages::history_password_change)
+                                 e.kind == journal_kind::password ? message_text(messages::history_password_change)
                                                                   : QString::fromStdString(change),
                                  outcome_text(e)};
         for (int column = 0; column < static_cast<int>(std::size(cells)); ++column) {
@@ -158,18 +157,18 @@ const journal_entry* history_dlg::selected_entry() const {
 void history_dlg::undo_selected() {
     const journal_entry* chosen = selected_entry();
     if (!chosen) {
-        show_message_box(this, text(messages::undo_nothing_selected), box_icon::exclamation);
+        show_message_box(this, message_text(messages::undo_nothing_selected), box_icon::exclamation);
         return;
     }
     const undo_entry entry{chosen->number, chosen->kind, chosen->outcome, chosen->before, chosen->asked};
     if (const auto problem = undo_entry_problem(entry)) {
-        show_message_box(this, QString::fromStdWString(undo_problem_text(*problem)), box_icon::exclamation);
+        show_message_box(this, QString::fromStdWString(undo_problem_text(*problem, wide_message_text)), box_icon::exclamation);
         return;
     }
     protect_secrets();
     QInputDialog ask(this);
     ask.setWindowTitle(product_title());
-    ask.setLabelText(text(messages::undo_password_prompt));
+    ask.setLabelText(message_text(messages::undo_password_prompt));
     ask.setTextEchoMode(QLineEdit::Password);
     if (ask.exec() != QDialog::Accepted) return;
     std::wstring password = ask.textValue().toStdWString();
@@ -178,9 +177,9 @@ void history_dlg::undo_selected() {
     for (const auto& record : device_manager::instance().records()) listed.push_back(record.get());
     const auto checked = check_undo(entry, listed, password);
     if (const auto* problem = std::get_if<undo_problem>(&checked)) {
-        show_message_box(this, QString::fromStdWString(undo_problem_text(*problem)), box_icon::exclamation);
+        show_message_box(this, QString::fromStdWString(undo_problem_text(*problem, wide_message_text)), box_icon::exclamation);
     } else if (const undo_plan& plan = std::get<undo_plan>(checked); !plan.changes) {
-        show_message_box(this, text(messages::undo_no_change), box_icon::exclamation);
+        show_message_box(this, message_text(messages::undo_no_change), box_icon::exclamation);
     } else if (const auto refused = window_writes::instance().set_parameters(*listed[plan.printer], plan.planned,
                                                                               password, entry.number)) {
         show_message_box(this, not_journalled_message(*refused), box_icon::exclamation);

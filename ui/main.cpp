@@ -8,6 +8,7 @@
 #include <cstring>
 #include <utility>
 
+#include "l10n/translations.h"
 #include "net/event_loop.h"
 #include "protocol/standard_descriptors.h"
 #include "res/resources.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     qInstallMessageHandler(toolkit_handler);
     for (const QString& message : std::exchange(held_messages, {})) qWarning("%s", qPrintable(message));
+    install_translations();
     const version_record& version = find_version_record();
     QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3.%4")
                                             .arg(version.file_version[0])

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "l10n/translations.h"
 #include "provisioning/messages.h"
 #include "res/resources.h"
 
@@ -33,6 +34,6 @@ void show_message_box(QWidget* owner, const QString& text, box_icon icon) {
     QMessageBox box(icon == box_icon::exclamation ? QMessageBox::Warning : QMessageBox::NoIcon, product_title(), body,
                     QMessageBox::Ok, owner ? owner : QApplication::activeModalWidget());
     box.setTextFormat(Qt::PlainText);
-    box.button(QMessageBox::Ok)->setText(QString::fromWCharArray(messages::ok_button));  // like every other button
+    box.button(QMessageBox::Ok)->setText(message_text(messages::ok_button));  // like every other button
     box.exec();
 }

@@ -1,6 +1,7 @@
 // The password dialog.
 #include "ui/modify_pswd_dlg.h"
 
+#include "l10n/translations.h"
 #include "protocol/secrets.h"
 #include "provisioning/entry_checks.h"
 #include "res/resource.h"
@@ -31,7 +32,7 @@ void modify_pswd_dlg::UpdateData() {
 void modify_pswd_dlg::on_ok_clicked() {
     UpdateData();
     if (const auto problem = password_entry_error(old_password, new_password, confirm_password)) {
-        show_message_box(this, QString::fromStdWString(problem->message), box_icon::exclamation);
+        show_message_box(this, message_text(problem->message.c_str()), box_icon::exclamation);
         return;
     }
     if (const auto refused = window_writes::instance().change_password(*device, old_password, new_password)) {

@@ -2,6 +2,7 @@
 // when something changed.
 #include "ui/param_dlg.h"
 
+#include "l10n/translations.h"
 #include "protocol/secrets.h"
 #include "protocol/text_forms.h"
 #include "provisioning/entry_checks.h"
@@ -54,7 +55,7 @@ void param_dlg::on_ok_clicked() {
     if (!UpdateData(true)) return;
     const param_entry entry{new_id, ip_text, mask_text, gateway_text, mac_text, password_text, use_dhcp};
     if (const auto problem = param_entry_error(entry)) {
-        show_message_box(this, QString::fromStdWString(problem->message), box_icon::exclamation);
+        show_message_box(this, message_text(problem->message.c_str()), box_icon::exclamation);
         return;
     }
     if (params_changed(entry, *device)) {

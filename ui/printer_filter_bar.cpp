@@ -5,9 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include <cwchar>
-
 #include "controls/list_ctrl_cl.h"
+#include "l10n/translations.h"
 #include "provisioning/messages.h"
 #include "ui/dialog_units.h"
 
@@ -29,9 +28,9 @@ printer_filter_bar::printer_filter_bar(CListCtrlCl& list, QWidget& dialog)
     layout->setSpacing(to_pixels(0, 0, gap, 0, base).width());
     layout->addWidget(m_field, 1);
     layout->addWidget(m_count);
-    m_field->setAccessibleName(QString::fromWCharArray(messages::filter_name));
-    m_field->setToolTip(QString::fromWCharArray(messages::filter_tip));
-    m_count->setAccessibleName(QString::fromWCharArray(messages::filter_count_name));
+    m_field->setAccessibleName(message_text(messages::filter_name));
+    m_field->setToolTip(message_text(messages::filter_tip));
+    m_count->setAccessibleName(message_text(messages::filter_count_name));
     m_count->setTextFormat(Qt::PlainText);
     m_count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_count->setFixedWidth(to_pixels(0, 0, count_width, 0, base).width());
@@ -72,8 +71,6 @@ void printer_filter_bar::close_filter() {
 
 void printer_filter_bar::show_count() {
     const printer_list_model& model = m_list.model();
-    wchar_t text[64];
-    std::swprintf(text, 64, messages::filter_count, model.rowCount(), model.total_count());
-    m_count->setText(QString::fromWCharArray(text));
+    m_count->setText(formatted_message(messages::filter_count, model.rowCount(), model.total_count()));
     m_count->setAccessibleDescription(m_count->text());
 }

@@ -11,7 +11,10 @@
 #include <QPlatformSurfaceEvent>
 #include <QPushButton>
 
+#include <algorithm>
+
 #include "controls/list_ctrl_cl.h"
+#include "l10n/translations.h"
 #include "protocol/text_forms.h"
 #include "provisioning/messages.h"
 #include "res/resource.h"
@@ -23,6 +26,8 @@
 namespace {
 
 constexpr int icon_size = 32;
+// In dialog units: the least room a widened text leaves before the next control or the edge.
+constexpr int text_gap = 4;
 
 Qt::WindowFlags frame_flags(const dialog_template& layout) {
     return (layout.app_window ? Qt::Window : Qt::Dialog) | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -45,7 +50,7 @@ template_dialog::template_dialog(unsigned template_id, QWidget* parent) : QDialo
     QFont font(QString::fromWCharArray(layout.font));
     font.setPointSize(layout.point_size);
     setFont(font);
-    setWindowTitle(QString::fromWCharArray(layout.caption));
+    setWindowTitle(resource_text(layout.caption));
     setWindowIcon(app_icon());
     // Modal from the start: OnInitDialog may show the window before the loop runs.
     setWindowModality(Qt::ApplicationModal);
@@ -53,10 +58,11 @@ template_dialog::template_dialog(unsigned template_id, QWidget* parent) : QDialo
     setFixedSize(to_pixels(0, 0, layout.cx, layout.cy, base).size());
     QWidget* pending_label = nullptr;
     for (int i = 0; i < layout.item_count; ++i) add_control(layout.items[i], base, pending_label);
+    fit_translated_texts(base);
 }
 
 void template_dialog::add_control(const dialog_item& item, QSize base_units, QWidget*& pending_label) {
-    const QString text = QString::fromWCharArray(item.text ? item.text : L"");
+    const QString text = item.text ? resource_text(item.text) : QString();
     QWidget* control = nullptr;
     QLabel* label = nullptr;
     switch (item.kind) {
@@ -94,6 +100,7 @@ void template_dialog::add_control(const dialog_item& item, QSize base_units, QWi
         break;
     case control_kind::list: control = new CListCtrlCl(this); break;
     }
+    if (item.text && text != QString::fromWCharArray(item.text)) translated.push_back(control);
     pending_label = item.kind == control_kind::label ? control : nullptr;
     QRect geometry = to_pixels(item.x, item.y, item.cx, item.cy, base_units);
     if (item.kind == control_kind::icon) geometry.setSize({icon_size, icon_size});  // an icon keeps its own size
@@ -101,6 +108,25 @@ void template_dialog::add_control(const dialog_item& item, QSize base_units, QWi
     control->setObjectName(QString::number(item.id));
     control->setFocusPolicy(item.tab_stop ? Qt::StrongFocus : Qt::NoFocus);
     if (item.tab_stop && !first_tab_stop) first_tab_stop = control;
+}
+
+// A translated text wider than its control takes the free room to its right, up to the next
+// control on its line or the dialog's edge; what still does not fit is cut as before.
+void template_dialog::fit_translated_texts(QSize base_units) {
+    const int gap = to_pixels(0, 0, text_gap, 0, base_units).width();
+    for (QWidget* control : translated) {
+        const QRect place = control->geometry();
+        if (control->sizeHint().width() <= place.width()) continue;
+        int limit = width() - gap;
+        for (QWidget* other : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const QRect there = other->geometry();
+            if (other != control && there.left() > place.left() && there.top() <= place.bottom() &&
+                there.bottom() >= place.top())
+                limit = std::min(limit, there.left() - gap);
+        }
+        const int wanted = std::min(control->sizeHint().width(), limit - place.left());
+        if (wanted > place.width()) control->resize(wanted, place.height());
+    }
 }
 
 int template_dialog::exec() {
@@ -130,7 +156,7 @@ void template_dialog::set_check_state(int id, int state) {
 
 std::optional<std::uint32_t> template_dialog::number_of(int id) {
     if (const auto number = text_to_unsigned(text_of(id))) return number;
-    show_message_box(this, QString::fromWCharArray(messages::positive_integer), box_icon::exclamation);
+    show_message_box(this, message_text(messages::positive_integer), box_icon::exclamation);
     if (auto* edit = control<QLineEdit>(id)) {
         edit->setFocus();
         edit->selectAll();
@@ -142,7 +168,7 @@ QMenu* template_dialog::system_menu() {
     if (auto* menu = findChild<QMenu*>(QStringLiteral("system_menu"), Qt::FindDirectChildrenOnly)) return menu;
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("system_menu"));
-    menu->addAction(QString::fromWCharArray(messages::close_item), this, &QWidget::close);
+    menu->addAction(message_text(messages::close_item), this, &QWidget::close);
     return menu;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "res/resources.h"
 
@@ -51,6 +52,9 @@ protected:
 
 private:
     void add_control(const dialog_item& item, QSize base_units, QWidget*& pending_label);
+    void fit_translated_texts(QSize base_units);
 
     QWidget* first_tab_stop = nullptr;
+    // Controls whose text was translated: the template was drawn for the Chinese one.
+    std::vector<QWidget*> translated;
 };

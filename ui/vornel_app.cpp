@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "l10n/translations.h"
 #include "provisioning/messages.h"
 #include "ui/cjk_font_check.h"
 #include "ui/message_box.h"
@@ -25,7 +26,7 @@ bool CVornelApp::InitInstance() {
 // Without the network there is nothing to show: say why rather than vanish.
 bool CVornelApp::fail_start_up() {
     std::fprintf(stderr, "vornel: cannot open the UDP socket or read the local interfaces\n");
-    show_message_box(nullptr, QString::fromWCharArray(messages::cannot_start), box_icon::exclamation);
+    show_message_box(nullptr, message_text(messages::cannot_start), box_icon::exclamation);
     exit_code = 1;
     return false;
 }

@@ -2,6 +2,7 @@
 #include "ui/vornel_dlg.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMenu>
@@ -11,6 +12,7 @@
 #include <cwchar>
 #include <unordered_map>
 
+#include "l10n/translations.h"
 #include "provisioning/entry_checks.h"
 #include "provisioning/messages.h"
 #include "provisioning/record_text.h"
@@ -30,7 +32,7 @@ namespace {
 
 // "%d（IP, MAC）" texts name a printer in the outcome boxes.
 QString outcome_text(const wchar_t* format, const device_info& printer) {
-    return QString::fromStdWString(printer_message(format, printer));
+    return QString::fromStdWString(printer_message(wide_message_text(format).c_str(), printer));
 }
 
 }  // namespace
@@ -44,10 +46,10 @@ CVornelDlg::CVornelDlg(QWidget* parent)
     connect(control<QPushButton>(IDC_CHANGE_PASSWORD), &QPushButton::clicked, this,
             &CVornelDlg::OnChangePasswordClicked);
     connect(m_printerList, &CListCtrlCl::row_activated, this, &CVornelDlg::OnSetPrinterClicked);
-    control(IDC_SEARCH)->setToolTip(QString::fromWCharArray(messages::search_tip));
-    control(IDC_SET_PRINTER)->setToolTip(QString::fromWCharArray(messages::set_printer_tip));
-    control(IDC_CHANGE_PASSWORD)->setToolTip(QString::fromWCharArray(messages::change_password_tip));
-    m_printerList->setAccessibleName(QString::fromWCharArray(messages::printer_list_name));
+    control(IDC_SEARCH)->setToolTip(message_text(messages::search_tip));
+    control(IDC_SET_PRINTER)->setToolTip(message_text(messages::set_printer_tip));
+    control(IDC_CHANGE_PASSWORD)->setToolTip(message_text(messages::change_password_tip));
+    m_printerList->setAccessibleName(message_text(messages::printer_list_name));
     auto* find = new QAction(this);
     find->setShortcut(QKeySequence::Find);
     connect(find, &QAction::triggered, m_filterBar, &printer_filter_bar::open_filter);
@@ -60,14 +62,14 @@ CVornelDlg::~CVornelDlg() {
 }
 
 bool CVornelDlg::OnInitDialog() {
-    m_printerList->InsertCenteredColumn(0, L"打印机ID", 100);
-    m_printerList->InsertCenteredColumn(1, L"IP地址", 150);
-    m_printerList->InsertCenteredColumn(2, L"MAC地址", 200);
+    m_printerList->InsertCenteredColumn(0, QCoreApplication::translate("CVornelDlg", "打印机ID").toStdWString(), 100);
+    m_printerList->InsertCenteredColumn(1, QCoreApplication::translate("CVornelDlg", "IP地址").toStdWString(), 150);
+    m_printerList->InsertCenteredColumn(2, QCoreApplication::translate("CVornelDlg", "MAC地址").toStdWString(), 200);
     m_printerList->SetRowHeight(20);
     add_workbench_items();
     if (const wchar_t* about = find_string(IDS_ABOUTBOX); about && *about) {
         system_menu()->addSeparator();
-        system_menu()->addAction(QString::fromWCharArray(about), this, &CVornelDlg::OnAboutClicked);
+        system_menu()->addAction(resource_text(about), this, &CVornelDlg::OnAboutClicked);
     }
     device_manager::instance().add_listener(this);
     window_writes::instance().on_settled([this](const write_outcome& outcome) {
@@ -97,7 +99,7 @@ void CVornelDlg::show_outcome(const write_outcome& outcome) {
     const device_info& printer = outcome.before;
     switch (outcome.state) {
     case request_state::refused:
-        show_message_box(this, QString::fromStdWString(status_message(outcome.status, printer.id)), box_icon::none);
+        show_message_box(this, QString::fromStdWString(status_message(outcome.status, printer.id, wide_message_text)), box_icon::none);
         break;
     case request_state::unanswered:
         show_message_box(this, outcome_text(messages::write_unanswered, printer), box_icon::exclamation);
@@ -124,23 +126,23 @@ void CVornelDlg::add_workbench_items() {
         return action;
     };
     system_menu()->addSeparator();
-    QMenu* sort = system_menu()->addMenu(QString::fromWCharArray(messages::sort_menu));
+    QMenu* sort = system_menu()->addMenu(message_text(messages::sort_menu));
     const Qt::Key digits[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3};
     for (int column = 0; column < m_printerList->model().columnCount(); ++column)
         add(sort, m_printerList->model().headerData(column, Qt::Horizontal).toString(),
             QKeySequence(Qt::CTRL | digits[column]), [this, column] { m_printerList->sort_by(column); });
-    add(system_menu(), QString::fromWCharArray(messages::export_item), QKeySequence(Qt::CTRL | Qt::Key_E),
+    add(system_menu(), message_text(messages::export_item), QKeySequence(Qt::CTRL | Qt::Key_E),
         &CVornelDlg::OnExportClicked);
-    add(system_menu(), QString::fromWCharArray(messages::batch_item), QKeySequence(Qt::CTRL | Qt::Key_B),
+    add(system_menu(), message_text(messages::batch_item), QKeySequence(Qt::CTRL | Qt::Key_B),
         &CVornelDlg::OnBatchClicked);
-    add(system_menu(), QString::fromWCharArray(messages::history_item), QKeySequence(Qt::CTRL | Qt::Key_H),
+    add(system_menu(), message_text(messages::history_item), QKeySequence(Qt::CTRL | Qt::Key_H),
         &CVornelDlg::OnHistoryClicked);
 }
 
 void CVornelDlg::OnExportClicked() {
-    const QString path = QFileDialog::getSaveFileName(this, QString::fromWCharArray(messages::export_title),
-                                                      QString::fromWCharArray(messages::export_file_name),
-                                                      QString::fromWCharArray(messages::export_filter));
+    const QString path = QFileDialog::getSaveFileName(this, message_text(messages::export_title),
+                                                      message_text(messages::export_file_name),
+                                                      message_text(messages::export_filter));
     if (path.isEmpty()) return;
     if (const auto problem = export_list(path)) show_message_box(this, *problem, box_icon::exclamation);
 }
@@ -152,9 +154,7 @@ std::optional<QString> CVornelDlg::export_list(const QString& path) const {
     if (file.open(QIODevice::WriteOnly) && file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()) &&
         file.commit())
         return std::nullopt;
-    wchar_t message[1024];
-    std::swprintf(message, 1024, messages::export_failed, path.toStdWString().c_str(), file.errorString().toStdWString().c_str());
-    return QString::fromWCharArray(message);
+    return formatted_message(messages::export_failed, path.toStdWString().c_str(), file.errorString().toStdWString().c_str());
 }
 
 void CVornelDlg::OnAboutClicked() {
@@ -178,7 +178,7 @@ void CVornelDlg::OnSearchClicked() {
 
 device_info* CVornelDlg::selected_record() {
     const device_info* device = m_printerList->first_selected_record();
-    if (!device) show_message_box(this, QString::fromWCharArray(messages::no_printer_selected), box_icon::none);
+    if (!device) show_message_box(this, message_text(messages::no_printer_selected), box_icon::none);
     // The list only shows the record; the registry lets the dialogs keep a password in it.
     return const_cast<device_info*>(device);
 }
@@ -210,7 +210,7 @@ void CVornelDlg::OnBatchClicked() {
         if (const auto found = index.find(m_printerList->model().record(row)); found != index.end())
             selected.push_back(found->second);
     if (selected.empty()) {
-        show_message_box(this, QString::fromWCharArray(messages::no_printer_selected), box_icon::none);
+        show_message_box(this, message_text(messages::no_printer_selected), box_icon::none);
         return;
     }
     batch_dlg dialog(std::move(listed), std::move(selected), this);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "l10n/translations.h"
 #include "net/net_service.h"
 #include "provisioning/messages.h"
 #include "registry/device_manager.h"
@@ -15,7 +16,7 @@ moment now() { return std::chrono::steady_clock::now(); }
 }  // namespace
 
 QString not_journalled_message(const std::string& reason) {
-    return QString::fromWCharArray(messages::not_journalled) + QStringLiteral("\r\n") + QString::fromLocal8Bit(reason.c_str());
+    return message_text(messages::not_journalled) + QStringLiteral("\r\n") + QString::fromLocal8Bit(reason.c_str());
 }
 
 window_writes& window_writes::instance() {

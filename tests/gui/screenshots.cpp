@@ -1,8 +1,8 @@
 // vornel-screenshots: runs the program against the simulated printers (inside scripts/in-netns),
 // searches, selects a row, opens each dialog and saves pictures of them for the README.
 //
-//   vornel-screenshots --main FILE [--param FILE] [--message FILE] [--password FILE] [--about FILE]
-//   vornel-screenshots --sorted FILE   (the list sorted by IP address, conflicts marked)
+//   vornel-screenshots [--english] --main FILE [--param FILE] [--message FILE] [--password FILE] [--about FILE]
+//   vornel-screenshots [--english] --sorted FILE   (the list sorted by IP address, conflicts marked)
 #include <QApplication>
 #include <QMenu>
 #include <QPainter>
@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <map>
 
+#include "l10n/translations.h"
 #include "support/program.h"
 #include "support/test_namespace.h"
 
@@ -41,10 +42,15 @@ int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C.UTF-8");
     QApplication application(argc, argv);
     std::map<QString, QString> files;
-    for (int i = 1; i + 1 < argc; i += 2) files[QString::fromLocal8Bit(argv[i])] = QString::fromLocal8Bit(argv[i + 1]);
+    int first = 1;
+    if (argc > 1 && QByteArrayView(argv[1]) == "--english") {
+        use_english(true);
+        first = 2;
+    }
+    for (int i = first; i + 1 < argc; i += 2) files[QString::fromLocal8Bit(argv[i])] = QString::fromLocal8Bit(argv[i + 1]);
     if ((!files.count("--main") && !files.count("--sorted")) || !inside_test_namespace()) {
-        std::fprintf(stderr, "usage (inside scripts/in-netns): vornel-screenshots --main FILE [--param FILE] "
-                             "[--message FILE] [--password FILE] [--about FILE], or --sorted FILE\n");
+        std::fprintf(stderr, "usage (inside scripts/in-netns): vornel-screenshots [--english] --main FILE [--param FILE] "
+                             "[--message FILE] [--password FILE] [--about FILE], or [--english] --sorted FILE\n");
         return 2;
     }
     CVornelApp app;

@@ -99,7 +99,7 @@ TEST_P(UndoCheck, PlansTheBeforeValuesOrSaysWhyNot) {
     EXPECT_EQ(problem.detail, c.detail);
     EXPECT_EQ(problem.failed_check.has_value(), problem.reason == undo_refusal::entry);
     if (!c.text.empty()) {
-        EXPECT_EQ(undo_problem_text(problem), c.text);
+        EXPECT_EQ(undo_problem_text(problem, [](const wchar_t* text) { return std::wstring(text); }), c.text);
     }
     EXPECT_FALSE(undo_problem_message(problem, 4).empty());
     // Without printers only the entry itself is judged.

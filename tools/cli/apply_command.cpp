@@ -13,6 +13,7 @@
 #include "engine_driver.h"
 #include "interruption.h"
 #include "journal_access.h"
+#include "l10n/translations.h"
 #include "password_input.h"
 #include "protocol/secrets.h"
 #include "provisioning/plan_file.h"
@@ -54,7 +55,7 @@ int report(const apply_options& options, const change_run& run, const std::vecto
             list.push_back({{"mac", mac_text(rows[i].mac)},
                             {"line", rows[i].line},
                             {"status", status_name(o.status)},
-                            {"message", o.message},
+                            {"message", outcome_message(o)},
                             {"printer", record_json(o.before)},
                             {"result", record_json(o.result)},
                             {"attempts", o.attempts},
@@ -68,7 +69,7 @@ int report(const apply_options& options, const change_run& run, const std::vecto
     } else {
         std::vector<std::vector<std::string>> table;
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            std::string details = outcomes[i].message;
+            std::string details = outcome_message(outcomes[i]);
             std::replace(details.begin(), details.end(), '\n', ' ');  // one row of the report
             table.push_back({mac_text(rows[i].mac), status_name(outcomes[i].status), details});
         }
@@ -104,11 +105,13 @@ int run_apply(const apply_options& options) {
     auto read = read_plan(options.plan_file == "-" ? std::cin : file, password.text);
     if (const auto* problem = std::get_if<plan_problem>(&read)) {
         if (format != output_format::json) {
-            note(describe(*problem, options.plan_file));
+            plan_problem shown = *problem;
+            shown.message = utf8_message_text(shown.message);
+            note(describe(shown, options.plan_file));
             return finish(finish_output(exit_usage));
         }
         return finish(report_invalid(format, {"", problem->column.empty() ? "plan" : problem->column, problem->value,
-                                              problem->message, problem->allowed, problem->line}));
+                                              utf8_message_text(problem->message), problem->allowed, problem->line}));
     }
     const auto& rows = std::get<std::vector<plan_row>>(read);
     std::vector<change_row> changes;

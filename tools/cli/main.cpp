@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "l10n/translations.h"
 #include "net/event_loop.h"
 #include "protocol/standard_descriptors.h"
 #include "res/version.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     if (output_closed_at_start(closed & (1 << STDOUT_FILENO))) return exit_failed;
     prefer_own_event_dispatcher();
     QCoreApplication application(argc, argv);
+    install_translations();
     for (const command& c : commands)
         if (c.app->parsed()) return c.run();
     return exit_usage;

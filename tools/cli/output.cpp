@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "l10n/translations.h"
 #include "protocol/text_forms.h"
+#include "provisioning/entry_checks.h"
 #include "provisioning/record_text.h"
 
 void note(const std::string& message) { std::fprintf(stderr, "vornel-cli: %s\n", message.c_str()); }
@@ -15,6 +17,13 @@ std::string utf8_message(const std::wstring& message) {
     std::string text = wide_to_utf8(message);
     std::erase(text, '\r');
     return text;
+}
+
+std::string translated_message(const wchar_t* message) { return utf8_message(wide_message_text(message)); }
+
+std::string outcome_message(const row_outcome& o) {
+    if (o.status != outcome_status::refused || !o.before) return o.message;
+    return utf8_message(status_message(o.refusal, o.before->id, wide_message_text));
 }
 
 nlohmann::ordered_json record_json(const device_info& d) {

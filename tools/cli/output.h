@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "provisioning/conflicts.h"
+#include "provisioning/outcome.h"
 #include "registry/device_info.h"
 
 enum class output_format { table, json, csv, tsv };
@@ -21,6 +22,11 @@ constexpr int exit_usage = 2;
 void note(const std::string& message);
 // A message in the program's own words (Chinese), as UTF-8 without carriage returns.
 std::string utf8_message(const std::wstring& message);
+// A text of provisioning/messages.h in the user's language (English under an English locale),
+// as UTF-8 without carriage returns.
+std::string translated_message(const wchar_t* message);
+// What became of a printer in the user's language: a refusal in the window's words.
+std::string outcome_message(const row_outcome& outcome);
 
 // {"id", "ip", "mask", "gateway", "mac", "dhcp"}: the one record shape of every JSON output.
 nlohmann::ordered_json record_json(const device_info& device);

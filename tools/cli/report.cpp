@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "l10n/translations.h"
 #include "protocol/text_forms.h"
 #include "provisioning/conflicts.h"
 #include "provisioning/messages.h"
@@ -31,7 +32,7 @@ void report_interruption(const change_run& run, int signal) {
         if (!o.attempts) continue;
         text.append("\n    ").append(o.before ? record_summary(*o.before) : std::string("?"));
         text.append(": ").append(status_name(o.status));
-        if (!o.message.empty()) text.append(" (").append(o.message).append(")");
+        if (!o.message.empty()) text.append(" (").append(outcome_message(o)).append(")");
     }
     note(text);
 }
@@ -41,7 +42,7 @@ int report_entry_problem(output_format format, const entry_problem& problem, con
     const bool secret = problem.field == entry_field::password || problem.field == entry_field::new_password ||
                         problem.field == entry_field::confirm_password;
     return report_invalid(format, {secret ? std::string() : where, field_name(problem.field), secret ? "" : value,
-                                   utf8_message(problem.message), field_rule(problem.field), line});
+                                   translated_message(problem.message.c_str()), field_rule(problem.field), line});
 }
 
 int report_run_problem(output_format format, const run_problem& p, const std::string& file) {
@@ -49,13 +50,13 @@ int report_run_problem(output_format format, const run_problem& p, const std::st
     std::string where;
     if (p.line) where = file + " line " + std::to_string(p.line) + (p.field.empty() ? "" : ", column " + p.field);
     else if (!p.field.empty()) where = "--" + p.field;
-    return report_invalid(format, {where, p.field, p.value, p.message, p.allowed, p.line});
+    return report_invalid(format, {where, p.field, p.value, utf8_message_text(p.message), p.allowed, p.line});
 }
 
 std::optional<int> refuse_unencodable(output_format format, const typed_password& password, entry_field field) {
     if (!password.unencodable) return std::nullopt;
     return report_invalid(format, {"", field_name(field), "",
-                                   utf8_message(messages::password_unencodable) + " (the locale's character set is " +
+                                   translated_message(messages::password_unencodable) + " (the locale's character set is " +
                                        locale_codeset_name() + ")",
                                    field_rule(field), 0});
 }

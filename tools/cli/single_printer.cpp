@@ -33,7 +33,7 @@ int run_single(change_run& run, const search_options& options) {
     if (outcome.status == outcome_status::ambiguous) status = exit_usage;
     if (format == output_format::json) {
         nlohmann::ordered_json out{{"status", status_name(outcome.status)},
-                                   {"message", outcome.message},
+                                   {"message", outcome_message(outcome)},
                                    {"printer", record_json(outcome.before)},
                                    {"conflicts", conflicts_json(find_conflicts(printers), printers)},
                                    {"dropped", driver.drops()}};
@@ -44,7 +44,7 @@ int run_single(change_run& run, const search_options& options) {
     }
     if (outcome.attempts && outcome.before && outcome.asked)
         note("wrote to " + ip_text(outcome.before->ip) + ": " + record_summary(*outcome.asked));
-    std::string message = outcome.status == outcome_status::unchanged ? "nothing to change" : outcome.message;
+    std::string message = outcome.status == outcome_status::unchanged ? "nothing to change" : outcome_message(outcome);
     if (outcome.status == outcome_status::would_change) message = "would change (nothing sent): " + message;
     if (outcome.status == outcome_status::not_found && !printers.empty() && printers.size() <= 10) {
         message.append("; the printers that answered:");
