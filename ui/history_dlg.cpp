@@ -72,6 +72,7 @@ history_dlg::history_dlg(const device_info* printer, QWidget* parent)
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setTabKeyNavigation(false);  // Tab leaves the table for the buttons
     m_table->verticalHeader()->hide();
+    m_table->setWordWrap(false);
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_status->setWordWrap(true);
     m_status->hide();
@@ -141,6 +142,8 @@ void history_dlg::show_entries() {
         }
         if (e.number == selected) m_table->selectRow(row);
     }
+    // Each entry on one line, every column as wide as its widest text.
+    m_table->resizeColumnsToContents();
     if (!m_table->selectedItems().isEmpty() || m_table->rowCount() == 0) return;
     m_table->selectRow(0);
 }

@@ -2,11 +2,15 @@
 // searches, selects a row, opens each dialog and saves pictures of them for the README.
 //
 //   vornel-screenshots [--english] --main FILE [--param FILE] [--message FILE] [--password FILE] [--about FILE]
-//   vornel-screenshots [--english] --sorted FILE   (the list sorted by IP address, conflicts marked)
+//   vornel-screenshots [--english] --sorted FILE [--batch FILE] [--history FILE]
+// --sorted: the list sorted by IP address, conflicts marked; --batch: the batch dialog on four
+// printers with its preview; --history: the change history after one change. The journal is
+// a temporary file, never the user's.
 #include <QApplication>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <clocale>
@@ -16,6 +20,7 @@
 #include "l10n/translations.h"
 #include "support/program.h"
 #include "support/test_namespace.h"
+#include "ui/batch_dlg.h"
 
 namespace {
 
@@ -53,6 +58,8 @@ int main(int argc, char** argv) {
                              "[--message FILE] [--password FILE] [--about FILE], or [--english] --sorted FILE\n");
         return 2;
     }
+    const QTemporaryDir journal_folder;
+    qputenv("VORNEL_JOURNAL", journal_folder.filePath(QStringLiteral("journal.sqlite")).toLocal8Bit());
     CVornelApp app;
     bool listed = false;
     run_program(app, [&](CVornelDlg& dialog) {
@@ -65,6 +72,35 @@ int main(int argc, char** argv) {
         if (files.count("--sorted")) {
             list->sort_by(1);
             save(window, files["--sorted"]);
+            const auto select = [list](std::initializer_list<int> rows) {
+                list->clearSelection();
+                for (const int row : rows)
+                    list->selectionModel()->select(list->QAbstractItemView::model()->index(row, 0),
+                                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            };
+            if (files.count("--batch")) {
+                select({0, 1, 4, 5});
+                open_modal([&] { dialog.OnBatchClicked(); }, [&](QDialog& shown) {
+                    auto& batch = static_cast<batch_dlg&>(shown);
+                    batch.m_startIp->setText(QStringLiteral("10.77.0.110"));  // .112 is held: passed over
+                    batch.m_startId->setText(QStringLiteral("3001"));
+                    batch.m_password->setFocus();
+                    QCoreApplication::processEvents();
+                    save(batch, files["--batch"]);
+                });
+            }
+            if (files.count("--history")) {
+                select({1});
+                click_into_modal(child<QPushButton>(window, IDC_SET_PRINTER), [&](QDialog& param) {
+                    child<QLineEdit>(param, IDC_PRINTER_ID)->setText(QStringLiteral("1012"));
+                    child<QLineEdit>(param, IDC_PASSWORD)->setText(QStringLiteral("12345678"));
+                    child<QPushButton>(param, IDOK)->click();
+                });
+                if (!QTest::qWaitFor([&] { return rows_of(dialog)[1][0] == "1012"; }, 5000))
+                    std::fprintf(stderr, "vornel-screenshots: printer 1002 did not take its new ID\n");
+                QTest::qWait(100);  // the journal settles with the answer
+                open_modal([&] { dialog.OnHistoryClicked(); }, [&](QDialog& history) { save(history, files["--history"]); });
+            }
             return;
         }
         const int rows = static_cast<int>(rows_of(dialog).size());
