@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "controls/list_ctrl_cl.h"
+#include "provisioning/conflicts.h"
 #include "registry/device_info.h"
 
 namespace {
@@ -104,6 +105,15 @@ int main(int argc, char** argv) {
     const double filtered = timed([&] { list.model().set_filter(QStringLiteral("10.0.1")); });
     const int kept = list.model().rowCount();
     const double unfiltered = timed([&] { list.model().set_filter(QString()); });
+    // The list marks printers that share a value once rows stop arriving, in one pass over all.
+    std::ptrdiff_t sharing = 0;
+    const double marked = timed([&] {
+        std::vector<conflict_keys> keys;
+        keys.reserve(records.size());
+        for (const device_info& record : records) keys.push_back(conflict_keys_of(record));
+        const std::vector<std::uint8_t> shared = shared_fields(keys);
+        sharing = std::count_if(shared.begin(), shared.end(), [](std::uint8_t fields) { return fields != 0; });
+    });
     const double cleared = timed([&] { list.model().clear(); });
 
     // Answers in shuffled order into the sorted list, each 1000 shown before the next come: a
@@ -131,6 +141,7 @@ int main(int argc, char** argv) {
     std::printf("a changed record's row repainted: %.2f ms\n", update);
     std::printf("sorting the rows by IP address: %.1f ms, the other way round: %.1f ms\n", sorted, reversed);
     std::printf("filtering the rows: %.1f ms (%d kept), showing them all again: %.1f ms\n", filtered, kept, unfiltered);
+    std::printf("marking the printers that share a value: %.1f ms (%td share one)\n", marked, sharing);
     std::printf("emptying the list: %.1f ms\n", cleared);
     std::printf("%d printers answering in shuffled order, sorted by IP as they come, 1000 a batch: %.1f ms of "
                 "processor time (%.2f us each), %d batches merged\n",

@@ -50,6 +50,9 @@ constexpr int conflicts_named = 3;
 printer_list_model::printer_list_model(QObject* parent) : QAbstractTableModel(parent) {
     m_flushTimer.setSingleShot(true);
     connect(&m_flushTimer, &QTimer::timeout, this, &printer_list_model::flush);
+    m_recountTimer.setSingleShot(true);
+    m_recountTimer.setInterval(recount_delay_ms);
+    connect(&m_recountTimer, &QTimer::timeout, this, &printer_list_model::recount);
 }
 
 int printer_list_model::insert_column(int index, const QString& title) {
@@ -76,15 +79,10 @@ void printer_list_model::flush() {
     m_arrived.reserve(total);
     m_accepted.reserve(total);
     m_rowOf.reserve(total);
-    m_conflictKeys.reserve(total);
     m_numberOf.reserve(static_cast<qsizetype>(total));
-    bool conflicts_changed = false;
     for (const device_info* record : m_pending) {
         m_numberOf.insert(record, static_cast<int>(m_arrived.size()));
         m_arrived.push_back(record);
-        m_conflictKeys.push_back(conflict_keys_of(*record));
-        m_conflicts.add(m_conflictKeys.back());
-        conflicts_changed = conflicts_changed || m_conflicts.any_shared(m_conflictKeys.back());
         m_accepted.push_back(accepts(*record));
         m_rowOf.push_back(-1);
         if (m_sortColumn >= 0) m_keys.push_back(directed_key(*record));
@@ -106,8 +104,7 @@ void printer_list_model::flush() {
         std::inplace_merge(m_ordered.begin(), m_ordered.begin() + old_end, m_ordered.end(), less);
         show_rows(accepted_in_order());
     }
-    // The printers a new one shares a value with are marked too.
-    if (conflicts_changed) repaint_all();
+    m_recountTimer.start();
     m_sinceFlush.start();
 }
 
@@ -130,25 +127,21 @@ void printer_list_model::updated(const device_info* record) {
         m_accepted[at] = accepted;
         show_rows(accepted_in_order());
     }
-    if (recount(at)) {
-        repaint_all();
-        return;
-    }
+    m_recountTimer.start();
     const int row = m_rowOf[at];
     if (row < 0 || m_titles.isEmpty()) return;
     emit dataChanged(index(row, 0), index(row, static_cast<int>(m_titles.size()) - 1),
                      {Qt::DisplayRole, Qt::AccessibleTextRole});
 }
 
-bool printer_list_model::recount(std::size_t number) {
-    const conflict_keys now = conflict_keys_of(*m_arrived[number]);
-    conflict_keys& counted = m_conflictKeys[number];
-    if (now.values == counted.values) return false;
-    const bool was_shared = m_conflicts.any_shared(counted);
-    m_conflicts.remove(counted);
-    counted = now;
-    m_conflicts.add(counted);
-    return was_shared || m_conflicts.any_shared(counted);
+void printer_list_model::recount() {
+    std::vector<conflict_keys> keys;
+    keys.reserve(m_arrived.size());
+    for (const device_info* record : m_arrived) keys.push_back(conflict_keys_of(*record));
+    std::vector<std::uint8_t> shared = shared_fields(keys);
+    if (shared == m_shared) return;
+    m_shared = std::move(shared);
+    repaint_all();
 }
 
 void printer_list_model::repaint_all() {
@@ -157,14 +150,14 @@ void printer_list_model::repaint_all() {
 }
 
 QString printer_list_model::conflict_text(std::size_t number) const {
-    const conflict_keys& keys = m_conflictKeys[number];
+    const conflict_keys keys = conflict_keys_of(*m_arrived[number]);
     QStringList lines;
     for (const conflict_field field : conflict_fields) {
-        if (!m_conflicts.shared(keys, field)) continue;
+        if (!shares(m_shared[number], field)) continue;
         lines << message_text(conflict_heading(field));
         int others = 0;
         for (std::size_t other = 0; other < m_arrived.size(); ++other) {
-            if (other == number || m_conflictKeys[other].of(field) != keys.of(field)) continue;
+            if (other == number || conflict_keys_of(*m_arrived[other]).of(field) != keys.of(field)) continue;
             if (others++ < conflicts_named)
                 lines << QString::fromStdWString(printer_message(wide_message_text(messages::conflict_other).c_str(), *m_arrived[other]));
         }
@@ -185,8 +178,8 @@ void printer_list_model::clear() {
     m_rowOf = {};
     m_ordered = {};
     m_shown = {};
-    m_conflictKeys = {};
-    m_conflicts.clear();
+    m_shared = {};
+    m_recountTimer.stop();
     m_pending = {};
     endResetModel();
 }
@@ -307,10 +300,10 @@ QVariant printer_list_model::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole: return cell_text(*device, index.column());
-    case conflict_role: return m_conflicts.shared(m_conflictKeys[number], field_of(index.column()));
+    case conflict_role: return number < m_shared.size() && shares(m_shared[number], field_of(index.column()));
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole:
-        if (!m_conflicts.any_shared(m_conflictKeys[number])) return {};
+        if (number >= m_shared.size() || m_shared[number] == 0) return {};
         return conflict_text(number);
     default: return {};
     }

@@ -23,6 +23,8 @@ struct device_info;
 //
 // A cell whose value another listed printer shares (the engine's conflict rules) says so in
 // conflict_role, and every cell of its row names the others in its tooltip and description.
+// The marks are made again once rows stop arriving (recount_delay_ms after the last), in one
+// pass, so that a burst of answers is not slowed by them.
 //
 // Rows keep the order their records arrived in until sort() orders them by a column; from then
 // on a new or changed record goes to its place in that order, and records with equal keys keep
@@ -68,6 +70,7 @@ public:
     static constexpr int conflict_role = Qt::UserRole + 1;
     static constexpr int field_count = 3;
     static constexpr int flush_interval_ms = 30;
+    static constexpr int recount_delay_ms = 100;
 
 private:
     // Records are numbered in the order they arrived; the vectors below are indexed by that number.
@@ -83,9 +86,8 @@ private:
     void show_rows(const std::vector<int>& wanted);
     void append_rows(const std::vector<int>& numbers);
     void move_rows(std::vector<int> order);
-    // Counts the record numbered `number` by its current values instead of those it had; whether
-    // any printer's conflicts may have changed.
-    bool recount(std::size_t number);
+    // Marks every record's shared fields again; repaints when a mark changed.
+    void recount();
     // The conflicts of a record, one line per field and other printer; empty for none.
     QString conflict_text(std::size_t number) const;
     void repaint_all();
@@ -98,12 +100,12 @@ private:
     std::vector<int> m_rowOf;           // its row, or -1 while the filter hides it
     std::vector<int> m_ordered;         // every record, in the list's order
     std::vector<int> m_shown;           // the rows: the records the filter keeps, in that order
-    std::vector<conflict_keys> m_conflictKeys;  // its values as counted in m_conflicts
-    conflict_counts m_conflicts;
+    std::vector<std::uint8_t> m_shared;  // its shared fields as last counted (shared_fields)
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QString m_filter;
     std::vector<const device_info*> m_pending;
     QTimer m_flushTimer;
+    QTimer m_recountTimer;
     QElapsedTimer m_sinceFlush;
 };

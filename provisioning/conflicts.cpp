@@ -1,7 +1,9 @@
 // Grouping printers by the values they share, at once or as they come and go.
 #include "provisioning/conflicts.h"
 
+#include <algorithm>
 #include <map>
+#include <unordered_map>
 
 #include "provisioning/record_text.h"
 
@@ -57,31 +59,17 @@ std::vector<conflict> find_conflicts(const std::vector<device_info>& printers) {
     return conflicts;
 }
 
-void conflict_counts::add(const conflict_keys& keys) {
-    for (const conflict_field field : conflict_fields) ++holders[static_cast<std::size_t>(field)][keys.of(field)];
-}
-
-void conflict_counts::remove(const conflict_keys& keys) {
+std::vector<std::uint8_t> shared_fields(const std::vector<conflict_keys>& printers) {
+    std::vector<std::uint8_t> shared(printers.size(), 0);
+    std::vector<std::pair<std::uint64_t, std::size_t>> by_value(printers.size());
     for (const conflict_field field : conflict_fields) {
-        auto& counts = holders[static_cast<std::size_t>(field)];
-        const auto found = counts.find(keys.of(field));
-        if (found == counts.end()) continue;
-        if (--found->second == 0) counts.erase(found);
+        for (std::size_t i = 0; i < printers.size(); ++i) by_value[i] = {printers[i].of(field), i};
+        std::sort(by_value.begin(), by_value.end());
+        for (std::size_t i = 0; i < by_value.size(); ++i) {
+            const bool same_as_next = i + 1 < by_value.size() && by_value[i + 1].first == by_value[i].first;
+            const bool same_as_previous = i > 0 && by_value[i - 1].first == by_value[i].first;
+            if (same_as_next || same_as_previous) shared[by_value[i].second] |= 1 << static_cast<int>(field);
+        }
     }
-}
-
-void conflict_counts::clear() {
-    for (auto& counts : holders) counts = {};
-}
-
-bool conflict_counts::shared(const conflict_keys& keys, conflict_field field) const {
-    const auto& counts = holders[static_cast<std::size_t>(field)];
-    const auto found = counts.find(keys.of(field));
-    return found != counts.end() && found->second > 1;
-}
-
-bool conflict_counts::any_shared(const conflict_keys& keys) const {
-    for (const conflict_field field : conflict_fields)
-        if (shared(keys, field)) return true;
-    return false;
+    return shared;
 }

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "registry/device_info.h"
@@ -31,18 +30,8 @@ struct conflict {
 // Every value two or more of the printers share, by field (ip, mac, id) and value.
 std::vector<conflict> find_conflicts(const std::vector<device_info>& printers);
 
-// How many of the printers counted hold each value: the same rule as find_conflicts, kept up
-// as printers come, change and go, so that a list of 100,000 asks in constant time. The front
-// end keeps each printer's keys as counted, to take them away again when its values change.
-class conflict_counts {
-public:
-    void add(const conflict_keys& keys);
-    void remove(const conflict_keys& keys);
-    void clear();
-    // Whether another counted printer holds the value that `keys` (counted) has in `field`.
-    bool shared(const conflict_keys& keys, conflict_field field) const;
-    bool any_shared(const conflict_keys& keys) const;
-
-private:
-    std::array<std::unordered_map<std::uint64_t, std::uint32_t>, 3> holders;
-};
+// For each printer, the fields whose value another of the printers has too: bit 1 << field
+// (as conflict_field numbers them). The same rule as find_conflicts, without its texts, for a
+// list of 100,000 marked again in one pass.
+std::vector<std::uint8_t> shared_fields(const std::vector<conflict_keys>& printers);
+inline bool shares(std::uint8_t fields, conflict_field field) { return fields >> static_cast<int>(field) & 1; }

@@ -303,7 +303,10 @@ TEST(ListConflicts, SharedValuesAreMarkedAndNameTheOtherPrinters) {
         }
         return rows;
     };
-    EXPECT_EQ(marked(), (std::vector<std::string>{"xx.", ".x.", "x.x", "..x", "..."}));
+    const auto marks_become = [&](const std::vector<std::string>& expected) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return marked() == expected; })) << testing::PrintToString(marked());
+    };
+    marks_become({"xx.", ".x.", "x.x", "..x", "..."});
     EXPECT_EQ(model.index(0, 2).data(Qt::ToolTipRole).toString(),
               "IP地址与其他打印机相同：\n打印机：2（10.0.0.1, 00-00-00-00-00-02）\n"
               "打印机ID与其他打印机相同：\n打印机：1（10.0.0.3, 00-00-00-00-00-03）");
@@ -321,12 +324,13 @@ TEST(ListConflicts, SharedValuesAreMarkedAndNameTheOtherPrinters) {
 
     shown.records[1].ip = {10, 0, 0, 2};  // printer 2 moved: printer 1's address is its own again
     shown.list.model().updated(&shown.records[1]);
-    EXPECT_EQ(marked(), (std::vector<std::string>{"x..", "...", "x.x", "..x", "..."}));
+    marks_become({"x..", "...", "x.x", "..x", "..."});
 
     // Beyond three others, the rest are counted.
     std::deque<device_info> same_ip;
     for (int n = 0; n < 5; ++n) same_ip.push_back(with_mac(n, {10, 0, 0, 9}, {0, 0, 0, 0, 0, static_cast<std::uint8_t>(n)}));
     shown_list crowded(same_ip);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return crowded.list.model().index(0, 0).data(Qt::ToolTipRole).isValid(); }));
     const QStringList lines = crowded.list.model().index(0, 0).data(Qt::ToolTipRole).toString().split(u'\n');
     EXPECT_EQ(lines.size(), 5);
     EXPECT_EQ(lines.back(), "另有 1 台");

@@ -1,5 +1,5 @@
-// Conflicts counted as printers come, change and go agree with the ones found in a whole list;
-// CSV lines quote what needs it.
+// The marks of printers that share a value agree with the conflicts found in a list; CSV lines
+// quote what needs it.
 #include <gtest/gtest.h>
 
 #include "provisioning/conflicts.h"
@@ -18,36 +18,35 @@ bool found_shared(const std::vector<device_info>& printers, std::size_t i, confl
     return false;
 }
 
-void expect_counts_agree(const std::vector<device_info>& printers, const conflict_counts& counts) {
+void expect_marks_agree(const std::vector<device_info>& printers) {
+    std::vector<conflict_keys> keys;
+    for (const device_info& p : printers) keys.push_back(conflict_keys_of(p));
+    const std::vector<std::uint8_t> shared = shared_fields(keys);
+    ASSERT_EQ(shared.size(), printers.size());
     for (std::size_t i = 0; i < printers.size(); ++i)
         for (const conflict_field field : conflict_fields)
-            EXPECT_EQ(counts.shared(conflict_keys_of(printers[i]), field), found_shared(printers, i, field))
+            EXPECT_EQ(shares(shared[i], field), found_shared(printers, i, field))
                 << "printer " << i << ", field " << static_cast<int>(field);
 }
 
-TEST(Conflicts, CountsKeptAsPrintersChangeAgreeWithTheWholeList) {
+// The marks of a whole list agree with the conflicts found in it, as its printers change.
+TEST(Conflicts, MarksOfEveryPrinterAgreeWithTheConflictsFound) {
     std::vector<device_info> printers{printer(1, {10, 0, 0, 1}, 1), printer(2, {10, 0, 0, 1}, 2),
                                       printer(1, {10, 0, 0, 3}, 3), printer(-1, {10, 0, 0, 4}, 3),
                                       printer(5, {10, 0, 0, 5}, 5)};
-    conflict_counts counts;
-    for (const device_info& p : printers) counts.add(conflict_keys_of(p));
-    expect_counts_agree(printers, counts);
+    expect_marks_agree(printers);
     EXPECT_EQ(find_conflicts(printers).size(), 3u);  // ip 10.0.0.1, mac ...-03, id 1
 
-    // Each change: the old values taken away, the new ones counted.
     const std::vector<std::pair<std::size_t, device_info>> changes{
         {1, printer(2, {10, 0, 0, 2}, 2)},   // the shared address freed
         {4, printer(1, {10, 0, 0, 3}, 5)},   // takes an ID and an address two others hold
         {2, printer(3, {10, 0, 0, 6}, 6)},   // leaves both
     };
     for (const auto& [i, changed] : changes) {
-        counts.remove(conflict_keys_of(printers[i]));
         printers[i] = changed;
-        counts.add(conflict_keys_of(printers[i]));
-        expect_counts_agree(printers, counts);
+        expect_marks_agree(printers);
     }
-    counts.clear();
-    EXPECT_FALSE(counts.any_shared(conflict_keys_of(printers[0])));
+    EXPECT_TRUE(shared_fields({}).empty());
 }
 
 TEST(RecordText, CsvLinesQuoteOnlyWhatNeedsIt) {
