@@ -296,6 +296,24 @@ if [ -n "$password" ]; then
   close_with_escape 修改密码 "$password"
 fi
 
+# The workbench's dialogs from their keys, on the printer still selected: each names its
+# fields after their labels for a screen reader, and Escape closes it.
+workbench_dialog() {
+  local keys=$1 title=$2 window
+  shift 2
+  before=$(toplevels)
+  key "$keys"
+  window=$(wait_for_window "$title")
+  verdict "$keys opens $title" $? "nothing opened within $timeout s"
+  [ -n "$window" ] || return 0
+  check "$title names each field after its label" a11y fields "$title" "$@"
+  shot "$keys"
+  check_only_window "$title" "$window" "$before"
+  close_with_escape "$title" "$window"
+}
+workbench_dialog ctrl+b 批量设置 起始IP地址 子网掩码 网关 起始ID 密码
+workbench_dialog ctrl+h 更改历史 按打印机ID、IP地址或MAC地址筛选
+
 # The context menu, from either key and with the mouse; Escape closes it (and only it).
 openers=("xdotool key shift+F10" "xdotool key Menu" "xdotool mousemove --window $main 4 4 click 3")
 names=(Shift+F10 "the Menu key" "a right-click")
