@@ -137,7 +137,7 @@ Printer: %d: setting the parameters failed!</translation>
   </message>
   <message>
    <source>排序(&amp;S)</source>
-   <translation>Sort b&amp;y</translation>
+   <translation>&amp;Sort by</translation>
   </message>
   <message>
    <source>导出为CSV(&amp;E)...</source>
