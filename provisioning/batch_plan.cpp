@@ -2,7 +2,6 @@
 #include "provisioning/batch_plan.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "protocol/text_forms.h"
@@ -30,23 +29,15 @@ std::uint32_t last_address(std::uint32_t start, std::uint32_t mask, bool fixed) 
 
 // Flags the rows whose planned address or ID another printer would share once the plan is done.
 void flag_conflicts(const std::vector<const device_info*>& listed, std::vector<batch_row>& rows) {
-    std::vector<device_info> after;
+    std::vector<conflict_keys> after;
     after.reserve(listed.size());
-    for (const device_info* printer : listed) {
-        after.push_back(*printer);
-        after.back().password.clear();
+    for (const device_info* printer : listed) after.push_back(conflict_keys_of(*printer));
+    for (const batch_row& row : rows) after[row.printer] = conflict_keys_of(row.after);
+    const std::vector<std::uint8_t> shared = shared_fields(after);
+    for (batch_row& row : rows) {
+        row.ip_conflict = shares(shared[row.printer], conflict_field::ip);
+        row.id_conflict = shares(shared[row.printer], conflict_field::id);
     }
-    std::unordered_map<std::size_t, std::size_t> row_of;
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        after[rows[r].printer] = rows[r].after;
-        row_of[rows[r].printer] = r;
-    }
-    for (const conflict& shared : find_conflicts(after))
-        for (const std::size_t printer : shared.printers)
-            if (const auto row = row_of.find(printer); row != row_of.end()) {
-                if (shared.field == "ip") rows[row->second].ip_conflict = true;
-                if (shared.field == "id") rows[row->second].id_conflict = true;
-            }
 }
 
 }  // namespace
