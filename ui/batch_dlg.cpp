@@ -15,7 +15,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cwchar>
 
 #include "protocol/secrets.h"
 #include "protocol/text_forms.h"
@@ -266,15 +265,14 @@ void batch_dlg::reject() {
 
 void batch_dlg::finish() {
     wipe(password);
-    wchar_t summary[160];
-    std::swprintf(summary, 160, wide_message_text(messages::batch_summary).c_str(), static_cast<int>(run->count(batch_state::changed)),
-                  static_cast<int>(run->count(batch_state::refused)), static_cast<int>(run->count(batch_state::not_answered)),
-                  static_cast<int>(run->count(batch_state::not_sent)));
+    const QString summary = formatted_message(
+        messages::batch_summary, static_cast<int>(run->count(batch_state::changed)),
+        static_cast<int>(run->count(batch_state::refused)), static_cast<int>(run->count(batch_state::not_answered)),
+        static_cast<int>(run->count(batch_state::not_sent)));
     const QString reason = m_note->text();
     // A journal's refusal stays on show above the counts.
     const bool stopped = reason.startsWith(message_text(messages::not_journalled));
-    m_note->setText(stopped ? reason + QStringLiteral("\n") + QString::fromWCharArray(summary)
-                            : QString::fromWCharArray(summary));
+    m_note->setText(stopped ? reason + QStringLiteral("\n") + summary : summary);
     m_cancel->setText(message_text(messages::batch_close));
     m_cancel->setEnabled(true);
     m_cancel->setDefault(true);

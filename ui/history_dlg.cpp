@@ -10,7 +10,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <cwchar>
 #include <iterator>
 
 #include "protocol/secrets.h"
@@ -31,11 +30,7 @@ QString printer_text(const device_info& d) {
 
 QString outcome_text(const journal_entry& e) {
     QString shown = message_text(messages::history_outcomes[static_cast<int>(e.outcome)]);
-    if (e.undo_of) {
-        wchar_t undoes[64];
-        std::swprintf(undoes, std::size(undoes), wide_message_text(messages::history_undoes).c_str(), static_cast<long long>(e.undo_of));
-        shown += QString::fromWCharArray(undoes);
-    }
+    if (e.undo_of) shown += formatted_message(messages::history_undoes, static_cast<long long>(e.undo_of));
     return shown;
 }
 
