@@ -47,23 +47,51 @@ std::variant<std::unique_ptr<sqlite_journal>, std::string> sqlite_journal::open(
     return std::unique_ptr<sqlite_journal>(new sqlite_journal(std::move(std::get<connection>(writer)), path));
 }
 
-std::variant<std::int64_t, std::string> sqlite_journal::record(const journal_change& change) {
+std::optional<std::string> sqlite_journal::in_transaction(const std::function<std::optional<std::string>()>& write) {
     sqlite3* db = db_.get();
-    const statement insert = prepare(db, insert_entry);
-    if (insert) bind_change(insert.get(), entry_stamp{utc_now_text(), user_name(), host_name()}, change);
-    if (!insert || sqlite3_step(insert.get()) != SQLITE_DONE) {
-        return path_ + ": the change cannot be recorded: " + sqlite3_errmsg(db);
-    }
-    return sqlite3_last_insert_rowid(db);
+    if (auto why = run(db, "BEGIN IMMEDIATE")) return why;
+    auto failure = write();
+    if (!failure) failure = run(db, "COMMIT");
+    if (failure) run(db, "ROLLBACK");
+    return failure;
 }
 
-void sqlite_journal::settle(std::int64_t entry, journal_outcome outcome, const std::string& detail) {
-    const statement update = prepare(db_.get(), settle_entry);
-    if (!update) return;
-    bind_outcome(update.get(), 1, outcome);
-    bind_text(update.get(), 2, detail);
-    sqlite3_bind_int64(update.get(), 3, entry);
-    sqlite3_step(update.get());
+std::variant<std::vector<std::int64_t>, std::string> sqlite_journal::record(const std::vector<journal_change>& changes) {
+    sqlite3* db = db_.get();
+    std::vector<std::int64_t> numbers;
+    numbers.reserve(changes.size());
+    const entry_stamp stamp{utc_now_text(), user_name(), host_name()};
+    const auto failure = in_transaction([&]() -> std::optional<std::string> {
+        const statement insert = prepare(db, insert_entry);
+        if (!insert) return sqlite3_errmsg(db);
+        for (const journal_change& change : changes) {
+            sqlite3_reset(insert.get());
+            bind_change(insert.get(), stamp, change);
+            if (sqlite3_step(insert.get()) != SQLITE_DONE) return sqlite3_errmsg(db);
+            numbers.push_back(sqlite3_last_insert_rowid(db));
+        }
+        return std::nullopt;
+    });
+    if (failure) return path_ + ": the change cannot be recorded: " + *failure;
+    return numbers;
+}
+
+std::optional<std::string> sqlite_journal::settle(const std::vector<journal_settlement>& outcomes) {
+    sqlite3* db = db_.get();
+    const auto failure = in_transaction([&]() -> std::optional<std::string> {
+        const statement update = prepare(db, settle_entry);
+        if (!update) return sqlite3_errmsg(db);
+        for (const journal_settlement& s : outcomes) {
+            sqlite3_reset(update.get());
+            bind_outcome(update.get(), 1, s.outcome);
+            bind_text(update.get(), 2, s.detail);
+            sqlite3_bind_int64(update.get(), 3, s.entry);
+            if (sqlite3_step(update.get()) != SQLITE_DONE) return sqlite3_errmsg(db);
+        }
+        return std::nullopt;
+    });
+    if (failure) return path_ + ": the outcomes cannot be recorded, so their entries stay \"unknown\": " + *failure;
+    return std::nullopt;
 }
 
 std::vector<journal_entry> sqlite_journal::entries(const std::string& since) const {

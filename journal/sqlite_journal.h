@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,11 +41,12 @@ public:
     // cannot be created. A refused file is left exactly as it was.
     static std::variant<std::unique_ptr<sqlite_journal>, std::string> open(const std::string& path, bool read_only);
 
-    // Stamps time, user (the effective user's name, or $USER) and host; the outcome is unknown
-    // until settled. A journal opened read_only refuses, as does a full disk.
-    std::variant<std::int64_t, std::string> record(const journal_change& change) override;
-    // A failure is swallowed: the entry stays "unknown", which is then true.
-    void settle(std::int64_t entry, journal_outcome outcome, const std::string& detail) override;
+    // One transaction: stamps time, user (the effective user's name, or $USER) and host; the
+    // outcome is unknown until settled. A journal opened read_only refuses, as does a full disk,
+    // and the file is then left as it was.
+    std::variant<std::vector<std::int64_t>, std::string> record(const std::vector<journal_change>& changes) override;
+    // One transaction.
+    std::optional<std::string> settle(const std::vector<journal_settlement>& outcomes) override;
 
     // Newest first. `since`: ISO text compared with the time, a date ("2026-12-16") or a full time;
     // empty for all. An entry whose values do not read back (a file changed by hand) is left out.
@@ -53,6 +55,8 @@ public:
 
 private:
     sqlite_journal(connection db, std::string path);
+    // Runs `write` between BEGIN IMMEDIATE and COMMIT, rolled back when it or the commit fails.
+    std::optional<std::string> in_transaction(const std::function<std::optional<std::string>()>& write);
 
     connection db_;
     std::string path_;

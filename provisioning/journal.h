@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "registry/device_info.h"
 
@@ -32,14 +34,23 @@ struct journal_change {
     std::int64_t undo_of = 0;  // the entry this change takes back; 0 for none
 };
 
-// Implemented by the journal adapter; called on the front end's thread.
+// The outcome of a recorded change, once known; `detail` says more (a refusal's words).
+struct journal_settlement {
+    std::int64_t entry = 0;
+    journal_outcome outcome = journal_outcome::unknown;
+    std::string detail;
+};
+
+// Implemented by the journal adapter; called on the front end's thread. A run of thousands of
+// changes is recorded and settled in a few calls, not one synced write each.
 class journal {
 public:
-    // Records a change before it is sent: its entry number, or why it could not be recorded
-    // (then the change must not be sent).
-    virtual std::variant<std::int64_t, std::string> record(const journal_change& change) = 0;
-    // The outcome of a recorded change, once known; `detail` says more (a refusal's words).
-    virtual void settle(std::int64_t entry, journal_outcome outcome, const std::string& detail) = 0;
+    // Records changes before they are sent, all of them or none: their entry numbers in the
+    // changes' order, or why they could not be recorded (then none may be sent).
+    virtual std::variant<std::vector<std::int64_t>, std::string> record(const std::vector<journal_change>& changes) = 0;
+    // Keeps the outcomes, all of them or none; why not when they could not be kept (the entries
+    // then stay "unknown", and the user must hear of it).
+    virtual std::optional<std::string> settle(const std::vector<journal_settlement>& outcomes) = 0;
 
 protected:
     ~journal() = default;

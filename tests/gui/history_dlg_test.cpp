@@ -39,7 +39,7 @@ void write_journal(const std::string& path) {
         {journal_kind::password, "vornel", a_now, a_now, 0},
     };
     for (const journal_change& change : changes)
-        journal.settle(std::get<std::int64_t>(journal.record(change)), journal_outcome::verified, "");
+        journal.settle({{std::get<std::vector<std::int64_t>>(journal.record({change})).front(), journal_outcome::verified, ""}});
 }
 
 std::vector<std::vector<std::string>> cells(const QTableWidget& table, std::initializer_list<int> columns) {

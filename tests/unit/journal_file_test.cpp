@@ -161,7 +161,7 @@ TEST(JournalOpen, MakesAnEmptyFileAJournal) {
     write_bytes(path, "");
     auto journal = open_journal(path);
     ASSERT_TRUE(journal);
-    EXPECT_TRUE(std::holds_alternative<std::int64_t>(journal->record(a_change())));
+    EXPECT_TRUE(std::holds_alternative<std::vector<std::int64_t>>(journal->record({a_change()})));
     EXPECT_EQ(journal->entries().size(), 1u);
 }
 
@@ -171,16 +171,16 @@ TEST(JournalOpen, ReadOnlyRefusesToRecordAndChangesNothing) {
     {
         auto writer = open_journal(path);
         ASSERT_TRUE(writer);
-        writer->record(a_change());
+        writer->record({a_change()});
     }
     const std::string bytes = file_bytes(path);
     auto journal = open_journal(path, true);
     ASSERT_TRUE(journal);
-    const auto number = journal->record(a_change());
+    const auto number = journal->record({a_change()});
     ASSERT_TRUE(std::holds_alternative<std::string>(number));
     EXPECT_EQ(std::get<std::string>(number).rfind(path + ": the change cannot be recorded: ", 0), 0u)
         << std::get<std::string>(number);
-    journal->settle(1, journal_outcome::verified, "");
+    EXPECT_TRUE(journal->settle({{1, journal_outcome::verified, ""}}).has_value());
     ASSERT_EQ(journal->entries().size(), 1u);
     EXPECT_EQ(journal->entries()[0].outcome, journal_outcome::unknown);
     journal.reset();
@@ -195,7 +195,7 @@ TEST(JournalOpen, RefusesForWritingAFileItsUserMayNotWrite) {
     {
         auto writer = open_journal(path);
         ASSERT_TRUE(writer);
-        writer->record(a_change());
+        writer->record({a_change()});
     }
     ASSERT_EQ(chmod(path.c_str(), 0400), 0);
     const bool root = geteuid() == 0;
@@ -238,7 +238,7 @@ TEST(JournalOpen, CreatesFoldersAndFileForTheirOwnerAloneWhateverTheUmask) {
         auto journal = open_journal(path);
         umask(previous);
         ASSERT_TRUE(journal);
-        ASSERT_TRUE(std::holds_alternative<std::int64_t>(journal->record(a_change())));
+        ASSERT_TRUE(std::holds_alternative<std::vector<std::int64_t>>(journal->record({a_change()})));
         EXPECT_EQ(mode_of(folder.path()), 0755u);  // already there: left alone
         EXPECT_EQ(mode_of(folder / "state"), 0700u);
         EXPECT_EQ(mode_of(folder / "state/vornel"), 0700u);

@@ -51,12 +51,12 @@ journal_change change_of(const device_info& before, const device_info& asked, jo
 }
 
 std::int64_t recorded(sqlite_journal& journal, const journal_change& change) {
-    auto number = journal.record(change);
-    if (const auto* why = std::get_if<std::string>(&number)) {
+    auto numbers = journal.record({change});
+    if (const auto* why = std::get_if<std::string>(&numbers)) {
         ADD_FAILURE() << *why;
         return 0;
     }
-    return std::get<std::int64_t>(number);
+    return std::get<std::vector<std::int64_t>>(numbers).front();
 }
 
 void expect_settings(const device_info& stored, const device_info& expected) {
@@ -123,7 +123,9 @@ TEST(JournalEntries, ComeBackAsRecordedAndSettledNewestFirst) {
         ASSERT_TRUE(journal);
         for (const auto& c : cases) {
             numbers.push_back(recorded(*journal, c.change));
-            if (c.outcome) journal->settle(numbers.back(), *c.outcome, c.detail);
+            if (c.outcome) {
+                EXPECT_EQ(journal->settle({{numbers.back(), *c.outcome, c.detail}}), std::nullopt);
+            }
         }
     }
     const std::string latest = utc_text(std::time(nullptr));
@@ -169,6 +171,42 @@ void set_time(const std::string& path, std::int64_t number, const std::string& t
     sqlite3_close(db);
 }
 
+// Runs fixed SQL on the file from outside, as another program or a failing disk would.
+void run_sql(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// A run's changes are recorded whole or not at all, and outcomes that cannot be kept are said:
+// the file fails on the third insert of a batch, then on every update.
+TEST(JournalEntries, ABatchIsRecordedWholeOrNotAtAllAndAFailedSettleIsSaid) {
+    temporary_folder folder;
+    const std::string path = folder / "journal.sqlite";
+    auto journal = open_journal(path);
+    ASSERT_TRUE(journal);
+    std::vector<journal_change> batch;
+    for (std::uint8_t last : {110, 111, 112}) batch.push_back(change_of(office, moved(office, {10, 77, 0, last})));
+    const auto whole = journal->record(batch);
+    ASSERT_TRUE(std::holds_alternative<std::vector<std::int64_t>>(whole));
+    const auto numbers = std::get<std::vector<std::int64_t>>(whole);
+    EXPECT_EQ(numbers, (std::vector<std::int64_t>{numbers[0], numbers[0] + 1, numbers[0] + 2}));
+
+    run_sql(path, "CREATE TRIGGER full_disk BEFORE INSERT ON entry "
+                  "WHEN (SELECT count(*) FROM entry) >= 5 BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;"
+                  "CREATE TRIGGER locked BEFORE UPDATE ON entry BEGIN SELECT RAISE(ABORT, 'database is locked'); END;");
+    const auto refused = journal->record(batch);
+    ASSERT_TRUE(std::holds_alternative<std::string>(refused));
+    EXPECT_NE(std::get<std::string>(refused).find("database or disk is full"), std::string::npos);
+    EXPECT_EQ(journal->entries().size(), 3u) << "a batch that failed part way left entries behind";
+
+    const auto failed = journal->settle({{numbers[0], journal_outcome::confirmed, ""}, {numbers[1], journal_outcome::refused, ""}});
+    ASSERT_TRUE(failed.has_value());
+    EXPECT_NE(failed->find("database is locked"), std::string::npos) << *failed;
+    for (const auto& entry : journal->entries()) EXPECT_EQ(entry.outcome, journal_outcome::unknown);
+}
+
 TEST(JournalEntries, SinceATimeOrADate) {
     const std::vector<std::string> times{"2026-12-15T23:59:59Z", "2026-12-16T10:27:21Z", "2026-12-17T00:00:00Z"};
     const struct {
@@ -212,12 +250,13 @@ int write_entries(const std::string& path, const std::string& program, int count
     journal_change change = change_of(office, moved(office, {10, 77, 0, 130}));
     change.program = program;
     for (int i = 0; i < count; ++i) {
-        const auto number = journal.record(change);
-        if (const auto* why = std::get_if<std::string>(&number)) {
+        const auto numbers = journal.record({change});
+        if (const auto* why = std::get_if<std::string>(&numbers)) {
             std::fprintf(stderr, "%s\n", why->c_str());
             return 2;
         }
-        journal.settle(std::get<std::int64_t>(number), journal_outcome::confirmed, "");
+        if (journal.settle({{std::get<std::vector<std::int64_t>>(numbers).front(), journal_outcome::confirmed, ""}}))
+            return 2;
     }
     return 0;
 }
@@ -270,7 +309,7 @@ TEST(JournalProcesses, AnEntryWhoseProgramWasKilledStaysUnknown) {
     if (child == 0) {
         auto opened = sqlite_journal::open(path, false);
         if (auto* journal = std::get_if<std::unique_ptr<sqlite_journal>>(&opened)) {
-            (*journal)->record(change_of(office, moved(office, {10, 77, 0, 140})));
+            (*journal)->record({change_of(office, moved(office, {10, 77, 0, 140}))});
         }
         raise(SIGKILL);  // before the change's outcome, and before the connection closes
         _exit(1);
@@ -303,9 +342,9 @@ TEST(JournalFile, HoldsNoPassword) {
         auto journal = open_journal(path);
         ASSERT_TRUE(journal);
         const auto parameters = recorded(*journal, change_of(before, asked));
-        journal->settle(parameters, journal_outcome::verified, "");
+        journal->settle({{parameters, journal_outcome::verified, ""}});
         const auto password_change = recorded(*journal, change_of(before, before, journal_kind::password));
-        journal->settle(password_change, journal_outcome::refused, "code 3");
+        journal->settle({{password_change, journal_outcome::refused, "code 3"}});
         // The entries are in the write-ahead log until the last connection closes.
         ASSERT_FALSE(file_bytes(path + "-wal").empty());
         for (const char* suffix : {"", "-wal", "-shm"}) EXPECT_FALSE(holds_password(path + suffix)) << suffix;
