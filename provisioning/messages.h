@@ -26,10 +26,6 @@ inline constexpr const wchar_t* cannot_start = L"无法打开网络连接（UDP�
 inline constexpr const wchar_t* write_unanswered = L"打印机：%d（%ls）没有回应，设置可能没有生效!";
 // The system would not send the request (is the link up?).
 inline constexpr const wchar_t* write_not_sent = L"无法向打印机：%d（%ls）发送请求!";
-// A password change whose answer was lost and whose resend the printer refused for the old
-// password: most likely the first one took effect.
-inline constexpr const wchar_t* password_uncertain = L"打印机：%d（%ls）的回应丢失，新密码可能已经生效，请用新密码重试!";
-
 // The window's own words beside its templates: the buttons' tooltips, the list's name for
 // screen readers, the menu's close item, the list's filter and the one button of every message box.
 inline constexpr const wchar_t* search_tip = L"清空列表，在本机所有网络上重新搜索打印机";

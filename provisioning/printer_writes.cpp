@@ -16,8 +16,8 @@ journal_outcome journal_outcome_of(request_state state) {
     case request_state::refused: return journal_outcome::refused;
     case request_state::unanswered: return journal_outcome::unanswered;
     case request_state::send_failed: return journal_outcome::send_failed;
-    case request_state::pending:
-    case request_state::uncertain: break;
+    case request_state::not_sent: return journal_outcome::send_failed;
+    case request_state::pending: break;
     }
     return journal_outcome::unknown;
 }
@@ -41,9 +41,9 @@ std::optional<std::string> printer_writes::record(journal_kind kind, const devic
         journal_change change{kind, program, before, asked, undo_of};
         wipe(change.before.password);
         wipe(change.asked.password);
-        const auto recorded = record_to->record(change);
+        const auto recorded = record_to->record({change});
         if (const auto* reason = std::get_if<std::string>(&recorded)) return *reason;
-        entry = std::get<std::int64_t>(recorded);
+        entry = std::get<std::vector<std::int64_t>>(recorded).front();
     }
     entries.push_back(entry);
     reported.push_back(false);
@@ -51,7 +51,7 @@ std::optional<std::string> printer_writes::record(journal_kind kind, const devic
 }
 
 std::optional<std::string> printer_writes::set_parameters(const device_info& before, const device_info& planned,
-                                                          const std::wstring& password, bool may_resend, moment now,
+                                                          const std::wstring& password, bool may_resend,
                                                           std::int64_t undo_of) {
     if (auto refused = record(journal_kind::parameters, before, planned, undo_of)) return refused;
     auto current = wide_to_ansi_exact(password);  // the entry checks made sure it is exact
@@ -60,20 +60,21 @@ std::optional<std::string> printer_writes::set_parameters(const device_info& bef
                                             {planned.id, planned.mac, planned.ip, planned.mask, planned.gateway,
                                              planned.dhcp});
     wipe(*current);
-    tracker.add_parameters(before, planned, taken_bytes(request), may_resend, now);
+    tracker.add_parameters(before, planned, taken_bytes(request), may_resend);
     return std::nullopt;
 }
 
 std::optional<std::string> printer_writes::change_password(const device_info& before, const std::wstring& old_password,
-                                                           const std::wstring& new_password, moment now) {
+                                                           const std::wstring& new_password) {
     if (auto refused = record(journal_kind::password, before, before)) return refused;
     auto current = wide_to_ansi_exact(old_password);
     auto next = wide_to_ansi_exact(new_password);
     if (!current) current.emplace();
     if (!next) next.emplace();
     auto request = build_password_request(before.id, *current, *next);
+    auto probe = build_password_request(before.id, *next, *next);
     wipe(*current);
-    tracker.add_password(before, taken_bytes(request), *next, now);  // the tracker wipes its copy once settled
+    tracker.add_password(before, taken_bytes(request), taken_bytes(probe), *next);  // the tracker wipes its copies once settled
     wipe(*next);
     return std::nullopt;
 }
@@ -88,6 +89,7 @@ bool printer_writes::on_answer(const answer& decoded, const ipv4_bytes& sender) 
 
 std::vector<write_outcome> printer_writes::take_settled() {
     std::vector<write_outcome> settled;
+    std::vector<journal_settlement> outcomes;
     for (std::size_t i = 0; i < tracker.size(); ++i) {
         const tracked_request& r = tracker[i];
         if (r.state == request_state::pending || reported[i]) continue;
@@ -95,9 +97,10 @@ std::vector<write_outcome> printer_writes::take_settled() {
         if (record_to && entries[i]) {
             const std::string detail =
                 r.state == request_state::refused ? wide_to_utf8(status_message(r.status, r.before.id)) : std::string();
-            record_to->settle(entries[i], journal_outcome_of(r.state), detail);
+            outcomes.push_back({entries[i], journal_outcome_of(r.state), detail});
         }
         settled.push_back({r.kind, r.before, r.state, r.status, i});
     }
+    if (!outcomes.empty()) journal_failure = record_to->settle(outcomes);
     return settled;
 }

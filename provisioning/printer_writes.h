@@ -33,11 +33,11 @@ public:
     // journal entry it takes back (0 for none). The reason when the journal cannot record it: then
     // nothing is queued.
     std::optional<std::string> set_parameters(const device_info& before, const device_info& planned,
-                                              const std::wstring& password, bool may_resend, moment now,
+                                              const std::wstring& password, bool may_resend,
                                               std::int64_t undo_of = 0);
     // Records and queues a checked password change.
     std::optional<std::string> change_password(const device_info& before, const std::wstring& old_password,
-                                               const std::wstring& new_password, moment now);
+                                               const std::wstring& new_password);
 
     std::vector<outgoing_request> due(moment now);
     void sent(std::size_t request, bool taken);
@@ -46,6 +46,8 @@ public:
     // Requests settled since the last call, each once, in the order they were asked; their journal
     // entries are settled with them.
     std::vector<write_outcome> take_settled();
+    // Why the journal could not keep the outcomes last taken, if it could not.
+    const std::optional<std::string>& settle_failure() const { return journal_failure; }
     std::optional<moment> next_time() const { return tracker.next_time(); }
     // Requests asked so far: the last one asked is `requests() - 1`.
     std::size_t requests() const { return tracker.size(); }
@@ -59,4 +61,5 @@ private:
     request_tracker tracker;
     std::vector<std::int64_t> entries;  // the journal entry of each request, 0 for none
     std::vector<bool> reported;
+    std::optional<std::string> journal_failure;
 };

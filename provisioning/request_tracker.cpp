@@ -1,4 +1,4 @@
-// Requests in flight: resends and the matching of answers.
+// Requests in flight: pacing, resends and the matching of answers.
 #include "provisioning/request_tracker.h"
 
 #include <algorithm>
@@ -10,43 +10,49 @@ namespace {
 
 parameter_block block_of(const device_info& d) { return {d.id, d.mac, d.ip, d.mask, d.gateway, d.dhcp}; }
 
+void wipe_bytes(std::vector<std::uint8_t>& bytes) {
+    wipe(bytes.data(), bytes.size());
+    bytes.clear();
+}
+
 }  // namespace
 
 request_tracker::~request_tracker() {
     for (tracked_request& r : requests) {
-        wipe(r.bytes.data(), r.bytes.size());
+        wipe_bytes(r.bytes);
+        wipe_bytes(r.probe);
         wipe(r.new_password);
     }
 }
 
-std::size_t request_tracker::add(tracked_request request, moment now) {
+std::size_t request_tracker::add(tracked_request request) {
     wipe(request.before.password);
     wipe(request.planned.password);
-    request.next_send = now;
-    request.deadline = now + timing.give_up;
     requests.push_back(std::move(request));
+    ++unsettled;
     return requests.size() - 1;
 }
 
 std::size_t request_tracker::add_parameters(const device_info& before, const device_info& planned,
-                                            std::vector<std::uint8_t> bytes, bool may_resend, moment now) {
+                                            std::vector<std::uint8_t> bytes, bool may_resend) {
     tracked_request r;
     r.before = before;
     r.planned = planned;
     r.bytes = std::move(bytes);
     r.may_resend = may_resend;
-    return add(std::move(r), now);
+    return add(std::move(r));
 }
 
 std::size_t request_tracker::add_password(const device_info& before, std::vector<std::uint8_t> bytes,
-                                          std::string new_password, moment now) {
+                                          std::vector<std::uint8_t> probe, std::string new_password) {
     tracked_request r;
     r.kind = request_kind::password;
     r.before = before;
     r.planned = before;
     r.bytes = std::move(bytes);
+    r.probe = std::move(probe);
     r.new_password = std::move(new_password);
-    return add(std::move(r), now);
+    return add(std::move(r));
 }
 
 milliseconds request_tracker::pause_after(unsigned attempts) const {
@@ -58,24 +64,53 @@ milliseconds request_tracker::pause_after(unsigned attempts) const {
 void request_tracker::settle(tracked_request& r, request_state state, std::uint8_t status) {
     r.state = state;
     r.status = status;
-    wipe(r.bytes.data(), r.bytes.size());
-    r.bytes.clear();
+    wipe_bytes(r.bytes);
+    wipe_bytes(r.probe);
     wipe(r.new_password);
+    --unsettled;
+}
+
+bool request_tracker::may_send_first(moment now) {
+    while (!first_sends.empty() && first_sends.front() + pacing.window <= now) first_sends.pop_front();
+    return in_flight.size() < pacing.in_flight && first_sends.size() < pacing.new_destinations;
 }
 
 std::vector<outgoing_request> request_tracker::due(moment now) {
     std::vector<outgoing_request> out;
-    for (std::size_t i = 0; i < requests.size(); ++i) {
+    for (std::size_t i : in_flight) {
         tracked_request& r = requests[i];
-        if (r.state != request_state::pending) continue;
+        if (r.state != request_state::pending) continue;  // settled by an answer since the last call
+        // A refusal of the probe may have been the answer to a resend of the first request: a
+        // confirmation of the probe still wins for a while.
+        if (r.refusal_unseen) {
+            r.deadline = std::min(r.deadline, now + timing.longest_pause);
+            r.refusal_unseen = false;
+        }
         if (now >= r.deadline) {
-            settle(r, r.failed_sends == r.attempts ? request_state::send_failed : request_state::unanswered);
+            if (r.probe_refusal)
+                settle(r, request_state::refused, r.probe_refusal);
+            else
+                settle(r, r.failed_sends == r.attempts ? request_state::send_failed : request_state::unanswered);
             continue;
         }
-        if (now < r.next_send || (r.attempts > 0 && !r.may_resend)) continue;
+        if (stopped || now < r.next_send || !r.may_resend) continue;
+        if (r.probing && !r.probe_sent) {
+            r.probe_sent = true;
+            r.deadline = now + timing.give_up;
+        }
         ++r.attempts;
         r.next_send = now + pause_after(r.attempts);
         out.push_back({i, r.before.ip, &r.bytes});
+    }
+    std::erase_if(in_flight, [this](std::size_t i) { return requests[i].state != request_state::pending; });
+    for (; !stopped && next_unsent < requests.size() && may_send_first(now); ++next_unsent) {
+        tracked_request& r = requests[next_unsent];
+        r.attempts = 1;
+        r.next_send = now + pause_after(1);
+        r.deadline = now + timing.give_up;
+        first_sends.push_back(now);
+        in_flight.push_back(next_unsent);
+        out.push_back({next_unsent, r.before.ip, &r.bytes});
     }
     return out;
 }
@@ -84,9 +119,16 @@ void request_tracker::sent(std::size_t request, bool taken) {
     if (!taken) ++requests[request].failed_sends;
 }
 
+void request_tracker::stop() {
+    stopped = true;
+    for (; next_unsent < requests.size(); ++next_unsent) settle(requests[next_unsent], request_state::not_sent);
+}
+
 tracked_request* request_tracker::pending_from(request_kind kind, const ipv4_bytes& sender, auto&& fits) {
-    for (tracked_request& r : requests)
-        if (r.state == request_state::pending && r.attempts > 0 && r.kind == kind && fits(r, sender)) return &r;
+    for (std::size_t i : in_flight) {
+        tracked_request& r = requests[i];
+        if (r.state == request_state::pending && r.kind == kind && fits(r, sender)) return &r;
+    }
     return nullptr;
 }
 
@@ -113,9 +155,22 @@ bool request_tracker::on_answer(const answer& decoded, const ipv4_bytes& sender)
             });
         status = a->status;
         state = request_state::refused;
-        // A resent password change refused for its old password: the first one took effect, most likely.
-        if (matched && kind == request_kind::password && matched->attempts > 1 && status == status_password_error)
-            state = request_state::uncertain;
+        // A resent password change refused for its old password: either the first one took
+        // effect or none did. Asking with the new password as the current one tells which.
+        if (matched && kind == request_kind::password && status == status_password_error &&
+            (matched->probing || (matched->attempts > 1 && !matched->probe.empty()))) {
+            if (!matched->probing) {
+                matched->probing = true;
+                wipe_bytes(matched->bytes);
+                matched->bytes = std::move(matched->probe);
+                matched->probe.clear();
+                matched->may_resend = true;
+            } else if (matched->probe_sent && !matched->probe_refusal) {
+                matched->probe_refusal = status;
+                matched->refusal_unseen = true;
+            }
+            return true;
+        }
     }
     if (!matched) {
         if (!std::holds_alternative<ignored_datagram>(decoded) && !std::holds_alternative<discovery_answer>(decoded))
@@ -128,15 +183,19 @@ bool request_tracker::on_answer(const answer& decoded, const ipv4_bytes& sender)
 
 std::optional<moment> request_tracker::next_time() const {
     std::optional<moment> next;
-    for (const tracked_request& r : requests) {
-        if (r.state != request_state::pending) continue;
-        const moment at = r.attempts > 0 && !r.may_resend ? r.deadline : std::min(r.next_send, r.deadline);
+    const auto consider = [&next](moment at) {
         if (!next || at < *next) next = at;
+    };
+    for (std::size_t i : in_flight) {
+        const tracked_request& r = requests[i];
+        if (r.state != request_state::pending) continue;
+        consider(stopped || !r.may_resend ? r.deadline : std::min(r.next_send, r.deadline));
     }
+    // Room for first sends opens when a request in flight settles (an answer, or its deadline
+    // above) or when the oldest first send leaves the window.
+    if (!stopped && next_unsent < requests.size() && in_flight.size() < pacing.in_flight && !first_sends.empty())
+        consider(first_sends.front() + pacing.window);
     return next;
 }
 
-bool request_tracker::settled() const {
-    return std::none_of(requests.begin(), requests.end(),
-                        [](const tracked_request& r) { return r.state == request_state::pending; });
-}
+bool request_tracker::settled() const { return unsettled == 0; }

@@ -1,10 +1,11 @@
 // The one table of write requests in flight: what was asked of which printer, when to send it
-// again, and which answer settles it. An answer counts only when it says what the request
-// asked for and comes from where the printer can be; anything else is ignored and counted.
+// (first and again), and which answer settles it. An answer counts only when it says what the
+// request asked for and comes from where the printer can be; anything else is ignored and counted.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,21 +17,30 @@
 enum class request_kind { parameters, password };
 
 enum class request_state {
-    pending,      // sent or about to be, no answer yet
+    pending,      // waiting to be sent, or sent with no answer yet
     confirmed,    // the printer answered with what was asked
     refused,      // the printer answered with a status code (`status`)
     unanswered,   // no answer by the deadline
     send_failed,  // the system could not send it at all
-    uncertain,    // a password change whose first answer was lost and whose resend was refused:
-                  // the first request probably took effect
+    not_sent,     // stopped before it was ever sent
 };
 
 // Pauses between sends of an unanswered request: `first_pause`, doubling up to `longest_pause`,
-// until `give_up` after the first send.
+// until `give_up` after its first send.
 struct resend_timing {
     milliseconds first_pause{200};
     milliseconds longest_pause{400};
     milliseconds give_up{3000};
+};
+
+// How fast first sends go out, so that thousands of them all reach their printers: at most
+// `in_flight` requests sent and unsettled at once, and at most `new_destinations` first sends in
+// any `window` (each may need a new entry in the kernel's neighbour table, which keeps an entry
+// at least some seconds and drops what it has no room for).
+struct send_pacing {
+    std::size_t in_flight = 256;
+    std::size_t new_destinations = 512;
+    milliseconds window{5000};
 };
 
 struct tracked_request {
@@ -39,11 +49,18 @@ struct tracked_request {
     device_info planned;  // parameters: the record asked for; password: as before
     std::vector<std::uint8_t> bytes;  // what goes on the wire, sent again unchanged; wiped once settled
     std::string new_password;         // password: the new password's bytes, to know its answer; wiped too
+    // Password: the change from the new password to itself, which changes nothing and tells
+    // whether the printer has the new one; sent instead once a resend was refused for its old password.
+    std::vector<std::uint8_t> probe;
+    bool probing = false;
+    bool probe_sent = false;
+    std::uint8_t probe_refusal = 0;  // the code of a refusal of the probe, waiting out a late confirmation
+    bool refusal_unseen = false;     // a probe's refusal the next call to `due` has yet to shorten the deadline for
     bool may_resend = true;  // false where the old address may by now belong to another printer
     unsigned attempts = 0;   // sends handed out
     unsigned failed_sends = 0;
     moment next_send;
-    moment deadline;
+    moment deadline;  // from the first send
     request_state state = request_state::pending;
     std::uint8_t status = 0;  // refused: the printer's code
 };
@@ -57,40 +74,58 @@ struct outgoing_request {
 
 class request_tracker {
 public:
-    explicit request_tracker(resend_timing timing = {}) : timing(timing) {}
+    explicit request_tracker(resend_timing timing = {}, send_pacing pacing = {}) : timing(timing), pacing(pacing) {}
     ~request_tracker();
     request_tracker(const request_tracker&) = delete;
     request_tracker& operator=(const request_tracker&) = delete;
 
     std::size_t add_parameters(const device_info& before, const device_info& planned, std::vector<std::uint8_t> bytes,
-                               bool may_resend, moment now);
-    std::size_t add_password(const device_info& before, std::vector<std::uint8_t> bytes, std::string new_password,
-                             moment now);
+                               bool may_resend);
+    // `probe`: the request from the new password to itself.
+    std::size_t add_password(const device_info& before, std::vector<std::uint8_t> bytes,
+                             std::vector<std::uint8_t> probe, std::string new_password);
 
-    // The sends due at `now`: first sends and resends. Requests past their deadline settle as
-    // unanswered (or send_failed when no send ever went out).
+    // The sends due at `now`, in the order the requests were added: first sends as the pacing
+    // allows, and resends. Requests past their deadline settle as unanswered (or send_failed
+    // when no send ever went out).
     std::vector<outgoing_request> due(moment now);
     // Whether the system took the datagram handed out for `request`.
     void sent(std::size_t request, bool taken);
-    // Every answer that arrives, decoded, with its sender. True when it settled a request.
+    // Every answer that arrives, decoded, with its sender. True when it belongs to a request
+    // (settled it, or told what to ask next).
     bool on_answer(const answer& decoded, const ipv4_bytes& sender);
+    // Nothing more is sent: requests never sent settle as not_sent; those sent stay pending,
+    // and an answer may still settle them.
+    void stop();
 
-    // When to call `due` next; nothing once every request is settled.
+    // When to call `due` next; nothing once every request is settled (or, stopped, none can be
+    // by time).
     std::optional<moment> next_time() const;
     bool settled() const;
 
     const tracked_request& operator[](std::size_t request) const { return requests[request]; }
     std::size_t size() const { return requests.size(); }
+    // Requests sent at least once, and requests settled: for a progress line.
+    std::size_t sent_count() const { return next_unsent; }
+    std::size_t settled_count() const { return requests.size() - unsettled; }
     // Answers that matched no request: late, duplicated, forged or nobody's.
     std::uint64_t ignored() const { return ignored_answers; }
 
 private:
-    std::size_t add(tracked_request request, moment now);
+    std::size_t add(tracked_request request);
     tracked_request* pending_from(request_kind kind, const ipv4_bytes& sender, auto&& fits);
     void settle(tracked_request& request, request_state state, std::uint8_t status = 0);
     milliseconds pause_after(unsigned attempts) const;
+    // Whether the pacing lets one more first send go at `now`.
+    bool may_send_first(moment now);
 
     resend_timing timing;
+    send_pacing pacing;
     std::vector<tracked_request> requests;
+    std::size_t next_unsent = 0;         // requests go out first in the order they were added
+    std::vector<std::size_t> in_flight;  // sent and pending
+    std::deque<moment> first_sends;      // within the pacing's window
+    std::size_t unsettled = 0;
+    bool stopped = false;
     std::uint64_t ignored_answers = 0;
 };

@@ -245,9 +245,9 @@ void batch_dlg::settled(std::size_t row, const write_outcome& outcome) {
     switch (outcome.state) {
     case request_state::confirmed: run->settle(row, batch_state::changed); break;
     case request_state::refused: run->settle(row, batch_state::refused, outcome.status); break;
-    case request_state::send_failed: run->settle(row, batch_state::not_sent); break;
+    case request_state::send_failed:
+    case request_state::not_sent: run->settle(row, batch_state::not_sent); break;
     case request_state::unanswered:
-    case request_state::uncertain:
     case request_state::pending: run->settle(row, batch_state::not_answered); break;
     }
     send_next();

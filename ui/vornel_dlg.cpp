@@ -105,10 +105,8 @@ void CVornelDlg::show_outcome(const write_outcome& outcome) {
         show_message_box(this, outcome_text(messages::write_unanswered, printer), box_icon::exclamation);
         break;
     case request_state::send_failed:
+    case request_state::not_sent:
         show_message_box(this, outcome_text(messages::write_not_sent, printer), box_icon::exclamation);
-        break;
-    case request_state::uncertain:
-        show_message_box(this, outcome_text(messages::password_uncertain, printer), box_icon::exclamation);
         break;
     case request_state::pending:
     case request_state::confirmed: break;

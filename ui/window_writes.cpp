@@ -65,7 +65,7 @@ std::optional<std::string> window_writes::set_parameters(const device_info& befo
     const bool may_resend = std::none_of(records.begin(), records.end(), [&](const auto& other) {
         return other.get() != &before && other->ip == before.ip;
     });
-    if (auto refused = writes->set_parameters(before, planned, password, may_resend, now(), undo_of)) return refused;
+    if (auto refused = writes->set_parameters(before, planned, password, may_resend, undo_of)) return refused;
     if (own) owners.emplace(writes->requests() - 1, std::move(own));
     send_due();
     return std::nullopt;
@@ -75,7 +75,7 @@ std::optional<std::string> window_writes::change_password(const device_info& bef
                                                           const std::wstring& new_password) {
     if (!problem.empty()) return problem;
     if (!writes) return std::string("the window's writes are not open");
-    if (auto refused = writes->change_password(before, old_password, new_password, now())) return refused;
+    if (auto refused = writes->change_password(before, old_password, new_password)) return refused;
     send_due();
     return std::nullopt;
 }

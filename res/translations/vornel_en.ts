@@ -68,10 +68,6 @@
    <translation>Cannot send the request to printer %d (%ls)!</translation>
   </message>
   <message>
-   <source>打印机：%d（%ls）的回应丢失，新密码可能已经生效，请用新密码重试!</source>
-   <translation>The answer from printer %d (%ls) was lost; the new password may already be in effect. Try again with the new password!</translation>
-  </message>
-  <message>
    <source>清空列表，在本机所有网络上重新搜索打印机</source>
    <translation>Clear the list and search for printers again on all of this computer's networks</translation>
   </message>

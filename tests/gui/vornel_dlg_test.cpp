@@ -49,8 +49,8 @@ void send_password_change(CVornelDlg& dialog) {
     }));
 }
 
-// A refused password change that was sent again is "uncertain" (the first may have taken
-// effect); tests that look at refusals keep their requests from being sent again.
+// A refused password change that was sent again asks once more with the new password; tests
+// that look at refusals keep their requests from being sent again.
 void no_resend_in_this_test() {
     window_writes::instance().close();
     window_writes::instance().open({milliseconds{60000}, milliseconds{60000}, milliseconds{120000}});

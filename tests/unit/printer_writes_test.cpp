@@ -9,26 +9,9 @@
 #include <vector>
 
 #include "support/answers.h"
+#include "support/memory_journal.h"
 
 namespace {
-
-// Keeps the entries in memory; refuses every record when given a reason.
-class memory_journal : public journal {
-public:
-    std::string refusal;
-    std::vector<journal_change> changes;
-    std::vector<std::pair<journal_outcome, std::string>> settled;
-
-    std::variant<std::int64_t, std::string> record(const journal_change& change) override {
-        if (!refusal.empty()) return refusal;
-        changes.push_back(change);
-        settled.emplace_back(journal_outcome::unknown, "");
-        return static_cast<std::int64_t>(changes.size());
-    }
-    void settle(std::int64_t entry, journal_outcome outcome, const std::string& detail) override {
-        settled[static_cast<std::size_t>(entry - 1)] = {outcome, detail};
-    }
-};
 
 const device_info before = printer(11, {10, 0, 0, 1}, 1);
 const device_info planned = [] {
@@ -66,9 +49,9 @@ INSTANTIATE_TEST_SUITE_P(
                    journal_outcome::unanswered, ""},
         write_case{"password_confirmed", true, password_confirmation(11, "87654321"), before.ip,
                    request_state::confirmed, journal_outcome::confirmed, ""},
-        // The refusal came after a resend: the first request may have changed the password.
+        // The refusal came after a resend, and the question with the new password goes unanswered.
         write_case{"password_refused_after_a_resend", true, password_refusal(11, status_password_error), before.ip,
-                   request_state::uncertain, journal_outcome::unknown, "", 250},
+                   request_state::unanswered, journal_outcome::unanswered, "", 250},
         write_case{"never_sent", false, std::nullopt, before.ip, request_state::send_failed,
                    journal_outcome::send_failed, "", 50, false}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -78,8 +61,8 @@ TEST_P(PrinterWrites, JournalsSendsAgainAndSettlesOnce) {
     memory_journal kept;
     printer_writes writes(&kept, "vornel");
     const moment start{};
-    const auto refused = c.password ? writes.change_password(before, L"12345678", L"87654321", start)
-                                    : writes.set_parameters(before, planned, L"12345678", true, start, 4);
+    const auto refused = c.password ? writes.change_password(before, L"12345678", L"87654321")
+                                    : writes.set_parameters(before, planned, L"12345678", true, 4);
     ASSERT_FALSE(refused);
     ASSERT_EQ(kept.changes.size(), 1u);  // recorded before anything is due
     EXPECT_EQ(kept.changes[0].program, "vornel");
@@ -105,8 +88,7 @@ TEST_P(PrinterWrites, JournalsSendsAgainAndSettlesOnce) {
     EXPECT_EQ(settled[0].before.id, 11);
     EXPECT_EQ(kept.settled[0].first, c.outcome);
     EXPECT_EQ(kept.settled[0].second, c.detail);
-    const bool resent = c.state == request_state::unanswered || c.state == request_state::send_failed ||
-                        c.state == request_state::uncertain;
+    const bool resent = c.state == request_state::unanswered || c.state == request_state::send_failed;
     if (resent) EXPECT_GT(sends, 1u);  // sent again while unanswered
     else EXPECT_EQ(sends, 1u);
 }
@@ -115,8 +97,8 @@ TEST(PrinterWritesJournal, AChangeTheJournalRefusesIsNeverSent) {
     memory_journal kept;
     kept.refusal = "the disk is full";
     printer_writes writes(&kept, "vornel");
-    EXPECT_EQ(writes.set_parameters(before, planned, L"12345678", true, moment{}), "the disk is full");
-    EXPECT_EQ(writes.change_password(before, L"12345678", L"87654321", moment{}), "the disk is full");
+    EXPECT_EQ(writes.set_parameters(before, planned, L"12345678", true), "the disk is full");
+    EXPECT_EQ(writes.change_password(before, L"12345678", L"87654321"), "the disk is full");
     EXPECT_TRUE(writes.due(moment{}).empty());
     EXPECT_FALSE(writes.next_time());
 }

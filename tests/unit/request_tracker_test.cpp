@@ -18,6 +18,8 @@ const std::string new_password = "87654321";
 
 const ipv4_bytes ip1 = {10, 0, 0, 1};
 const ipv4_bytes ip2 = {10, 0, 0, 2};
+const ipv4_bytes ip3 = {10, 0, 0, 3};
+const ipv4_bytes ip4 = {10, 0, 0, 4};
 const ipv4_bytes ip9 = {10, 0, 0, 9};
 const ipv4_bytes stranger = {10, 0, 0, 5};
 
@@ -30,6 +32,10 @@ const device_info a = printer(11, ip1, 1);
 const device_info a_moved = with(a, [](auto& d) { d.ip = ip9; });
 const device_info b = printer(12, ip2, 2);
 const device_info b_moved = with(b, [](auto& d) { d.ip = ip1; });  // to a's old address
+const device_info c = printer(13, ip3, 3);
+const device_info c_moved = with(c, [](auto& d) { d.id = 23; });
+const device_info d = printer(14, ip4, 4);
+const device_info d_moved = with(d, [](auto& d) { d.id = 24; });
 
 struct planned_request {
     request_kind kind;
@@ -76,7 +82,7 @@ const char* state_name(request_state state) {
     case request_state::refused: return "refused";
     case request_state::unanswered: return "unanswered";
     case request_state::send_failed: return "send_failed";
-    case request_state::uncertain: return "uncertain";
+    case request_state::not_sent: return "not_sent";
     }
     return "?";
 }
@@ -97,6 +103,7 @@ struct tracker_case {
     std::uint64_t ignored = 0;
     std::optional<std::vector<send>> sends{};  // checked when given
     resend_timing timing{};
+    send_pacing pacing{};
 };
 
 void PrintTo(const tracker_case& c, std::ostream* os) { *os << c.name; }
@@ -104,6 +111,12 @@ void PrintTo(const tracker_case& c, std::ostream* os) { *os << c.name; }
 moment at(int ms) { return moment{} + milliseconds(ms); }
 
 int ms_of(moment m) { return static_cast<int>(std::chrono::duration_cast<milliseconds>(m - moment{}).count()); }
+
+// The password change from the new password to itself, asked when a resend was refused.
+bytes probe_bytes(const planned_request& r) {
+    const auto request = build_password_request(r.before.id, new_password, new_password);
+    return {request.begin(), request.end()};
+}
 
 bytes request_bytes(const planned_request& r) {
     if (r.kind == request_kind::password) {
@@ -123,14 +136,14 @@ class RequestTracker : public ::testing::TestWithParam<tracker_case> {};
 // goes first); answers later than the last call come last.
 TEST_P(RequestTracker, SettlesAsAnswersAndTimeSay) {
     const tracker_case& c = GetParam();
-    request_tracker tracker(c.timing);
+    request_tracker tracker(c.timing, c.pacing);
     std::vector<bytes> wire;
     for (const planned_request& r : c.requests) {
         wire.push_back(request_bytes(r));
         if (r.kind == request_kind::parameters)
-            tracker.add_parameters(r.before, r.planned, wire.back(), r.may_resend, at(0));
+            tracker.add_parameters(r.before, r.planned, wire.back(), r.may_resend);
         else
-            tracker.add_password(r.before, wire.back(), new_password, at(0));
+            tracker.add_password(r.before, wire.back(), probe_bytes(r), new_password);
     }
     std::vector<send> sends;
     std::vector<bool> settled_by;
@@ -147,7 +160,10 @@ TEST_P(RequestTracker, SettlesAsAnswersAndTimeSay) {
     for (moment now = at(0);;) {
         for (const outgoing_request& out : tracker.due(now)) {
             sends.push_back({ms_of(now), out.request, out.to});
-            EXPECT_EQ(*out.bytes, wire[out.request]) << "send at " << ms_of(now) << " ms carries other bytes";
+            const planned_request& asked = c.requests[out.request];
+            EXPECT_TRUE(*out.bytes == wire[out.request] ||
+                        (asked.kind == request_kind::password && *out.bytes == probe_bytes(asked)))
+                << "send at " << ms_of(now) << " ms carries other bytes";
             const std::vector<bool>& taken = c.requests[out.request].taken;
             const unsigned n = sends_of[out.request]++;
             tracker.sent(out.request, n >= taken.size() || taken[n]);
@@ -182,7 +198,6 @@ constexpr request_state confirmed = request_state::confirmed;
 constexpr request_state refused = request_state::refused;
 constexpr request_state unanswered = request_state::unanswered;
 constexpr request_state send_failed = request_state::send_failed;
-constexpr request_state uncertain = request_state::uncertain;
 
 // Which answer settles which request. Unsettled requests are sent at 0, 200, 600, then every
 // 400 ms to 2600, and end unanswered at 3000.
@@ -286,12 +301,35 @@ INSTANTIATE_TEST_SUITE_P(
                      {password(a)},
                      {{50, password_refusal(11, status_password_error), ip1, true}},
                      {{refused, status_password_error, 1}}},
-        // The first request's answer was lost; the resend is refused because the first one
-        // changed the password.
-        tracker_case{"password_resend_refused_for_its_old_password",
+        // A resend refused for its old password: either the first request changed the password
+        // (its answer lost) or none did. The next send asks with the new password as the current
+        // one, which changes nothing and tells which.
+        tracker_case{"password_resend_refused_and_the_new_password_is_taken",
+                     {password(a)},
+                     {{250, password_refusal(11, status_password_error), ip1, true},
+                      {650, password_confirmation(11, new_password), ip1, true}},
+                     {{confirmed, 0, 3}}},
+        // The wrong current password, its refusal late: the question is refused too, and a
+        // little later (no confirmation came meanwhile) that is the outcome.
+        tracker_case{"password_resend_refused_and_the_new_password_refused_too",
+                     {password(a)},
+                     {{300, password_refusal(11, status_password_error), ip1, true},
+                      {650, password_refusal(11, status_password_error), ip1, true}},
+                     {{refused, status_password_error, 4}},
+                     0,
+                     std::vector<send>{{0, 0, ip1}, {200, 0, ip1}, {600, 0, ip1}, {1000, 0, ip1}}},
+        // A refusal of the second send arrives after the question went out: the question's
+        // confirmation still settles it.
+        tracker_case{"password_late_refusal_of_a_resend_loses_to_the_confirmation",
+                     {password(a)},
+                     {{250, password_refusal(11, status_password_error), ip1, true},
+                      {620, password_refusal(11, status_password_error), ip1, true},
+                      {700, password_confirmation(11, new_password), ip1, true}},
+                     {{confirmed, 0, 3}}},
+        tracker_case{"password_question_unanswered",
                      {password(a)},
                      {{250, password_refusal(11, status_password_error), ip1, true}},
-                     {{uncertain, status_password_error, 2}}},
+                     {{unanswered, 0, 10}}},
         tracker_case{"password_resend_refused_for_its_checksum",
                      {password(a)},
                      {{250, password_refusal(11, status_checksum_error), ip1, true}},
@@ -341,6 +379,28 @@ INSTANTIATE_TEST_SUITE_P(
                      {{unanswered, 0, 8}},
                      0,
                      std::vector<send>{{0, 0, ip1}, {200, 0, ip1}, {600, 0, ip1}, {1000, 0, ip1}, {1400, 0, ip1}, {1800, 0, ip1}, {2200, 0, ip1}, {2600, 0, ip1}}},
+        // At most two in flight and three first sends a second: the fourth goes when the window
+        // moves on, and its deadline counts from then.
+        tracker_case{"first_sends_paced_and_deadlines_from_the_first_send",
+                     {parameters(a, a_moved), parameters(b, b_moved), parameters(c, c_moved), parameters(d, d_moved)},
+                     {{50, confirmation(a_moved), ip1, true},
+                      {60, confirmation(b_moved), ip2, true},
+                      {250, confirmation(c_moved), ip3, true}},
+                     {{confirmed, 0, 1}, {confirmed, 0, 1}, {confirmed, 0, 1}, {unanswered, 0, 8}},
+                     0,
+                     std::vector<send>{{0, 0, ip1},
+                                       {0, 1, ip2},
+                                       {200, 2, ip3},
+                                       {1000, 3, ip4},
+                                       {1200, 3, ip4},
+                                       {1600, 3, ip4},
+                                       {2000, 3, ip4},
+                                       {2400, 3, ip4},
+                                       {2800, 3, ip4},
+                                       {3200, 3, ip4},
+                                       {3600, 3, ip4}},
+                     {},
+                     send_pacing{2, 3, milliseconds(1000)}},
         tracker_case{"every_send_failed",
                      {parameters(a, a_moved, true, {false, false, false, false, false, false, false, false})},
                      {},
