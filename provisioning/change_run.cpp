@@ -2,6 +2,7 @@
 #include "provisioning/change_run.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "protocol/secrets.h"
 #include "protocol/text_forms.h"
@@ -36,7 +37,17 @@ search_plan with_wanted(search_plan plan, std::vector<printer_name> names) {
     return plan;
 }
 
-std::vector<std::uint8_t> bytes_of(const auto& request) { return {request.begin(), request.end()}; }
+std::vector<std::uint8_t> bytes_of(auto& request) {
+    std::vector<std::uint8_t> bytes(request.begin(), request.end());
+    wipe(request.data(), request.size());
+    return bytes;
+}
+
+std::uint64_t ip_key(const ipv4_bytes& ip) {
+    device_info holder;
+    holder.ip = ip;
+    return conflict_keys_of(holder).of(conflict_field::ip);
+}
 
 }  // namespace
 
@@ -45,7 +56,7 @@ change_run::change_run(std::vector<change_row> plan_rows, std::wstring password,
       password_change(false),
       options(options),
       first_search(with_wanted(options.search, wanted_names(plan_rows)), start),
-      tracker(options.writes) {
+      tracker(options.writes, options.pacing) {
     for (change_row& row : plan_rows) rows.push_back(row_state{std::move(row), {}, 0, {}, {}, 0, {}, false});
 }
 
@@ -56,7 +67,7 @@ change_run::change_run(change_row row, std::wstring old_password, std::wstring n
       password_change(true),
       options(options),
       first_search(with_wanted(options.search, {row.name}), start),
-      tracker(options.writes) {
+      tracker(options.writes, options.pacing) {
     rows.push_back(row_state{std::move(row), {}, 0, {}, {}, 0, {}, false});
 }
 
@@ -74,7 +85,7 @@ change_run::step change_run::advance(moment now) {
         out.search = s.send;
         out.next = s.next;
         if (!s.done) return out;
-        resolve(now);
+        resolve();
     }
     if (stage == phase::writing) {
         out.requests = tracker.due(now);
@@ -115,9 +126,28 @@ void change_run::on_answer(const answer& decoded, const ipv4_bytes& sender) { tr
 
 void change_run::sent(std::size_t request, bool taken) { tracker.sent(request, taken); }
 
-void change_run::resolve(moment now) {
+void change_run::stop() {
+    if (stage == phase::done) return;
+    if (stage == phase::searching) {
+        for (row_state& r : rows) {
+            r.decided = true;
+            r.outcome.status = outcome_status::not_sent;
+            r.outcome.message = "interrupted before the printers answered: nothing was sent";
+        }
+        stage = phase::done;
+        return;
+    }
+    tracker.stop();
+    // A verification cut short shows nothing either way.
+    second_search.reset();
+    conclude();
+}
+
+void change_run::resolve() {
+    printer_index listed;
+    for (std::size_t i = 0; i < printers().size(); ++i) listed.add(printers()[i], i);
     for (row_state& state : rows) {
-        resolve_row(state);
+        resolve_row(state, listed);
         if (refusal) break;
     }
     if (!refusal && !options.force) check_collisions();
@@ -125,14 +155,12 @@ void change_run::resolve(moment now) {
         stage = phase::done;
         return;
     }
-    start_writes(now);
+    start_writes();
 }
 
-void change_run::resolve_row(row_state& state) {
+void change_run::resolve_row(row_state& state, const printer_index& listed) {
     const auto& found = printers();
-    std::vector<std::size_t> matches;
-    for (std::size_t i = 0; i < found.size(); ++i)
-        if (state.row.name.names(found[i])) matches.push_back(i);
+    const std::vector<std::size_t>& matches = listed.named(state.row.name);
     row_outcome& out = state.outcome;
     if (matches.size() != 1) {
         state.decided = true;
@@ -212,17 +240,26 @@ void change_run::decide_unsent(row_state& state, bool changes) {
 
 // No two printers may end with one IP address (a printer outside the plan included).
 void change_run::check_collisions() {
+    if (password_change) return;
     const auto& found = printers();
-    const auto final_ip = [&](std::size_t index) {
-        for (const row_state& r : rows)
-            if (r.planned && r.before_index == index) return r.planned->ip;
-        return found[index].ip;
-    };
+    // Each printer's address once the plan is carried out (the first row naming it counts),
+    // and which printers end at each address.
+    std::vector<ipv4_bytes> final_ips;
+    final_ips.reserve(found.size());
+    for (const device_info& d : found) final_ips.push_back(d.ip);
+    std::vector<bool> planned(found.size(), false);
     for (const row_state& r : rows) {
-        if (!r.planned || password_change || r.planned->ip == r.before->ip) continue;
+        if (!r.planned || planned[r.before_index]) continue;
+        planned[r.before_index] = true;
+        final_ips[r.before_index] = r.planned->ip;
+    }
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> ending_at;
+    for (std::size_t i = 0; i < final_ips.size(); ++i) ending_at[ip_key(final_ips[i])].push_back(i);
+    for (const row_state& r : rows) {
+        if (!r.planned || r.planned->ip == r.before->ip) continue;
         if (r.decided && r.outcome.status == outcome_status::unchanged) continue;
-        for (std::size_t i = 0; i < found.size(); ++i) {
-            if (i == r.before_index || final_ip(i) != r.planned->ip) continue;
+        for (std::size_t i : ending_at[ip_key(r.planned->ip)]) {
+            if (i == r.before_index) continue;
             refusal = run_problem{r.row.line, "ip", ip_text(r.planned->ip),
                                   ip_text(r.planned->ip) + " is the IP address of another printer (" +
                                       record_summary(found[i]) + "); --force gives it all the same",
@@ -232,53 +269,58 @@ void change_run::check_collisions() {
     }
 }
 
+// The whole run's changes in one go, before the first is sent: all recorded, or none sent.
 bool change_run::journal_writes() {
     if (!options.record_to) return true;
-    for (row_state& r : rows) {
+    std::vector<journal_change> changes;
+    for (const row_state& r : rows) {
         if (r.decided || !r.before) continue;
         journal_change change{password_change ? journal_kind::password : journal_kind::parameters, options.program,
                               *r.before, *r.planned, r.row.undo ? r.row.undo->number : 0};
         change.before.password.clear();
         change.asked.password.clear();
-        const auto recorded = options.record_to->record(change);
-        if (const auto* entry = std::get_if<std::int64_t>(&recorded)) {
-            r.entry = *entry;
-            continue;
-        }
-        refusal = run_problem{0, "", "", "cannot record the change in the journal, so nothing was sent: " +
-                                             std::get<std::string>(recorded), "", false};
-        for (const row_state& recorded_row : rows)
-            if (recorded_row.entry) options.record_to->settle(recorded_row.entry, journal_outcome::send_failed, "not sent");
+        changes.push_back(std::move(change));
+    }
+    if (changes.empty()) return true;
+    const auto recorded = options.record_to->record(changes);
+    if (const auto* reason = std::get_if<std::string>(&recorded)) {
+        refusal = run_problem{0, "", "", "cannot record the change in the journal, so nothing was sent: " + *reason,
+                              "", false};
         return false;
     }
+    auto entry = std::get<std::vector<std::int64_t>>(recorded).begin();
+    for (row_state& r : rows)
+        if (!r.decided && r.before) r.entry = *entry++;
     return true;
 }
 
-void change_run::start_writes(moment now) {
+void change_run::start_writes() {
     if (!journal_writes()) {
         stage = phase::done;
         return;
     }
     const auto& found = printers();
+    // How many listed printers hold each address now, and how many rows move a printer to it.
+    std::unordered_map<std::uint64_t, std::size_t> holders, arrivals;
+    for (const device_info& d : found) ++holders[ip_key(d.ip)];
+    for (const row_state& r : rows)
+        if (r.planned) ++arrivals[ip_key(r.planned->ip)];
     for (row_state& r : rows) {
         if (r.decided || !r.before) continue;
         auto current = wide_to_ansi_exact(password);  // checked to be exact before
         if (password_change) {
             auto next = wide_to_ansi_exact(new_password);
             auto request = build_password_request(r.before->id, current.value_or(""), next.value_or(""));
-            r.request = tracker.add_password(*r.before, bytes_of(request), next.value_or(""), now);
-            wipe(request.data(), request.size());
+            auto probe = build_password_request(r.before->id, next.value_or(""), next.value_or(""));
+            r.request = tracker.add_password(*r.before, bytes_of(request), bytes_of(probe), next.value_or(""));
             if (next) wipe(*next);
         } else {
             // A resend to the old address must not reach another printer that holds it, or will.
-            bool may_resend = true;
-            for (std::size_t i = 0; i < found.size(); ++i)
-                may_resend = may_resend && (i == r.before_index || found[i].ip != r.before->ip);
-            for (const row_state& other : rows)
-                may_resend = may_resend && (&other == &r || !other.planned || other.planned->ip != r.before->ip);
+            const std::uint64_t old_ip = ip_key(r.before->ip);
+            const std::size_t own_arrival = r.planned->ip == r.before->ip ? 1 : 0;
+            const bool may_resend = holders[old_ip] == 1 && arrivals[old_ip] == own_arrival;
             auto request = build_set_params_request(r.before->id, current.value_or(""), block_of(*r.planned));
-            r.request = tracker.add_parameters(*r.before, *r.planned, bytes_of(request), may_resend, now);
-            wipe(request.data(), request.size());
+            r.request = tracker.add_parameters(*r.before, *r.planned, bytes_of(request), may_resend);
         }
         if (current) wipe(*current);
     }
@@ -298,12 +340,18 @@ bool change_run::needs_verification() const {
 }
 
 void change_run::conclude() {
+    holders_by_mac = {};
+    if (second_search)
+        for (std::size_t i = 0; i < second_search->printers().size(); ++i)
+            holders_by_mac.add(second_search->printers()[i], i);
+    std::vector<journal_settlement> outcomes;
     for (row_state& r : rows) {
         if (!r.request || r.decided) continue;
         r.outcome = concluded(r);
         r.decided = true;
-        if (options.record_to && r.entry) options.record_to->settle(r.entry, journal_outcome_of(r), r.outcome.message);
+        if (r.entry) outcomes.push_back({r.entry, journal_outcome_of(r), r.outcome.message});
     }
+    if (options.record_to && !outcomes.empty()) settle_failure = options.record_to->settle(outcomes);
     stage = phase::done;
 }
 
@@ -317,8 +365,12 @@ journal_outcome change_run::journal_outcome_of(const row_state& r) const {
                    : journal_outcome::confirmed;
     case outcome_status::not_verified: return journal_outcome::confirmed;
     case outcome_status::refused: return journal_outcome::refused;
-    case outcome_status::not_answered: return journal_outcome::unanswered;
-    case outcome_status::send_failed: return journal_outcome::send_failed;
+    case outcome_status::not_answered:
+        // Cut short while waiting for the answer: what became of it is not known.
+        return tracker[*r.request].state == request_state::pending ? journal_outcome::unknown
+                                                                    : journal_outcome::unanswered;
+    case outcome_status::send_failed:
+    case outcome_status::not_sent: return journal_outcome::send_failed;
     default: return journal_outcome::unknown;
     }
 }
@@ -334,14 +386,20 @@ row_outcome change_run::concluded(const row_state& r) const {
     // What the verification search shows of the printer: its records with the planned MAC.
     std::vector<const device_info*> holders;
     if (second_search)
-        for (const device_info& d : second_search->printers())
-            if (d.mac == r.planned->mac) holders.push_back(&d);
+        for (std::size_t i : holders_by_mac.named({r.planned->mac})) holders.push_back(&second_search->printers()[i]);
     const bool verifiable = second_search && (r.planned->dhcp || options.reachable(r.planned->ip));
     const bool shown = holders.size() == 1 && shows_settings(*holders[0], *r.planned);
     switch (request.state) {
     case request_state::pending:
-        out.status = outcome_status::not_answered;
-        out.message = "interrupted before an answer came; " + sends + " sent, so it may have taken effect";
+        if (request.failed_sends < request.attempts) {
+            out.status = outcome_status::not_answered;
+            out.message = "interrupted before an answer came; " + sends + " sent, so it may have taken effect";
+            break;
+        }
+        [[fallthrough]];  // handed out, but the stop kept it from going
+    case request_state::not_sent:
+        out.status = outcome_status::not_sent;
+        out.message = "interrupted before it was sent";
         break;
     case request_state::confirmed:
         out.status = outcome_status::changed;
@@ -387,11 +445,6 @@ row_outcome change_run::concluded(const row_state& r) const {
     case request_state::send_failed:
         out.status = outcome_status::send_failed;
         out.message = "could not be sent to " + ip_text(r.before->ip) + ": the system refused it (is the link up?)";
-        break;
-    case request_state::uncertain:
-        out.status = outcome_status::unknown;
-        out.message = "the answer to the first request was lost and the printer refused the resend's old password: "
-                      "the change most likely took effect; try the new password";
         break;
     }
     return out;

@@ -4,9 +4,12 @@
 // that changes a password. Every front end drives it the same way:
 //
 //   step s = run.advance(now);
-//   if (s.new_search) clear the registry's records;   if (s.search) send one search request;
+//   if (s.new_search) clear the registry's records and drop every answer still queued (a
+//                     search counts only what answers its own requests);
+//   if (s.search) send one search request;
 //   for each request in s.requests: send it, then run.sent(request, whether it went out);
 //   then feed run.found(...) and run.on_answer(...) as they come, until s.next or s.done.
+//   On Ctrl+C (or any reason to stop) call run.stop(): nothing more is sent, and it is done.
 #pragma once
 
 #include <functional>
@@ -18,6 +21,7 @@
 #include "provisioning/journal.h"
 #include "provisioning/moment.h"
 #include "provisioning/outcome.h"
+#include "provisioning/printer_index.h"
 #include "provisioning/printer_name.h"
 #include "provisioning/request_tracker.h"
 #include "provisioning/search_session.h"
@@ -35,6 +39,7 @@ struct change_row {
 struct change_options {
     search_plan search;      // for both searches; `wanted` is filled from the rows
     resend_timing writes;
+    send_pacing pacing;
     bool dry_run = false;    // search and check, send nothing
     bool verify = true;      // search again after the writes
     bool force = false;      // a planned IP another printer holds is allowed
@@ -79,6 +84,9 @@ public:
     void found(const device_info& record, moment now);
     void on_answer(const answer& decoded, const ipv4_bytes& sender);
     void sent(std::size_t request, bool taken);
+    // Ends the run at once, in any phase: nothing more is sent; what was never sent ends "not
+    // sent", what was sent ends by what is known of it; the journal is told.
+    void stop();
 
     enum class phase { searching, writing, verifying, done };
     phase current_phase() const { return stage; }
@@ -88,9 +96,16 @@ public:
     const std::optional<run_problem>& problem() const { return refusal; }
     // Warnings worth a word, such as a gateway outside the subnet.
     const std::vector<std::string>& warnings() const { return notes; }
+    // Why the journal could not keep the outcomes (their entries stay "unknown"), if it could not.
+    const std::optional<std::string>& journal_problem() const { return settle_failure; }
     // One outcome per row, in the rows' order: final once done, else what is known so far.
     std::vector<row_outcome> outcomes() const;
     bool any_sent() const;
+    // While writing: requests in all, sent at least once, and settled.
+    struct write_progress {
+        std::size_t requests, sent, settled;
+    };
+    write_progress progress() const { return {tracker.size(), tracker.sent_count(), tracker.settled_count()}; }
     std::uint64_t ignored_answers() const { return tracker.ignored(); }
 
 private:
@@ -104,13 +119,13 @@ private:
         row_outcome outcome;
         bool decided = false;  // outcome final before any write (not found, unchanged, ...)
     };
-    void resolve(moment now);
-    void resolve_row(row_state& state);
+    void resolve();
+    void resolve_row(row_state& state, const printer_index& listed);
     void resolve_undo(row_state& state);
     // Settles a checked row that changes nothing, or any row of a dry run.
     void decide_unsent(row_state& state, bool changes);
     void check_collisions();
-    void start_writes(moment now);
+    void start_writes();
     // Records every change about to be sent; false (and the run refused) when one cannot be.
     bool journal_writes();
     bool needs_verification() const;
@@ -130,4 +145,6 @@ private:
     bool search_begun = false;
     std::optional<run_problem> refusal;
     std::vector<std::string> notes;
+    std::optional<std::string> settle_failure;
+    printer_index holders_by_mac;  // the verification search's printers, once it is over
 };

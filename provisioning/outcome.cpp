@@ -12,7 +12,7 @@ const char* status_name(outcome_status status) {
     case outcome_status::not_verified: return "not verified";
     case outcome_status::ambiguous: return "ambiguous";
     case outcome_status::send_failed: return "send failed";
-    case outcome_status::unknown: return "unknown";
+    case outcome_status::not_sent: return "not sent";
     }
     return "";
 }

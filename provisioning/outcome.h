@@ -16,7 +16,7 @@ enum class outcome_status {
     not_verified,  // confirmed, but a search shows other values or a second device with its MAC
     ambiguous,     // several printers answer to the name: nothing sent to them
     send_failed,   // the system could not send the request
-    unknown,       // a password change that may have taken effect: the message says which to try
+    not_sent,      // interrupted before it was sent
 };
 
 // "changed", "would change", "not found", ...

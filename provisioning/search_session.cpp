@@ -3,9 +3,15 @@
 
 #include <algorithm>
 
+#include "provisioning/printer_index.h"
+
 search_session::search_session(search_plan plan, moment start)
     : plan(std::move(plan)), start(start), last_news(start) {
     this->plan.passes = std::max(this->plan.passes, 1u);
+    for (const printer_name& name : this->plan.wanted) {
+        const auto [field, key] = name_key(name);
+        unanswered[static_cast<std::size_t>(field)].insert(key);
+    }
 }
 
 milliseconds search_session::quiet_interval() const {
@@ -15,10 +21,7 @@ milliseconds search_session::quiet_interval() const {
 moment search_session::pass_time(unsigned pass) const { return start + pass * plan.listen / plan.passes; }
 
 bool search_session::wanted_answered() const {
-    return std::all_of(plan.wanted.begin(), plan.wanted.end(), [this](const printer_name& name) {
-        return std::any_of(found_printers.begin(), found_printers.end(),
-                           [&name](const device_info& d) { return name.names(d); });
-    });
+    return std::all_of(unanswered.begin(), unanswered.end(), [](const auto& keys) { return keys.empty(); });
 }
 
 search_session::step search_session::advance(moment now) {
@@ -43,6 +46,8 @@ search_session::step search_session::advance(moment now) {
 void search_session::found(const device_info& record, moment now) {
     device_info copy = record;
     copy.password.clear();
+    const conflict_keys keys = conflict_keys_of(copy);
+    for (const conflict_field field : conflict_fields) unanswered[static_cast<std::size_t>(field)].erase(keys.of(field));
     found_printers.push_back(std::move(copy));
     last_news = now;
 }

@@ -1,11 +1,14 @@
 // When a search sends its requests and when it may end, and what it found.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "provisioning/moment.h"
+#include "provisioning/conflicts.h"
 #include "provisioning/printer_name.h"
 #include "registry/device_info.h"
 
@@ -51,4 +54,6 @@ private:
     moment last_news;
     unsigned sent = 0;
     std::vector<device_info> found_printers;
+    // The wanted names no record has answered to yet, by field, as conflict_keys_of numbers them.
+    std::array<std::unordered_set<std::uint64_t>, conflict_fields.size()> unanswered;
 };

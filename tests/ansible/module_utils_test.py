@@ -95,7 +95,7 @@ class Outcomes(unittest.TestCase):
             ("changed", True, False), ("would change", True, False), ("unchanged", False, False),
             ("refused", False, True), ("not answered", False, True), ("not found", False, True),
             ("not verified", False, True), ("ambiguous", False, True), ("send failed", False, True),
-            ("unknown", False, True),
+            ("not sent", False, True),
         ]
         for status, changed, failed in cases:
             with self.subTest(status=status):

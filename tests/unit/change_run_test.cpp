@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/answers.h"
+#include "support/memory_journal.h"
 
 namespace {
 
@@ -61,6 +62,9 @@ struct flags {
     bool verify = true;
     bool dry_run = false;
     bool force = false;
+    send_pacing pacing{};
+    // Ctrl+C: ms after the first write went out; negative: while the first search listens.
+    std::optional<int> stop_at{};
 };
 
 struct expected_outcome {
@@ -91,6 +95,8 @@ struct run_case {
     std::optional<expected_problem> problem{};
     std::optional<std::uint64_t> ignored{};
     bool password_change = false;
+    // Given: the run records in a journal, and these are its entries' outcomes at the end.
+    std::optional<std::vector<journal_outcome>> journal{};
 };
 
 void PrintTo(const run_case& c, std::ostream* os) { *os << c.name; }
@@ -105,15 +111,28 @@ struct event {
 
 // Plays the front end: advance, a new search's records listed as they come, each request
 // sent and reported, answers handed over as they arrive, advance again at the step's time.
-void drive(change_run& run, const script& net, std::vector<sent_at>& requests) {
+void drive(change_run& run, const script& net, std::vector<sent_at>& requests, std::optional<int> stop_at = {},
+           bool password_change = false) {
     std::vector<event> events;
     std::optional<moment> writes_began;
-    std::map<std::size_t, bytes> first_bytes;
+    // When the stop comes, once it is known (before any write: at once).
+    const auto stop_moment = [&]() -> std::optional<moment> {
+        if (!stop_at) return std::nullopt;
+        if (*stop_at < 0) return moment{};
+        if (!writes_began) return std::nullopt;
+        return *writes_began + milliseconds(*stop_at);
+    };
+    bool stopped = false;
+    std::map<std::size_t, std::vector<bytes>> carried;  // the distinct bytes each request went out with
     int searches = 0;
     bool answered_search = false;
     moment now{};
     for (int steps = 0;; ++steps) {
         ASSERT_LT(steps, 1000) << "the run does not end";
+        if (!stopped && stop_moment() && now >= *stop_moment()) {
+            run.stop();
+            stopped = true;
+        }
         const change_run::step s = run.advance(now);
         if (s.new_search) {
             // The registry starts afresh: what the last search had still to list is gone.
@@ -135,14 +154,21 @@ void drive(change_run& run, const script& net, std::vector<sent_at>& requests) {
             }
             requests.push_back({ms_of(now) - ms_of(*writes_began), out.to});
             const bytes sent(out.bytes->begin(), out.bytes->end());
-            EXPECT_EQ(sent, first_bytes.try_emplace(out.request, sent).first->second)
+            std::vector<bytes>& forms = carried[out.request];
+            if (std::find(forms.begin(), forms.end(), sent) == forms.end()) forms.push_back(sent);
+            // Resends carry the same bytes; a password change may turn once into its question
+            // with the new password (the request tracker's tests check those bytes).
+            EXPECT_LE(forms.size(), password_change ? 2u : 1u)
                 << "a resend of request " << out.request << " carries other bytes";
             run.sent(out.request, !net.sends_fail);
         }
         if (s.done) break;
+        ASSERT_FALSE(stopped) << "a stopped run goes on";
         ASSERT_GT(ms_of(s.next), ms_of(now)) << "asked to advance again at once";
+        moment until = s.next;
+        if (const auto stop = stop_moment(); stop && *stop > now && *stop < until) until = *stop;
         std::stable_sort(events.begin(), events.end(), [](const event& x, const event& y) { return x.at < y.at; });
-        while (!events.empty() && events.front().at < s.next) {
+        while (!events.empty() && events.front().at < until) {
             const event e = events.front();
             events.erase(events.begin());
             if (e.record) {
@@ -152,7 +178,7 @@ void drive(change_run& run, const script& net, std::vector<sent_at>& requests) {
                 run.on_answer(recognize_answer(d.data(), static_cast<std::int32_t>(d.size())), e.answer->from);
             }
         }
-        now = s.next;
+        now = until;
     }
 }
 
@@ -164,6 +190,9 @@ TEST_P(ChangeRun, EndsWithHonestOutcomes) {
     options.verify = c.options.verify;
     options.dry_run = c.options.dry_run;
     options.force = c.options.force;
+    options.pacing = c.options.pacing;
+    memory_journal kept;
+    if (c.journal) options.record_to = &kept;
     std::optional<change_run> run;
     if (c.password_change)
         run.emplace(c.rows.at(0), current_password, std::wstring(new_password.begin(), new_password.end()), options,
@@ -171,8 +200,16 @@ TEST_P(ChangeRun, EndsWithHonestOutcomes) {
     else
         run.emplace(c.rows, current_password, options, moment{});
     std::vector<sent_at> requests;
-    drive(*run, c.net, requests);
+    drive(*run, c.net, requests, c.options.stop_at, c.password_change);
     EXPECT_EQ(run->current_phase(), change_run::phase::done);
+    if (c.journal) {
+        std::vector<journal_outcome> outcomes;
+        for (const auto& [outcome, detail] : kept.settled) outcomes.push_back(outcome);
+        EXPECT_EQ(outcomes, *c.journal);
+        // A run's entries go in and settle in one batch each, never one call per row.
+        EXPECT_LE(kept.record_calls, 1u);
+        EXPECT_LE(kept.settle_calls, 1u);
+    }
     EXPECT_EQ(requests, c.requests);
     EXPECT_EQ(run->any_sent(), !requests.empty());
     if (c.ignored) {
@@ -329,19 +366,88 @@ INSTANTIATE_TEST_SUITE_P(
                  .outcomes = {{outcome_status::changed, "password changed"}},
                  .requests = {{0, ip1}},
                  .password_change = true},
-        // The first request's answer is lost, the resend refused for its old password.
+        // The first request's answer is lost, the resend refused for its old password: asked
+        // with the new one as the current one, the printer shows it has it.
         run_case{.name = "password_resend_refused_for_the_old_password",
                  .rows = {{0, printer_name{ip1}, {}}},
                  .net = {.first_search = {a},
-                         .answers = {{250, password_refusal(11, status_password_error), ip1}}},
-                 .outcomes = {{outcome_status::unknown, "try the new password"}},
-                 .requests = {{0, ip1}, {200, ip1}},
-                 .password_change = true},
+                         .answers = {{250, password_refusal(11, status_password_error), ip1},
+                                     {650, password_confirmation(11, new_password), ip1}}},
+                 .outcomes = {{outcome_status::changed, "password changed"}},
+                 .requests = {{0, ip1}, {200, ip1}, {600, ip1}},
+                 .password_change = true,
+                 .journal = std::vector{journal_outcome::confirmed}},
+        // A wrong current password whose refusal comes late: refused, not a guess.
+        run_case{.name = "password_wrong_and_its_refusal_late",
+                 .rows = {{0, printer_name{ip1}, {}}},
+                 .net = {.first_search = {a},
+                         .answers = {{300, password_refusal(11, status_password_error), ip1},
+                                     {650, password_refusal(11, status_password_error), ip1}}},
+                 .outcomes = {{outcome_status::refused, "密码错误!"}},
+                 .requests = {{0, ip1}, {200, ip1}, {600, ip1}, {1000, ip1}},
+                 .password_change = true,
+                 .journal = std::vector{journal_outcome::refused}},
+        // Ctrl+C in each phase: nothing is sent after it, what never went out is "not sent",
+        // and the journal hears how each row ended.
+        run_case{.name = "stopped_while_the_printers_answer_the_search",
+                 .rows = {set_ip(a, "10.0.0.9")},
+                 .options = {.stop_at = -1},
+                 .net = {.first_search = {a}},
+                 .outcomes = {{outcome_status::not_sent, "nothing was sent"}},
+                 .journal = std::vector<journal_outcome>{}},
+        run_case{.name = "stopped_while_sending_one_at_a_time",
+                 .rows = {set_ip(a, "10.0.0.7"), set_ip(b, "10.0.0.8"), set_ip(c, "10.0.0.9")},
+                 .options = {.pacing = {1, 512, milliseconds(5000)}, .stop_at = 100},
+                 .net = {.first_search = {a, b, c}, .answers = {{50, confirmation(at_ip(a, ip7)), ip1}}},
+                 .outcomes = {{outcome_status::changed, "interrupted before the verification search"},
+                              {outcome_status::not_sent, "interrupted before it was sent"},
+                              {outcome_status::not_sent, "interrupted before it was sent"}},
+                 .requests = {{0, ip1}},
+                 .journal = std::vector{journal_outcome::confirmed, journal_outcome::send_failed,
+                                        journal_outcome::send_failed}},
+        run_case{.name = "stopped_while_waiting_for_the_answer",
+                 .rows = {set_ip(a, "10.0.0.9")},
+                 .options = {.stop_at = 100},
+                 .net = {.first_search = {a}},
+                 .outcomes = {{outcome_status::not_answered, "interrupted before an answer came; 1 request sent"}},
+                 .requests = {{0, ip1}},
+                 .journal = std::vector{journal_outcome::unknown}},
+        run_case{.name = "stopped_while_verifying",
+                 .rows = {set_ip(a, "10.0.0.9")},
+                 .options = {.stop_at = 1000},
+                 .net = {.first_search = {a}, .answers = {{50, confirmation(at_ip(a, ip9)), ip1}}},
+                 .outcomes = {{outcome_status::changed, "interrupted before the verification search"}},
+                 .requests = {{0, ip1}},
+                 .journal = std::vector{journal_outcome::confirmed}},
         run_case{.name = "every_send_failed",
                  .rows = {set_ip(a, "10.0.0.9")},
                  .net = {.first_search = {a}, .sends_fail = true},
                  .outcomes = {{outcome_status::send_failed, "could not be sent to 10.0.0.1"}},
                  .requests = eight_to_ip1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A plan the journal cannot take whole sends nothing; outcomes it cannot keep are said.
+TEST(ChangeRunJournal, RefusedPlansSendNothingAndFailedSettlesAreSaid) {
+    memory_journal full;
+    full.refusal = "database or disk is full";
+    change_options options;
+    options.record_to = &full;
+    change_run refused({set_ip(a, "10.0.0.7"), set_ip(b, "10.0.0.8")}, current_password, options, moment{});
+    std::vector<sent_at> requests;
+    drive(refused, {.first_search = {a, b}}, requests);
+    ASSERT_TRUE(refused.problem().has_value());
+    EXPECT_NE(refused.problem()->message.find("nothing was sent: database or disk is full"), std::string::npos);
+    EXPECT_TRUE(requests.empty());
+    EXPECT_TRUE(full.changes.empty());
+
+    memory_journal locked;
+    locked.settle_refusal = "database is locked";
+    options.record_to = &locked;
+    options.verify = false;
+    change_run unsettled({set_ip(a, "10.0.0.7")}, current_password, options, moment{});
+    drive(unsettled, {.first_search = {a}, .answers = {{50, confirmation(at_ip(a, ip7)), ip1}}}, requests);
+    EXPECT_EQ(unsettled.outcomes().at(0).status, outcome_status::changed);
+    EXPECT_EQ(unsettled.journal_problem(), "database is locked");
+}
 
 }  // namespace

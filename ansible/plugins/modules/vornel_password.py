@@ -58,8 +58,8 @@ status:
     - C(changed) and C(would change) (check mode) succeed.
     - C(refused) (e.g. a wrong current password), C(not answered), C(not found) (no printer with
       this MAC address answered), C(ambiguous) (several printers answer with this MAC address;
-      nothing was sent to them), C(send failed) (the host could not send), C(unknown) (the
-      change may have taken effect; the message says which password to try) fail the task.
+      nothing was sent to them), C(send failed) (the host could not send), C(not sent) (vornel-cli
+      was stopped before sending) fail the task.
     - C(invalid) (a bad option value; nothing was sent) and C(failed) (vornel-cli could not be
       run, gave no answer or could not use the journal) fail it too.
   returned: always

@@ -69,7 +69,7 @@ status:
       (no printer with this MAC address answered), C(not verified) (confirmed, but a later search
       shows other values or a second device with this MAC address), C(ambiguous) (several
       printers answer with this MAC address; nothing was sent to them), C(send failed) (the host
-      could not send) fail the task.
+      could not send), C(not sent) (vornel-cli was stopped before sending) fail the task.
     - C(invalid) (a bad option value; nothing was sent) and C(failed) (vornel-cli could not be
       run, gave no answer or could not use the journal) fail it too.
   returned: always

@@ -88,7 +88,7 @@ printers:
     - C(status) is the same word as in M(vornel.printers.vornel_printer) - C(changed),
       C(unchanged), C(would change), C(refused), C(not answered), C(not found), C(not verified),
       C(ambiguous) (several printers answer with this MAC address; nothing was sent to them) or
-      C(send failed); C(message) says what changed or why not; C(printer) is the printer as it
+      C(send failed) or C(not sent) (vornel-cli was stopped before sending); C(message) says what changed or why not; C(printer) is the printer as it
       answered the search, C(result) its settings afterwards.
     - C(journal_entry) is the number of the change's entry in the journal (see I(journal)), or
       null when none was made - nothing was sent (unchanged, check mode) or the journal is off.
