@@ -112,6 +112,11 @@ bool net_service::add_listener(net_event* listener) {
 
 void net_service::remove_listener(net_event* listener) { remove_first(listeners, listener); }
 
+void net_service::discard_waiting() {
+    if (queue) queue->discard_waiting();
+    unannounced = 0;  // messages already posted find the queue empty
+}
+
 std::uint64_t net_service::drops() const {
     std::uint32_t info[16] = {};
     socklen_t size = sizeof info;

@@ -42,6 +42,10 @@ public:
     // Reads one datagram and passes it to every listener.
     void handle_message(std::uintptr_t first, std::uintptr_t second) override;
 
+    // Drops every datagram received and not yet handed to the listeners, so that a new search
+    // counts only the answers to its own requests, not a burst still queued from the last one.
+    void discard_waiting();
+
     // Answers lost before they reached the listeners: in the kernel's queue and in our own.
     std::uint64_t drops() const;
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 
 #include "net/dispatch_center.h"
 #include "net/net_service.h"
@@ -35,6 +36,22 @@ network_session::~network_session() {
 bool network_session::has_searchable_interface() const {
     const auto& table = net_service::instance().interfaces;
     return std::any_of(table.begin(), table.end(), [](const local_interface& i) { return !i.loopback; });
+}
+
+network_session::neighbour_table network_session::neighbours() const {
+    neighbour_table table;
+    // The limit is shown in the first namespace only; elsewhere the kernel's default stands.
+    std::ifstream limit("/proc/sys/net/ipv4/neigh/default/gc_thresh3");
+    if (std::size_t entries = 0; limit >> entries && entries > 0) table.entries = entries;
+    long reachable_ms = 0;
+    for (const local_interface& i : net_service::instance().interfaces) {
+        char name[IF_NAMESIZE] = {};
+        if (!if_indextoname(i.index, name)) continue;
+        std::ifstream time(std::string("/proc/sys/net/ipv4/neigh/") + name + "/base_reachable_time_ms");
+        if (long ms = 0; time >> ms && ms > reachable_ms) reachable_ms = ms;
+    }
+    if (reachable_ms > 0) table.held_ms = reachable_ms * 3 / 2 + 5000;
+    return table;
 }
 
 bool network_session::on_local_network(const std::uint8_t* address) const {

@@ -26,6 +26,15 @@ public:
     bool has_searchable_interface() const;
     // Whether the address lies in one of the searched subnets.
     bool on_local_network(const std::uint8_t* address) const;
+    // The kernel's neighbour table: at most `entries` (gc_thresh3, shared by every namespace),
+    // and an entry that resolved stays for up to `held_ms` (one and a half reachable times,
+    // then five seconds stale) before a new one may take its place. More new destinations than
+    // there is room for, and datagrams to them are dropped.
+    struct neighbour_table {
+        std::size_t entries = 1024;
+        long held_ms = 50000;
+    };
+    neighbour_table neighbours() const;
 
 private:
     std::unique_ptr<dispatch_center> center_;

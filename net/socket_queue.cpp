@@ -67,6 +67,12 @@ void socket_queue::drain_and_announce() {
     if (const std::size_t queued = drain()) on_queued(queued);
 }
 
+void socket_queue::discard_waiting() {
+    drain();
+    queue.clear();
+    queued_bytes = 0;
+}
+
 int socket_queue::read(std::uint8_t* buffer, std::size_t size, sockaddr_in& from) {
     if (queue.empty()) return -1;
     queued_datagram d = std::move(queue.front());

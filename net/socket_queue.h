@@ -30,6 +30,8 @@ public:
     // The oldest datagram, copied into `buffer`: its length, or -1 when there is none or it was
     // longer than `size` (then it is lost, as a short read would be on the printers' protocol).
     int read(std::uint8_t* buffer, std::size_t size, sockaddr_in& from);
+    // Drops every datagram waiting here and in the kernel's queue.
+    void discard_waiting();
     // Datagrams this queue dropped because it was full, besides those the kernel dropped.
     std::uint64_t drops() const { return dropped; }
 

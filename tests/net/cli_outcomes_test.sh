@@ -48,7 +48,7 @@ sleep 4.5
 kill -TERM "$pid"
 wait "$pid"
 status=$?
-if [ "$status" -ne 143 ] || ! grep -q 'interrupted by TERM after requests went out' "$work/err" ||
+if [ "$status" -ne 143 ] || ! grep -q 'interrupted by SIGTERM; nothing more was sent' "$work/err" ||
    [ "$(grep -c 'dhcp o[nf]*: changed' "$work/err")" -ne 2 ]; then
   echo "FAIL interrupted_verification: status $status"; sed 's/^/    /' "$work/err"; failures=$((failures + 1))
 else passes=$((passes + 1)); fi

@@ -79,7 +79,8 @@ int report(const apply_options& options, const change_run& run, const std::vecto
             summary.append(summary.empty() ? "" : ", ").append(std::to_string(count)).append(" ").append(status);
         note(summary);
     }
-    return finish_output(planned ? exit_done : exit_failed);
+    const bool journalled = !report_journal_problem(run);
+    return finish_output(planned && journalled ? exit_done : exit_failed);
 }
 
 int run_apply(const apply_options& options) {

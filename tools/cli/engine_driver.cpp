@@ -42,7 +42,13 @@ void engine_driver::on_answer(const answer& decoded, const ipv4_bytes& sender) {
 }
 
 void engine_driver::show_progress() {
-    if (progress) std::fprintf(stderr, "\rsearching: %zu printers ", found);
+    if (!progress) return;
+    if (current_run && current_run->current_phase() == change_run::phase::writing) {
+        const auto p = current_run->progress();
+        std::fprintf(stderr, "\rwriting: %zu of %zu sent, %zu settled ", p.sent, p.requests, p.settled);
+    } else {
+        std::fprintf(stderr, "\rsearching: %zu printers ", found);
+    }
 }
 
 bool engine_driver::wait(moment until) {
@@ -80,19 +86,25 @@ bool engine_driver::run(change_run& run) {
     current_run = &run;
     bool finished = true;
     for (;;) {
-        change_run::step s = run.advance(now());
-        if (s.new_search) {
-            registry.clear();
-            found = 0;
-        }
-        if (s.search) registry.search();
-        for (const outgoing_request& r : s.requests)
-            run.sent(r.request, service.send_to(r.bytes->data(), static_cast<std::int32_t>(r.bytes->size()), r.to.data()));
-        if (s.done) break;
-        if (!wait(s.next)) {
+        if (caught_signal()) {
+            run.stop();
             finished = false;
             break;
         }
+        change_run::step s = run.advance(now());
+        if (s.new_search) {
+            registry.clear();
+            service.discard_waiting();
+            found = 0;
+        }
+        if (s.search) registry.search();
+        // Nothing goes out once a signal has come, even from a step handed out before it.
+        for (const outgoing_request& r : s.requests)
+            run.sent(r.request, !caught_signal() && service.send_to(r.bytes->data(),
+                                                                    static_cast<std::int32_t>(r.bytes->size()),
+                                                                    r.to.data()));
+        if (s.done) break;
+        wait(s.next);
     }
     current_run = nullptr;
     return finished;

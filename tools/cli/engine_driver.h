@@ -18,7 +18,8 @@ public:
     engine_driver(const engine_driver&) = delete;
     engine_driver& operator=(const engine_driver&) = delete;
 
-    // Each runs until done; false when a signal cut it short (caught_signal() says which).
+    // Each runs until done; false when a signal cut it short (caught_signal() says which): a
+    // change run is then stopped, its outcomes final and journalled.
     bool run(search_session& search);
     bool run(change_run& run);
 

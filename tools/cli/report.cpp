@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <map>
 
 #include "l10n/translations.h"
 #include "protocol/text_forms.h"
@@ -26,15 +27,33 @@ void report_search(const std::vector<device_info>& printers, std::uint64_t dropp
 }
 
 void report_interruption(const change_run& run, int signal) {
-    if (!run.any_sent()) return;
-    std::string text = std::string("interrupted by ") + sigabbrev_np(signal) + " after requests went out; so far:";
-    for (const row_outcome& o : run.outcomes()) {
+    // Each printer a request went to, up to a screenful; then how every row ended.
+    constexpr std::size_t most_listed = 20;
+    const auto outcomes = run.outcomes();
+    std::map<std::string, std::size_t> counts;
+    std::string text = std::string("interrupted by SIG") + sigabbrev_np(signal) + "; nothing more was sent";
+    std::size_t listed = 0, sent = 0;
+    for (const row_outcome& o : outcomes) {
+        ++counts[status_name(o.status)];
         if (!o.attempts) continue;
+        if (++sent > most_listed) continue;
+        ++listed;
         text.append("\n    ").append(o.before ? record_summary(*o.before) : std::string("?"));
         text.append(": ").append(status_name(o.status));
         if (!o.message.empty()) text.append(" (").append(outcome_message(o)).append(")");
     }
-    note(text);
+    if (sent > listed) text.append("\n    and ").append(std::to_string(sent - listed)).append(" more printers requests went to");
+    std::string summary;
+    for (const auto& [status, count] : counts)
+        summary.append(summary.empty() ? "" : ", ").append(std::to_string(count)).append(" ").append(status);
+    note(text + "\n" + summary);
+    report_journal_problem(run);
+}
+
+bool report_journal_problem(const change_run& run) {
+    if (!run.journal_problem()) return false;
+    note("the journal could not keep how the changes ended: " + *run.journal_problem());
+    return true;
 }
 
 int report_entry_problem(output_format format, const entry_problem& problem, const std::string& where,

@@ -14,8 +14,11 @@
 
 // The conflicts (one line each) and the drops with the hint that helps.
 void report_search(const std::vector<device_info>& printers, std::uint64_t dropped);
-// After a signal: which printers were sent what and what came of it so far.
+// After a signal stopped the run: which printers were sent what, what came of it, and how
+// many rows ended how ("not sent" among them).
 void report_interruption(const change_run& run, int signal);
+// Says that the journal could not keep the outcomes, if so; true then (the exit status is 1).
+bool report_journal_problem(const change_run& run);
 
 // The entry checks' problem as refused input; `where` names the option or plan cell.
 int report_entry_problem(output_format format, const entry_problem& problem, const std::string& where,

@@ -31,6 +31,7 @@ int run_single(change_run& run, const search_options& options) {
     const row_outcome outcome = run.outcomes().at(0);
     int status = as_planned(outcome.status) ? exit_done : exit_failed;
     if (outcome.status == outcome_status::ambiguous) status = exit_usage;
+    if (report_journal_problem(run) && status == exit_done) status = exit_failed;
     if (format == output_format::json) {
         nlohmann::ordered_json out{{"status", status_name(outcome.status)},
                                    {"message", outcome_message(outcome)},
