@@ -77,6 +77,19 @@ int hex_digit(char c) {
     return 0;
 }
 
+// glibc's UTF-8 decoder still takes the old long forms of values past U+10FFFF: no character,
+// and no UTF-8 writer gives them back, so they count as bytes that are not text. Each becomes
+// '?', as an unconvertible byte does; true when there was one.
+bool replace_non_characters(std::wstring& text) {
+    bool any = false;
+    for (wchar_t& c : text) {
+        if (static_cast<std::uint32_t>(c) <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF)) continue;
+        c = L'?';
+        any = true;
+    }
+    return any;
+}
+
 }  // namespace
 
 std::string wide_to_ansi(const std::wstring& text) { return wide_to(locale_codeset(), text); }
@@ -93,13 +106,16 @@ std::string wide_to_utf8(const std::wstring& text) { return wide_to("UTF-8", tex
 
 std::wstring ansi_to_wide(const std::string& text) {
     if (std::wstring ascii; copy_if_ascii(text, ascii)) return ascii;
-    return convert<wchar_t>("WCHAR_T", locale_codeset(), text.data(), text.size(), 1);
+    std::wstring result = convert<wchar_t>("WCHAR_T", locale_codeset(), text.data(), text.size(), 1);
+    replace_non_characters(result);
+    return result;
 }
 
 std::optional<std::wstring> ansi_to_wide_exact(const std::string& text) {
     if (std::wstring ascii; copy_if_ascii(text, ascii)) return ascii;
     bool lossy = false;
     std::wstring result = convert<wchar_t>("WCHAR_T", locale_codeset(), text.data(), text.size(), 1, &lossy);
+    if (replace_non_characters(result)) lossy = true;
     if (!lossy) return result;
     wipe(result);
     return std::nullopt;

@@ -184,6 +184,9 @@ INSTANTIATE_TEST_SUITE_P(
                      refused(2, entry_field::mac, "FF-FF-FF-FF-FF-FF", messages::bad_mac)},
         refused_case{"mac_not_text", "mac\n02-00-00-00-00-0\xC3\n",
                      refused(2, entry_field::mac, "02-00-00-00-00-0\\xC3", messages::bad_mac)},
+        // UTF-8's old long form of a value past U+10FFFF is no character: escaped like any such byte.
+        refused_case{"mac_with_a_value_past_unicode", "mac\n02-00-00-00-00-0\xF6\x92\x9E\x9C\n",
+                     refused(2, entry_field::mac, "02-00-00-00-00-0\\xF6\\x92\\x9E\\x9C", messages::bad_mac)},
         refused_case{"bad_ip_on_line_3", two_ips + "02-00-00-00-00-06,10.77.151\n",
                      refused(3, entry_field::ip, "10.77.151", messages::bad_ip)},
         refused_case{"ip_past_255", "mac,ip\n02-00-00-00-00-05,10.0.0.256\n",

@@ -206,6 +206,15 @@ TEST(Codeset, InvalidUtf8BytesBecomeQuestionMarks) {
     EXPECT_EQ(ansi_to_wide("ab\xE5"), L"ab?");  // cut short at the end
 }
 
+TEST(Codeset, ValuesPastUnicodeAreNoText) {
+    LocaleScope utf8("C.UTF-8");
+    for (const std::string long_form : {"\xF4\x90\x80\x80", "\xF6\x92\x9E\x9C", "\xF8\x88\x80\x80\x80"}) {
+        EXPECT_EQ(ansi_to_wide("x" + long_form + "y"), L"x?y");
+        EXPECT_EQ(ansi_to_wide_exact("x" + long_form + "y"), std::nullopt);
+    }
+    EXPECT_EQ(ansi_to_wide_exact("x\xF4\x8F\xBF\xBFy"), L"x\U0010FFFFy");  // the last one there is
+}
+
 TEST(Codeset, Utf8OutputDoesNotDependOnTheLocale) {
     LocaleScope ascii("C");
     EXPECT_EQ(wide_to_utf8(L"密码"), "\xE5\xAF\x86\xE7\xA0\x81");
