@@ -1,6 +1,7 @@
 // Conflicts, drops, interruptions and refused input, in words.
 #include "report.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 
@@ -35,6 +36,28 @@ void report_interruption(const change_run& run, int signal) {
         if (!o.message.empty()) text.append(" (").append(outcome_message(o)).append(")");
     }
     note(text);
+}
+
+std::map<std::string, int> status_counts(const std::vector<row_outcome>& outcomes) {
+    std::map<std::string, int> counts;
+    for (const row_outcome& o : outcomes) ++counts[status_name(o.status)];
+    return counts;
+}
+
+std::string counts_text(const std::map<std::string, int>& counts) {
+    std::string text;
+    for (const auto& [status, count] : counts)
+        text.append(text.empty() ? "" : ", ").append(std::to_string(count)).append(" ").append(status);
+    return text;
+}
+
+std::string run_done(const change_run& run) {
+    const auto outcomes = run.outcomes();
+    const auto sent = std::count_if(outcomes.begin(), outcomes.end(), [](const row_outcome& o) { return o.attempts > 0; });
+    std::string text = sent == 0   ? "nothing was sent"
+                       : sent == 1 ? "the change was sent to 1 printer"
+                                   : "changes were sent to " + std::to_string(sent) + " printers";
+    return text + ": " + counts_text(status_counts(outcomes));
 }
 
 int report_entry_problem(output_format format, const entry_problem& problem, const std::string& where,

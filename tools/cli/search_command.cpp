@@ -30,7 +30,8 @@ int run_search(const search_options& options) {
         print_rows(options.format(), record_columns, rows);
     }
     report_search(printers, driver.drops());
-    return finish_output(exit_done);
+    return finish_output(exit_done,
+                         "the search found " + std::to_string(printers.size()) + " printers; nothing was changed");
 }
 
 }  // namespace

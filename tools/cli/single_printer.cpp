@@ -40,7 +40,7 @@ int run_single(change_run& run, const search_options& options) {
         out["result"] = record_json(outcome.result);
         out["journal_entry"] = outcome.journal_entry ? nlohmann::ordered_json(outcome.journal_entry) : nlohmann::ordered_json();
         print_json(out);
-        return finish_output(status);
+        return finish_output(status, run_done(run));
     }
     if (outcome.attempts && outcome.before && outcome.asked)
         note("wrote to " + ip_text(outcome.before->ip) + ": " + record_summary(*outcome.asked));
@@ -52,5 +52,5 @@ int run_single(change_run& run, const search_options& options) {
     }
     if (!message.empty()) note(message);
     if (outcome.before) print_rows(format, record_columns, {record_fields(outcome.result.value_or(*outcome.before))});
-    return finish_output(status);
+    return finish_output(status, run_done(run));
 }
