@@ -17,7 +17,7 @@ std::optional<printer_name> named_printer(const std::string& text, output_format
     return name;
 }
 
-int run_single(change_run& run, const search_options& options) {
+int run_single(change_run& run, const search_options& options, std::int64_t undoes) {
     const output_format format = options.format();
     engine_driver driver(format != output_format::json);
     if (!driver.run(run)) {
@@ -39,6 +39,7 @@ int run_single(change_run& run, const search_options& options) {
                                    {"dropped", driver.drops()}};
         out["result"] = record_json(outcome.result);
         out["journal_entry"] = outcome.journal_entry ? nlohmann::ordered_json(outcome.journal_entry) : nlohmann::ordered_json();
+        if (undoes) out["undoes"] = undoes;
         print_json(out);
         return finish_output(status, run_done(run));
     }
