@@ -52,5 +52,17 @@ cmp -s "$work/corrupt.sqlite" "$work/corrupt.before" && passes=$((passes + 1)) |
 check_writes 1 journal_off 0 '"journal_entry":null' -- env VORNEL_JOURNAL=off "$cli" set 10.77.0.100 --id 9 --json --timeout 1
 check history_off 1 'the journal is off' -- env VORNEL_JOURNAL=off "$cli" history
 
+# A journal on a read-only mount, where SQLite can make no -shm file beside it: history reads
+# it; a change is refused before anything is sent.
+if unshare -m true 2>/dev/null; then
+  read_only_mount() {  # read_only_mount COMMAND...: the journal's folder mounted read-only
+    unshare -m bash -c 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && shift && exec "$@"' _ "$(dirname "$VORNEL_JOURNAL")" "$@"
+  }
+  check history_read_only_mount 0 '"entry":1,' -- read_only_mount "$cli" history --json
+  check_silent change_read_only_mount 1 'read-only: changes cannot be recorded' -- read_only_mount "$cli" set 10.77.0.100 --id 9 --timeout 1
+else
+  echo "SKIPPED history_read_only_mount: no mount namespace can be made here (unshare -m failed)"
+fi
+
 echo "cli journal: $passes passed, $failures failed"
 [ "$failures" -eq 0 ]
