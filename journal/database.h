@@ -21,6 +21,9 @@ constexpr int busy_timeout_ms = 5000;
 // A connection to an existing file (no SQLITE_OPEN_CREATE: the adapter makes the file itself,
 // with its own mode), waiting up to busy_timeout_ms for locks; or SQLite's words for the failure.
 std::variant<connection, std::string> open_connection(const std::string& path, int flags);
+// A read-only connection that takes the file as unchanging (SQLite's immutable=1): no locks, and
+// no -shm or -wal file looked for or made. Only for a file that no program is writing.
+std::variant<connection, std::string> open_unchanging(const std::string& path);
 // The statement, or nothing (sqlite3_errmsg says why).
 statement prepare(sqlite3* db, const char* sql);
 // Runs fixed SQL without values; SQLite's words on failure.

@@ -1,6 +1,10 @@
 // Opening the journal's file, and recording, settling and reading its entries.
 #include "journal/sqlite_journal.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
 #include "journal/database.h"
 #include "journal/entry_row.h"
 #include "journal/journal_file.h"
@@ -18,6 +22,29 @@ std::optional<std::string> log_ahead(sqlite3* db, const std::string& path) {
     return std::nullopt;
 }
 
+struct reader {
+    connection db;
+    int schema = 0;
+};
+
+// A read-only connection and the file's schema. SQLite reads a journal in write-ahead logging
+// through a -shm file that it makes beside it when absent, which a folder that takes no files (a
+// read-only mount) refuses. Without a -wal file no program has the journal open, so all of it is
+// in the file itself, which is then read as unchanging.
+std::variant<reader, std::string> open_reader(const std::string& path) {
+    auto shared = open_connection(path, SQLITE_OPEN_READONLY);
+    if (auto* why = std::get_if<std::string>(&shared)) return path + ": cannot be read: " + *why;
+    const auto schema = journal_schema(std::get<connection>(shared).get(), path);
+    if (const int* version = std::get_if<int>(&schema)) return reader{std::move(std::get<connection>(shared)), *version};
+    struct stat wal {};
+    if (::stat((path + "-wal").c_str(), &wal) == 0 || errno != ENOENT) return std::get<std::string>(schema);
+    auto unchanging = open_unchanging(path);
+    if (std::holds_alternative<std::string>(unchanging)) return std::get<std::string>(schema);
+    const auto again = journal_schema(std::get<connection>(unchanging).get(), path);
+    if (const int* version = std::get_if<int>(&again)) return reader{std::move(std::get<connection>(unchanging)), *version};
+    return std::get<std::string>(schema);
+}
+
 }  // namespace
 
 sqlite_journal::sqlite_journal(connection db, std::string path) : db_(std::move(db)), path_(std::move(path)) {}
@@ -27,15 +54,13 @@ std::variant<std::unique_ptr<sqlite_journal>, std::string> sqlite_journal::open(
     if (path.empty()) return std::string("no place for the journal: set VORNEL_JOURNAL, XDG_STATE_HOME or HOME");
     if (auto why = check_journal_file(path, read_only)) return *why;
     // Looked at read-only first, so that nothing is written to a file that is not ours to write.
-    auto reader = open_connection(path, SQLITE_OPEN_READONLY);
-    if (auto* why = std::get_if<std::string>(&reader)) return path + ": cannot be read: " + *why;
-    const auto schema = journal_schema(std::get<connection>(reader).get(), path);
-    if (auto* why = std::get_if<std::string>(&schema)) return *why;
+    auto opened = open_reader(path);
+    if (auto* why = std::get_if<std::string>(&opened)) return *why;
     if (read_only) {
-        if (std::get<int>(schema) == 0) return path + ": no journal yet";
-        return std::unique_ptr<sqlite_journal>(new sqlite_journal(std::move(std::get<connection>(reader)), path));
+        if (std::get<reader>(opened).schema == 0) return path + ": no journal yet";
+        return std::unique_ptr<sqlite_journal>(new sqlite_journal(std::move(std::get<reader>(opened).db), path));
     }
-    std::get<connection>(reader).reset();
+    std::get<reader>(opened).db.reset();
 
     auto writer = open_connection(path, SQLITE_OPEN_READWRITE);
     if (auto* why = std::get_if<std::string>(&writer)) return path + ": cannot be written: " + *why;

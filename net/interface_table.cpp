@@ -22,7 +22,7 @@ std::optional<std::vector<local_interface>> read_local_interfaces() {
         if (address == 0) continue;
         const std::uint32_t mask = address_of(a->ifa_netmask);
         table.push_back({address, if_nametoindex(a->ifa_name), mask, (address & mask) | ~mask, 65535,
-                         (a->ifa_flags & IFF_LOOPBACK) != 0});
+                         (a->ifa_flags & IFF_LOOPBACK) != 0, (a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING)});
     }
     freeifaddrs(list);
     return table;

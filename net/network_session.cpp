@@ -1,6 +1,7 @@
 // The network's bring-up and shutdown.
 #include "net/network_session.h"
 
+#include <arpa/inet.h>
 #include <net/if.h>
 
 #include <algorithm>
@@ -52,6 +53,24 @@ network_session::neighbour_table network_session::neighbours() const {
     }
     if (reachable_ms > 0) table.held_ms = reachable_ms * 3 / 2 + 5000;
     return table;
+}
+
+std::optional<std::string> network_session::interface_lost() const {
+    const auto now = read_local_interfaces();
+    if (!now) return std::nullopt;
+    for (const local_interface& was : net_service::instance().interfaces) {
+        if (was.loopback || !was.linked) continue;
+        const auto is = std::find_if(now->begin(), now->end(), [&was](const local_interface& i) {
+            return i.index == was.index && i.address == was.address;
+        });
+        if (is != now->end() && is->linked) continue;
+        char name[IF_NAMESIZE] = {}, address[INET_ADDRSTRLEN] = {};
+        inet_ntop(AF_INET, &was.address, address, sizeof address);
+        const std::string interface = if_indextoname(was.index, name) ? name : "interface " + std::to_string(was.index);
+        if (is == now->end()) return interface + " no longer has the address " + address;
+        return interface + " (" + address + ") is down or lost its link";
+    }
+    return std::nullopt;
 }
 
 bool network_session::on_local_network(const std::uint8_t* address) const {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,10 @@ public:
         long held_ms = 50000;
     };
     neighbour_table neighbours() const;
+    // A searched interface that had its link when the session opened and now is down, without
+    // its link or without its address ("vt0 (10.77.0.1) is down or lost its link"); nothing
+    // while each is as it was.
+    std::optional<std::string> interface_lost() const;
 
 private:
     std::unique_ptr<dispatch_center> center_;

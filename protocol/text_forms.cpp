@@ -181,3 +181,12 @@ std::optional<std::uint32_t> text_to_unsigned(const std::wstring& text) {
     if (value > 0xFFFFFFFFull) return std::nullopt;
     return static_cast<std::uint32_t>(value);
 }
+
+std::optional<std::uint32_t> text_to_id_bits(const std::wstring& text) {
+    const std::wstring number = trim_spaces(text);
+    if (number.empty() || number[0] != L'-') return text_to_unsigned(number);
+    if (number.size() < 2 || number[1] < L'0' || number[1] > L'9') return std::nullopt;
+    const auto magnitude = text_to_unsigned(number.substr(1));
+    if (!magnitude || *magnitude > 0x80000000u) return std::nullopt;
+    return 0u - *magnitude;
+}

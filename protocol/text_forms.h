@@ -44,3 +44,7 @@ std::string wide_to_utf8(const std::wstring& text);
 // The whole text, spaces around allowed, as a decimal number from 0 to 4294967295; nothing
 // for a sign, another character or a larger number.
 std::optional<std::uint32_t> text_to_unsigned(const std::wstring& text);
+// A printer ID's 32 bits, from either form it is shown in: unsigned (0 to 4294967295, as the
+// parameter dialog shows it) or signed (-2147483648 to -1, as listings and exports print it);
+// spaces around allowed, nothing between the sign and the digits.
+std::optional<std::uint32_t> text_to_id_bits(const std::wstring& text);

@@ -57,7 +57,7 @@ const char* field_name(entry_field field) {
 
 const char* field_rule(entry_field field) {
     switch (field) {
-    case entry_field::id: return "a whole number from 1 to 4294967295";
+    case entry_field::id: return "a whole number from 1 to 4294967295, or from -2147483648 to -1 as listings print IDs";
     case entry_field::ip:
         return "four decimal numbers 0-255 joined by dots; with DHCP off not 0.0.0.0, 127.x.x.x, 224.0.0.0 or above, "
                "nor the subnet's network or broadcast address";

@@ -13,12 +13,9 @@ std::optional<printer_name> parse_printer_name(const std::string& text) {
     const auto wide = ansi_to_wide_exact(text);
     if (!wide) return std::nullopt;
     if (wide->rfind(L"id:", 0) == 0) {
-        const std::wstring number = wide->substr(3);
-        const bool negative = !number.empty() && number[0] == L'-';
-        const auto magnitude = text_to_unsigned(negative ? number.substr(1) : number);
-        if (!magnitude || (negative && *magnitude > 0x80000000u)) return std::nullopt;
-        const std::uint32_t bits = negative ? 0u - *magnitude : *magnitude;
-        return printer_name{static_cast<std::int32_t>(bits)};
+        const auto bits = text_to_id_bits(wide->substr(3));
+        if (!bits) return std::nullopt;
+        return printer_name{static_cast<std::int32_t>(*bits)};
     }
     if (const auto ip = typed_text_to_ip(*wide)) return printer_name{*ip};
     if (const auto mac = typed_text_to_mac(*wide)) return printer_name{*mac};

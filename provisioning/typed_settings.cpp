@@ -32,7 +32,7 @@ std::optional<entry_problem> check_settings(const typed_settings& typed, const d
         f.text = std::move(*wide);
     }
     if (typed.id) {
-        const auto id = text_to_unsigned(id_text);
+        const auto id = text_to_id_bits(id_text);
         if (!id) return entry_problem{entry_field::id, messages::positive_integer};
         entry.new_id = *id;
     } else {

@@ -20,7 +20,8 @@ struct typed_settings {
 // check alone, with DHCP on so that only the forms count, let the typed values be checked
 // before anything is sent. Bytes that are not text in the locale's codeset fail first, before
 // any value is judged, with their field's usual message; then an ID that is not a whole number
-// from 0 to 4294967295; then the entry checks. The entry's password is the caller's.
+// from 0 to 4294967295 or, as listings print IDs, from -2147483648 to -1 (the same 32 bits);
+// then the entry checks. The entry's password is the caller's.
 std::optional<entry_problem> check_settings(const typed_settings& typed, const device_info* record, param_entry& entry);
 
 // What was typed for the field, so that an error can quote it; empty when nothing was (and

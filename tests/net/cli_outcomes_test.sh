@@ -53,5 +53,19 @@ if [ "$status" -ne 143 ] || ! grep -q 'interrupted by SIGTERM; nothing more was 
   echo "FAIL interrupted_verification: status $status"; sed 's/^/    /' "$work/err"; failures=$((failures + 1))
 else passes=$((passes + 1)); fi
 
+# A reader that went away before the output came: the change is made all the same, so what was
+# done is said on standard error, in every format, and the exit is 1, never a silent SIGPIPE.
+export VORNEL_JOURNAL=$work/journal.sqlite
+id=30
+for format in table json csv tsv; do
+  id=$((id + 1))
+  check_writes 1 "reader_gone_$format" 1 'cannot write the output: Broken pipe; the change was sent to 1 printer: 1 changed' -- \
+    bash -o pipefail -c "'$cli' set 00-1A-2B-3C-4D-01 --id $id --format $format --timeout 0.3 | head -c0"
+done
+check_writes 0 reader_gone_dry_run 1 'Broken pipe; nothing was sent: 1 would change' -- \
+  bash -o pipefail -c "'$cli' set 00-1A-2B-3C-4D-01 --id 1 --json --dry-run --timeout 0.3 | head -c0"
+check reader_gone_search 1 'Broken pipe; the search found 5 printers; nothing was changed' -- \
+  bash -o pipefail -c "'$cli' search --json --timeout 0.3 | head -c0"
+
 echo "cli outcomes: $passes passed, $failures failed"
 [ "$failures" -eq 0 ]

@@ -32,7 +32,7 @@ check_writes 0 plan_bad_ip 2 'line 3, column ip: "10.77.151": IP地址不合法!
   "$cli" apply "$(plan badip mac,ip 02-00-00-00-00-05,10.77.0.150 02-00-00-00-00-06,10.77.151)" --timeout 0.3
 check_writes 0 plan_bad_mask 2 'line 2, column mask: "255.0.255.0": 子网掩码不合法!' -- \
   "$cli" apply "$(plan badmask mac,mask,dhcp 02-00-00-00-00-05,255.0.255.0,off)" --timeout 0.3
-check_writes 0 plan_bad_id 2 'line 2, column id: "7x": 请输入一个正整数。 (allowed: a whole number from 1 to 4294967295)' -- "$cli" apply "$(plan badid mac,id 02-00-00-00-00-05,7x)" --timeout 0.3
+check_writes 0 plan_bad_id 2 'line 2, column id: "7x": 请输入一个正整数。 (allowed: a whole number from 1 to 4294967295, or from -2147483648 to -1 as listings print IDs)' -- "$cli" apply "$(plan badid mac,id 02-00-00-00-00-05,7x)" --timeout 0.3
 check_writes 0 plan_bad_mac 2 'line 2, column mac: "02-00-00-00-00-0G": MAC地址不合法!' -- "$cli" apply "$(plan badmac mac,id 02-00-00-00-00-0G,7)" --timeout 0.3
 check_writes 0 plan_bad_dhcp 2 'line 2, column dhcp: "maybe": takes on or off' -- "$cli" apply "$(plan baddhcp mac,dhcp 02-00-00-00-00-05,maybe)" --timeout 0.3
 check_writes 0 plan_short_row 2 'line 2: 1 cells where the header has 2' -- "$cli" apply "$(plan short mac,id 02-00-00-00-00-05)" --timeout 0.3
@@ -53,6 +53,16 @@ check_writes 1 plan_applied 0 '1 changed, 2 unchanged' -- "$cli" apply "$good" -
 check_writes 0 plan_idempotent 0 '"summary":{"unchanged":3}' -- "$cli" apply "$good" --json --timeout 0.5
 check_writes 0 plan_missing_printer 1 'not found' -- "$cli" apply "$(plan missing mac,id 02-00-00-00-00-09,90)" --timeout 0.3
 check_writes 1 plan_refused 1 '密码错误!' -- env VORNEL_PASSWORD=87654321 "$cli" apply "$(plan refused mac,id 02-00-00-00-00-06,76)" --timeout 0.5
+
+# IDs as listings print them (signed) are taken back: a search's CSV, unedited but for the
+# printers that share a MAC or IP address (no plan can name those), changes nothing.
+"$cli" search --format csv --timeout 0.5 2>/dev/null | grep -v -e ',10\.77\.0\.102,' -e ',02-00-00-00-00-08,' >"$work/listed.csv"
+listed=$(($(wc -l <"$work/listed.csv") - 1))
+grep -q '^-5,10.77.0.110,02-00-00-00-00-0A,' "$work/listed.csv" || { echo "FAIL listed_negative_id"; failures=$((failures + 1)); }
+check_writes 0 listing_round_trip 0 "\"summary\":{\"unchanged\":$listed}" -- "$cli" apply "$work/listed.csv" --dry-run --json --timeout 0.5
+check_writes 0 set_id_as_listed 0 'nothing to change' -- "$cli" set 02-00-00-00-00-0A --id -5 --timeout 0.3
+check_writes 1 set_lowest_id 0 '"result":{"id":-2147483648,' -- "$cli" set 10.77.0.110 --id -2147483648 --json --timeout 0.3
+check_writes 0 set_id_below_the_lowest 2 '--id: "-2147483649": 请输入一个正整数。' -- "$cli" set 10.77.0.110 --id -2147483649 --timeout 0.3
 
 echo "cli plans: $passes passed, $failures failed"
 [ "$failures" -eq 0 ]

@@ -79,8 +79,9 @@ for c in \
   "id_one_beyond_32_bits|请输入一个正整数。|--id 4294967296|silent" \
   "id_exponent|请输入一个正整数。|--id 1e3|silent" \
   "id_hexadecimal|请输入一个正整数。|--id 0x10|silent" \
-  "id_negative|请输入一个正整数。|--id -1|silent" \
+  "id_below_the_lowest_listed|请输入一个正整数。|--id -2147483649|silent" \
   "id_zero|ID不能为0!|--id 0|silent" \
+  "id_minus_zero|ID不能为0!|--id -0|silent" \
   "ip_all_ones|IP地址不合法!|--ip 255.255.255.255|silent" \
   "ip_octal_looking|IP地址不合法!|--ip 010.077.000.150|silent" \
   "ip_three_numbers|IP地址不合法!|--ip 10.77.150|silent" \

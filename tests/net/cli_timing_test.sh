@@ -45,6 +45,19 @@ case $case in
       echo "FAIL link_down: status $status"; sed 's/^/    /' "$work/err"; failures=$((failures + 1))
     else passes=$((passes + 1)); fi
     ;;
+  search-link-down)  # the link goes down during a search: said, in JSON too, and exit 1
+    "$cli" search --timeout 2 --json >"$work/out" 2>"$work/err" &
+    pid=$!
+    sleep 1  # within the search, which listens 2 s
+    ip link set vt0 down
+    wait "$pid"
+    status=$?
+    if [ "$status" -ne 1 ] || ! grep -q 'the network went away during the search: vt0 (10.77.0.1) is down' "$work/err" ||
+       ! grep -q '^{"status":"failed","message":"the network went away during the search: vt0' "$work/out" ||
+       ! grep -q '"mac":"00-1A-2B-3C-4D-01"' "$work/out"; then
+      echo "FAIL search_link_down: status $status"; sed 's/^/    /' "$work/out" "$work/err"; failures=$((failures + 1))
+    else passes=$((passes + 1)); fi
+    ;;
 esac
 echo "cli timing $case: $passes passed, $failures failed"
 [ "$failures" -eq 0 ]

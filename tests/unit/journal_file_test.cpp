@@ -187,9 +187,10 @@ TEST(JournalOpen, ReadOnlyRefusesToRecordAndChangesNothing) {
     EXPECT_EQ(file_bytes(path), bytes);
 }
 
-// Root may write any file, so the file's owner is made someone else and a child becomes them;
-// where the child cannot, the test is skipped.
-TEST(JournalOpen, RefusesForWritingAFileItsUserMayNotWrite) {
+// A journal of one entry whose folder and file get `folder_mode` and `file_mode` and, under
+// root (who may write any file), another owner; `check` then runs in a child that is that owner
+// and says whether it found what it should. Skipped where the child cannot become them.
+void check_as_owner(mode_t folder_mode, mode_t file_mode, const std::function<bool(const std::string&)>& check) {
     temporary_folder folder;
     const std::string path = folder / "journal.sqlite";
     {
@@ -197,29 +198,51 @@ TEST(JournalOpen, RefusesForWritingAFileItsUserMayNotWrite) {
         ASSERT_TRUE(writer);
         writer->record({a_change()});
     }
-    ASSERT_EQ(chmod(path.c_str(), 0400), 0);
     const bool root = geteuid() == 0;
     const uid_t nobody = 65534;
     if (root) {
         ASSERT_EQ(chown(folder.path().c_str(), nobody, nobody), 0);
         ASSERT_EQ(chown(path.c_str(), nobody, nobody), 0);
     }
+    ASSERT_EQ(chmod(path.c_str(), file_mode), 0);
+    ASSERT_EQ(chmod(folder.path().c_str(), folder_mode), 0);
     const std::string bytes = file_bytes(path);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         if (root && (setgid(nobody) != 0 || setuid(nobody) != 0)) _exit(77);
-        const std::string reason = refusal(path, false);
-        const bool refused = reason == path + ": read-only: changes cannot be recorded in it";
-        if (!refused) std::fprintf(stderr, "the file's owner was told: %s\n", reason.c_str());
-        _exit(refused ? 0 : 1);
+        _exit(check(path) ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(chmod(folder.path().c_str(), 0700), 0);
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot become another user to own the file";
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(file_bytes(path), bytes);
+}
+
+TEST(JournalOpen, RefusesForWritingAFileItsUserMayNotWrite) {
+    check_as_owner(0700, 0400, [](const std::string& path) {
+        const std::string reason = refusal(path, false);
+        const bool refused = reason == path + ": read-only: changes cannot be recorded in it";
+        if (!refused) std::fprintf(stderr, "the file's owner was told: %s\n", reason.c_str());
+        return refused;
+    });
+}
+
+// SQLite reads a journal in write-ahead logging through a -shm file it makes beside it; a folder
+// that takes no new file (as on a read-only mount) must not keep the history from being read.
+TEST(JournalOpen, ReadsAJournalInAFolderItsReaderMayNotWrite) {
+    check_as_owner(0500, 0400, [](const std::string& path) {
+        auto opened = sqlite_journal::open(path, true);
+        if (const auto* why = std::get_if<std::string>(&opened)) {
+            std::fprintf(stderr, "the reader was told: %s\n", why->c_str());
+            return false;
+        }
+        const auto entries = std::get<std::unique_ptr<sqlite_journal>>(opened)->entries();
+        return entries.size() == 1 && entries[0].asked.id == 1001 && names_in(std::filesystem::path(path).parent_path()).size() == 1;
+    });
 }
 
 mode_t mode_of(const std::string& path) {

@@ -94,6 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
         good_case{"comments_and_blank_lines_keep_line_numbers",
                   "# site 1\n\n   # indented\nmac,id\n\t# after a tab\n02-00-00-00-00-05,75\n   \n#,,,\n",
                   {"line 6 02-00-00-00-00-05 id=75"}},
+        // As search and the window's export print an ID: the same 32 bits.
+        good_case{"negative_id_as_listed", "mac,id\n02-00-00-00-00-05,-5\n", {"line 2 02-00-00-00-00-05 id=-5"}},
         good_case{"crlf_line_ends", "mac,id\r\n02-00-00-00-00-05,75\r\n", {"line 2 02-00-00-00-00-05 id=75"}},
         good_case{"no_line_end_at_the_end", "mac,id\n02-00-00-00-00-05,75", {"line 2 02-00-00-00-00-05 id=75"}},
         good_case{"quoted_cells", "\"mac\",\"id\"\n\"02-00-00-00-00-05\",\" 75\"\n", {"line 2 02-00-00-00-00-05 id=75"}},
@@ -204,6 +206,9 @@ INSTANTIATE_TEST_SUITE_P(
         refused_case{"id_past_32_bits", "mac,id\n02-00-00-00-00-05,4294967296\n",
                      refused(2, entry_field::id, "4294967296", messages::positive_integer)},
         refused_case{"id_zero", "mac,id\n02-00-00-00-00-05,0\n", refused(2, entry_field::id, "0", messages::id_zero)},
+        refused_case{"id_minus_zero", "mac,id\n02-00-00-00-00-05,-0\n", refused(2, entry_field::id, "-0", messages::id_zero)},
+        refused_case{"id_below_the_lowest_listed", "mac,id\n02-00-00-00-00-05,-2147483649\n",
+                     refused(2, entry_field::id, "-2147483649", messages::positive_integer)},
         refused_case{"bad_dhcp", "mac,dhcp\n02-00-00-00-00-05,maybe\n",
                      {2, "dhcp", "maybe", "takes on or off", "on/off, true/false, yes/no or 1/0, any case"}},
         // Rows against each other.

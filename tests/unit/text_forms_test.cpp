@@ -102,6 +102,24 @@ INSTANTIATE_TEST_SUITE_P(
                       unsigned_case{"blank", L"   ", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
+class TextToIdBits : public ::testing::TestWithParam<unsigned_case> {};
+
+TEST_P(TextToIdBits, ReadsEitherFormOfTheSameBits) { EXPECT_EQ(text_to_id_bits(GetParam().text), GetParam().expected); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TextToIdBits,
+    ::testing::Values(unsigned_case{"positive", L"1001", 1001u}, unsigned_case{"largest_unsigned", L"4294967295", 4294967295u},
+                      unsigned_case{"minus_one_as_listed", L"-1", 4294967295u},
+                      unsigned_case{"minus_five_with_spaces", L" -5 ", 4294967291u},
+                      unsigned_case{"lowest_signed", L"-2147483648", 2147483648u},
+                      unsigned_case{"below_the_lowest_signed", L"-2147483649", std::nullopt},
+                      unsigned_case{"minus_zero_is_zero", L"-0", 0u},
+                      unsigned_case{"space_after_the_sign", L"- 5", std::nullopt},
+                      unsigned_case{"two_signs", L"--5", std::nullopt}, unsigned_case{"sign_alone", L"-", std::nullopt},
+                      unsigned_case{"plus", L"+5", std::nullopt},
+                      unsigned_case{"past_32_bits", L"4294967296", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(IpToText, WritesNoLeadingZeros) {
     LocaleScope utf8("C.UTF-8");
     EXPECT_EQ(ip_to_text(printer.data()), L"192.168.1.100");

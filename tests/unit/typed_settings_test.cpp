@@ -28,7 +28,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         refused_case{"id_past_32_bits", {.id = "4294967296"}, false, entry_field::id, messages::positive_integer},
         refused_case{"id_with_letters", {.id = "12abc"}, false, entry_field::id, messages::positive_integer},
-        refused_case{"negative_id", {.id = "-1"}, false, entry_field::id, messages::positive_integer},
+        refused_case{"id_below_the_lowest_listed", {.id = "-2147483649"}, false, entry_field::id, messages::positive_integer},
         refused_case{"empty_id", {.id = ""}, false, entry_field::id, messages::positive_integer},
         refused_case{"id_zero", {.id = "0"}, false, entry_field::id, messages::id_zero},
         refused_case{"id_not_text", {.id = "7\xFF"}, false, entry_field::id, messages::positive_integer},
@@ -92,6 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
         entry_case{"nothing_typed_for_a_printer", {}, true, 7, L"10.77.0.107", L"255.255.255.0", L"10.0.0.254",
                    L"00-1A-2B-3C-4D-07", 0},
         entry_case{"highest_id", {.id = "4294967295"}, false, 4294967295u, L"10.0.0.1", L"255.255.255.254",
+                   L"10.0.0.1", L"02-00-00-00-00-01", 1},
+        entry_case{"negative_id_as_listed", {.id = "-5"}, false, 4294967291u, L"10.0.0.1", L"255.255.255.254",
                    L"10.0.0.1", L"02-00-00-00-00-01", 1},
         entry_case{"id_with_spaces_around", {.id = " 75 "}, true, 75, L"10.77.0.107", L"255.255.255.0", L"10.0.0.254",
                    L"00-1A-2B-3C-4D-07", 0},

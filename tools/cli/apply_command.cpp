@@ -41,12 +41,9 @@ std::string plan_name(const std::string& file) { return file == "-" ? "standard 
 int report(const apply_options& options, const change_run& run, const std::vector<plan_row>& rows,
            std::uint64_t dropped) {
     const auto outcomes = run.outcomes();
-    std::map<std::string, int> counts;
-    bool planned = true;
-    for (const row_outcome& o : outcomes) {
-        ++counts[status_name(o.status)];
-        planned = planned && as_planned(o.status);
-    }
+    const auto counts = status_counts(outcomes);
+    const bool planned =
+        std::all_of(outcomes.begin(), outcomes.end(), [](const row_outcome& o) { return as_planned(o.status); });
     const auto& printers = run.printers();
     if (options.search.format() == output_format::json) {
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
@@ -74,13 +71,10 @@ int report(const apply_options& options, const change_run& run, const std::vecto
             table.push_back({mac_text(rows[i].mac), status_name(outcomes[i].status), details});
         }
         print_rows(options.search.format(), {"mac", "status", "details"}, table);
-        std::string summary;
-        for (const auto& [status, count] : counts)
-            summary.append(summary.empty() ? "" : ", ").append(std::to_string(count)).append(" ").append(status);
-        note(summary);
+        note(counts_text(counts));
     }
     const bool journalled = !report_journal_problem(run);
-    return finish_output(planned && journalled ? exit_done : exit_failed);
+    return finish_output(planned && journalled ? exit_done : exit_failed, run_done(run));
 }
 
 int run_apply(const apply_options& options) {

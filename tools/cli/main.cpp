@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ constexpr const char* footer =
 
 int main(int argc, char** argv) {
     const int closed = open_standard_descriptors();
+    // A reader that went away must not end the program silently after a change was sent: the
+    // failed write is noticed by finish_output, which says what was done.
+    std::signal(SIGPIPE, SIG_IGN);
     std::setlocale(LC_ALL, "");
     CLI::App app{"Finds the network printers on this computer's IPv4 networks and changes their settings.",
                  "vornel-cli"};

@@ -110,9 +110,9 @@ int report_failure(output_format format, const std::string& message) {
     return finish_output(exit_failed);
 }
 
-int finish_output(int status) {
+int finish_output(int status, const std::string& done) {
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        note(std::string("cannot write the output: ") + std::strerror(errno));
+        note(std::string("cannot write the output: ") + std::strerror(errno) + (done.empty() ? "" : "; " + done));
         return status == exit_done ? exit_failed : status;
     }
     return status;

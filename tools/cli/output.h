@@ -54,7 +54,8 @@ int report_invalid(output_format format, const invalid_input& problem);
 int report_failure(output_format format, const std::string& message);
 
 // Flushes standard output: exit_failed with a message when the output could not be written
-// (a full disk, a closed pipe), else `status`.
-int finish_output(int status);
+// (a full disk, a closed pipe), else `status`. `done` says in that message what the command
+// did, since its output cannot say it ("the change was sent to 1 printer: changed").
+int finish_output(int status, const std::string& done = {});
 // Refuses to start when standard output was closed: nothing could report what was done.
 bool output_closed_at_start(bool stdout_was_closed);

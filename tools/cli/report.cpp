@@ -1,6 +1,7 @@
 // Conflicts, drops, interruptions and refused input, in words.
 #include "report.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <map>
@@ -30,23 +31,17 @@ void report_interruption(const change_run& run, int signal) {
     // Each printer a request went to, up to a screenful; then how every row ended.
     constexpr std::size_t most_listed = 20;
     const auto outcomes = run.outcomes();
-    std::map<std::string, std::size_t> counts;
     std::string text = std::string("interrupted by SIG") + sigabbrev_np(signal) + "; nothing more was sent";
-    std::size_t listed = 0, sent = 0;
+    std::size_t sent = 0;
     for (const row_outcome& o : outcomes) {
-        ++counts[status_name(o.status)];
-        if (!o.attempts) continue;
-        if (++sent > most_listed) continue;
-        ++listed;
+        if (!o.attempts || ++sent > most_listed) continue;
         text.append("\n    ").append(o.before ? record_summary(*o.before) : std::string("?"));
         text.append(": ").append(status_name(o.status));
         if (!o.message.empty()) text.append(" (").append(outcome_message(o)).append(")");
     }
-    if (sent > listed) text.append("\n    and ").append(std::to_string(sent - listed)).append(" more printers requests went to");
-    std::string summary;
-    for (const auto& [status, count] : counts)
-        summary.append(summary.empty() ? "" : ", ").append(std::to_string(count)).append(" ").append(status);
-    note(text + "\n" + summary);
+    if (sent > most_listed)
+        text.append("\n    and ").append(std::to_string(sent - most_listed)).append(" more printers requests went to");
+    note(text + "\n" + counts_text(status_counts(outcomes)));
     report_journal_problem(run);
 }
 
@@ -54,6 +49,28 @@ bool report_journal_problem(const change_run& run) {
     if (!run.journal_problem()) return false;
     note("the journal could not keep how the changes ended: " + *run.journal_problem());
     return true;
+}
+
+std::map<std::string, int> status_counts(const std::vector<row_outcome>& outcomes) {
+    std::map<std::string, int> counts;
+    for (const row_outcome& o : outcomes) ++counts[status_name(o.status)];
+    return counts;
+}
+
+std::string counts_text(const std::map<std::string, int>& counts) {
+    std::string text;
+    for (const auto& [status, count] : counts)
+        text.append(text.empty() ? "" : ", ").append(std::to_string(count)).append(" ").append(status);
+    return text;
+}
+
+std::string run_done(const change_run& run) {
+    const auto outcomes = run.outcomes();
+    const auto sent = std::count_if(outcomes.begin(), outcomes.end(), [](const row_outcome& o) { return o.attempts > 0; });
+    std::string text = sent == 0   ? "nothing was sent"
+                       : sent == 1 ? "the change was sent to 1 printer"
+                                   : "changes were sent to " + std::to_string(sent) + " printers";
+    return text + ": " + counts_text(status_counts(outcomes));
 }
 
 int report_entry_problem(output_format format, const entry_problem& problem, const std::string& where,

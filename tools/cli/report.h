@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,13 @@ void report_search(const std::vector<device_info>& printers, std::uint64_t dropp
 void report_interruption(const change_run& run, int signal);
 // Says that the journal could not keep the outcomes, if so; true then (the exit status is 1).
 bool report_journal_problem(const change_run& run);
+// How many printers ended in each status, by the status's name.
+std::map<std::string, int> status_counts(const std::vector<row_outcome>& outcomes);
+// "2 changed, 1 not found".
+std::string counts_text(const std::map<std::string, int>& counts);
+// What a run did, for the message when its output cannot be written: "the change was sent to
+// 1 printer: changed", "nothing was sent: 1 unchanged".
+std::string run_done(const change_run& run);
 
 // The entry checks' problem as refused input; `where` names the option or plan cell.
 int report_entry_problem(output_format format, const entry_problem& problem, const std::string& where,

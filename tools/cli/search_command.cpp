@@ -17,20 +17,29 @@ int run_search(const search_options& options) {
     search_session search(options.plan(), std::chrono::steady_clock::now());
     if (!driver.run(search)) end_by_signal(caught_signal());
     const auto& printers = search.printers();
+    // Printers on a network that went away could not answer: the list is not the whole of it.
+    std::optional<std::string> lost;
+    if (const auto interface = network.interface_lost()) {
+        lost = "the network went away during the search: " + *interface;
+        note(*lost);
+    }
     if (options.format() == output_format::json) {
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
         for (const device_info& d : printers) list.push_back(record_json(d));
-        print_json({{"status", "done"},
-                    {"printers", list},
-                    {"conflicts", conflicts_json(find_conflicts(printers), printers)},
-                    {"dropped", driver.drops()}});
+        nlohmann::ordered_json out{{"status", lost ? "failed" : "done"}};
+        if (lost) out["message"] = *lost;
+        out["printers"] = list;
+        out["conflicts"] = conflicts_json(find_conflicts(printers), printers);
+        out["dropped"] = driver.drops();
+        print_json(out);
     } else {
         std::vector<std::vector<std::string>> rows;
         for (const device_info& d : printers) rows.push_back(record_fields(d));
         print_rows(options.format(), record_columns, rows);
     }
     report_search(printers, driver.drops());
-    return finish_output(exit_done);
+    return finish_output(lost ? exit_failed : exit_done,
+                         "the search found " + std::to_string(printers.size()) + " printers; nothing was changed");
 }
 
 }  // namespace

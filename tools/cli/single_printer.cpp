@@ -17,7 +17,7 @@ std::optional<printer_name> named_printer(const std::string& text, output_format
     return name;
 }
 
-int run_single(change_run& run, const search_options& options) {
+int run_single(change_run& run, const search_options& options, std::int64_t undoes) {
     const output_format format = options.format();
     engine_driver driver(format != output_format::json);
     if (!driver.run(run)) {
@@ -40,8 +40,9 @@ int run_single(change_run& run, const search_options& options) {
                                    {"dropped", driver.drops()}};
         out["result"] = record_json(outcome.result);
         out["journal_entry"] = outcome.journal_entry ? nlohmann::ordered_json(outcome.journal_entry) : nlohmann::ordered_json();
+        if (undoes) out["undoes"] = undoes;
         print_json(out);
-        return finish_output(status);
+        return finish_output(status, run_done(run));
     }
     if (outcome.attempts && outcome.before && outcome.asked)
         note("wrote to " + ip_text(outcome.before->ip) + ": " + record_summary(*outcome.asked));
@@ -53,5 +54,5 @@ int run_single(change_run& run, const search_options& options) {
     }
     if (!message.empty()) note(message);
     if (outcome.before) print_rows(format, record_columns, {record_fields(outcome.result.value_or(*outcome.before))});
-    return finish_output(status);
+    return finish_output(status, run_done(run));
 }

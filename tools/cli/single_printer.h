@@ -11,5 +11,6 @@
 // The name, or an exit status after saying what a name may be.
 std::optional<printer_name> named_printer(const std::string& text, output_format format, int& status);
 
-// Runs a one-row change to its end and reports it; the exit status.
-int run_single(change_run& run, const search_options& options);
+// Runs a one-row change to its end and reports it; the exit status. `undoes`: the journal
+// entry an undo takes back, named in JSON as "undoes"; 0 for a change of its own.
+int run_single(change_run& run, const search_options& options, std::int64_t undoes = 0);
