@@ -53,6 +53,19 @@ if [ "$status" -ne 143 ] || ! grep -q 'interrupted by SIGTERM; nothing more was 
   echo "FAIL interrupted_verification: status $status"; sed 's/^/    /' "$work/err"; failures=$((failures + 1))
 else passes=$((passes + 1)); fi
 
+# Ctrl+C while the printers still answer the first search: nothing is sent, every row is
+# "not sent", nothing is journalled, and the status is the signal's.
+VORNEL_JOURNAL=$work/interrupted.sqlite "$cli" apply "$work/two.csv" --timeout 3 >"$work/out" 2>"$work/err" &
+pid=$!
+sleep 1
+kill -INT "$pid"
+wait "$pid"
+status=$?
+entries=$(VORNEL_JOURNAL=$work/interrupted.sqlite "$cli" history --format csv 2>/dev/null | tail -n +2 | wc -l)
+if [ "$status" -ne 130 ] || ! grep -q '^2 not sent$' "$work/err" || [ "$entries" -ne 0 ]; then
+  echo "FAIL interrupted_search: status $status"; sed 's/^/    /' "$work/err"; failures=$((failures + 1))
+else passes=$((passes + 1)); fi
+
 # A reader that went away before the output came: the change is made all the same, so what was
 # done is said on standard error, in every format, and the exit is 1, never a silent SIGPIPE.
 export VORNEL_JOURNAL=$work/journal.sqlite

@@ -70,10 +70,10 @@ change_options change_options_of(const search_options& search, const change_flag
     change_options options;
     options.search = search.plan();
     options.writes.give_up = options.search.listen;
-    // Half the kernel's neighbour table for as long as its entries stay, the rest left to
-    // whatever else this computer talks to: more and the first sends to the rest are dropped.
+    // Three quarters of the kernel's neighbour table for as long as its entries stay, the rest
+    // left to whatever else this computer talks to: more and the first sends to the rest are dropped.
     const network_session::neighbour_table table = network.neighbours();
-    options.pacing.new_destinations = std::max<std::size_t>(table.entries / 2, 16);
+    options.pacing.new_destinations = std::max<std::size_t>(table.entries * 3 / 4, 16);
     options.pacing.window = milliseconds(table.held_ms);
     options.dry_run = flags.dry_run;
     options.verify = !flags.no_verify;
