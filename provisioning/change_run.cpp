@@ -57,6 +57,7 @@ change_run::change_run(std::vector<change_row> plan_rows, std::wstring password,
       options(options),
       first_search(with_wanted(options.search, wanted_names(plan_rows)), start),
       tracker(options.writes, options.pacing) {
+    rows.reserve(plan_rows.size());  // rows are large: grown once, not copied at each doubling
     for (change_row& row : plan_rows) rows.push_back(row_state{std::move(row), {}, 0, {}, {}, 0, {}, false});
 }
 
@@ -452,6 +453,7 @@ row_outcome change_run::concluded(const row_state& r) const {
 
 std::vector<row_outcome> change_run::outcomes() const {
     std::vector<row_outcome> out;
+    out.reserve(rows.size());
     for (const row_state& r : rows) out.push_back(r.decided || !r.request ? r.outcome : concluded(r));
     return out;
 }

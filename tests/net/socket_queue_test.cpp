@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -98,6 +99,22 @@ TEST_F(SocketQueue, EveryDatagramOneMessageInOrderWithTheSameErrors) {
     run_event_loop(20ms);  // nothing more may come
     EXPECT_EQ(receiver.read, expected);
     EXPECT_EQ(receiver.queue->drops(), 0u);
+}
+
+// A new search counts only answers to its own requests: what waited, here or in the kernel's
+// queue, goes; what comes after arrives as ever.
+TEST_F(SocketQueue, DiscardingDropsWhatWaitedHereAndInTheKernel) {
+    for (int i = 0; i < 50; ++i) send_number(i);
+    run_event_loop(1ms);  // some drained into the queue, maybe not all
+    for (int i = 50; i < 100; ++i) send_number(i);
+    receiver.queue->discard_waiting();
+    send_number(1000);
+    for (int i = 0; i < 300 && std::find(receiver.read.begin(), receiver.read.end(), 1000) == receiver.read.end(); ++i)
+        run_event_loop(10ms);
+    run_event_loop(20ms);
+    // Messages posted for the dropped datagrams find nothing (-1); the one sent after arrives.
+    std::erase(receiver.read, -1);
+    EXPECT_EQ(receiver.read, std::vector<int>{1000});
 }
 
 TEST_F(SocketQueue, ANestedLoopReadsTheNextDatagramsFromTheSameQueue) {

@@ -110,6 +110,7 @@ int run_apply(const apply_options& options) {
     }
     const auto& rows = std::get<std::vector<plan_row>>(read);
     std::vector<change_row> changes;
+    changes.reserve(rows.size());
     for (const plan_row& row : rows) changes.push_back({row.line, printer_name{row.mac}, row.settings});
 
     std::optional<int> failed;
