@@ -15,6 +15,9 @@ void wipe(std::wstring& text) {
     text.clear();
 }
 
-void wipe(std::uint8_t* data, std::size_t size) { explicit_bzero(data, size); }
+// An empty vector's data may be null, which explicit_bzero must never be given.
+void wipe(std::uint8_t* data, std::size_t size) {
+    if (size) explicit_bzero(data, size);
+}
 
 void protect_secrets() { prctl(PR_SET_DUMPABLE, 0, 0, 0, 0); }

@@ -189,6 +189,7 @@ void change_run::resolve_row(row_state& state, const printer_index& listed) {
     }
     if (password_change) {
         state.planned = state.before;
+        decide_unsent(state, true);
         return;
     }
     param_entry entry;
@@ -234,7 +235,7 @@ void change_run::decide_unsent(row_state& state, bool changes) {
     } else if (options.dry_run) {
         state.decided = true;
         out.status = outcome_status::would_change;
-        out.message = differences(*state.before, *state.planned);
+        out.message = password_change ? "the password would change" : differences(*state.before, *state.planned);
         out.result = state.planned;
     }
 }

@@ -127,7 +127,10 @@ void request_tracker::stop() {
 tracked_request* request_tracker::pending_from(request_kind kind, const ipv4_bytes& sender, auto&& fits) {
     for (std::size_t i : in_flight) {
         tracked_request& r = requests[i];
-        if (r.state == request_state::pending && r.kind == kind && fits(r, sender)) return &r;
+        // Until the system takes one of its sends, the request cannot have reached its printer:
+        // what answers it is an earlier run's or somebody else's.
+        if (r.state == request_state::pending && r.kind == kind && r.failed_sends < r.attempts && fits(r, sender))
+            return &r;
     }
     return nullptr;
 }

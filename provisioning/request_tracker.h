@@ -1,6 +1,7 @@
 // The one table of write requests in flight: what was asked of which printer, when to send it
 // (first and again), and which answer settles it. An answer counts only when it says what the
-// request asked for and comes from where the printer can be; anything else is ignored and counted.
+// request asked for, comes from where the printer can be, and follows a send the system took;
+// anything else is ignored and counted.
 #pragma once
 
 #include <cstddef>

@@ -366,6 +366,13 @@ INSTANTIATE_TEST_SUITE_P(
                  .outcomes = {{outcome_status::changed, "password changed"}},
                  .requests = {{0, ip1}},
                  .password_change = true},
+        // A dry run of a password change says what it would do to the printer it found, never "not found".
+        run_case{.name = "password_dry_run",
+                 .rows = {{0, printer_name{ip1}, {}}},
+                 .options = {.dry_run = true},
+                 .net = {.first_search = {a}},
+                 .outcomes = {{outcome_status::would_change, "the password would change"}},
+                 .password_change = true},
         // The first request's answer is lost, the resend refused for its old password: asked
         // with the new one as the current one, the printer shows it has it.
         run_case{.name = "password_resend_refused_for_the_old_password",
