@@ -57,8 +57,9 @@ change_run::change_run(std::vector<change_row> plan_rows, std::wstring password,
       options(options),
       first_search(with_wanted(options.search, wanted_names(plan_rows)), start),
       tracker(options.writes, options.pacing) {
-    rows.reserve(plan_rows.size());  // rows are large: grown once, not copied at each doubling
-    for (change_row& row : plan_rows) rows.push_back(row_state{std::move(row), {}, 0, {}, {}, 0, {}, false});
+    // Rows are large (three records in an outcome): each is made in place, once.
+    rows.reserve(plan_rows.size());
+    for (change_row& row : plan_rows) rows.emplace_back().row = std::move(row);
 }
 
 change_run::change_run(change_row row, std::wstring old_password, std::wstring new_password, change_options options,

@@ -58,11 +58,13 @@ int report(const apply_options& options, const change_run& run, const std::vecto
                             {"attempts", o.attempts},
                             {"journal_entry", o.journal_entry ? nlohmann::ordered_json(o.journal_entry) : nlohmann::ordered_json()}});
         }
-        print_json({{"status", planned ? "done" : "failed"},
-                    {"printers", list},
-                    {"summary", counts},
-                    {"conflicts", conflicts_json(find_conflicts(printers), printers)},
-                    {"dropped", dropped}});
+        // Moved in, not listed in an initializer: that would copy every row once more.
+        nlohmann::ordered_json out{{"status", planned ? "done" : "failed"}};
+        out["printers"] = std::move(list);
+        out["summary"] = counts;
+        out["conflicts"] = conflicts_json(find_conflicts(printers), printers);
+        out["dropped"] = dropped;
+        print_json(out);
     } else {
         std::vector<std::vector<std::string>> table;
         for (std::size_t i = 0; i < rows.size(); ++i) {
