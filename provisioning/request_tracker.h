@@ -36,12 +36,13 @@ struct resend_timing {
 
 // How fast first sends go out, so that thousands of them all reach their printers: at most
 // `in_flight` requests sent and unsettled at once, and at most `new_destinations` first sends in
-// any `window` (each may need a new entry in the kernel's neighbour table, which keeps an entry
-// at least some seconds and drops what it has no room for).
+// any `window` (each may need a new entry in the kernel's neighbour table, which keeps a
+// resolved entry up to 45 s and 5 s more, and drops what it has no room for). The defaults fit
+// the kernel's: three quarters of 1,024 entries.
 struct send_pacing {
     std::size_t in_flight = 256;
-    std::size_t new_destinations = 512;
-    milliseconds window{5000};
+    std::size_t new_destinations = 768;
+    milliseconds window{50000};
 };
 
 struct tracked_request {
