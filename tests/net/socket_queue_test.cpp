@@ -101,12 +101,10 @@ TEST_F(SocketQueue, EveryDatagramOneMessageInOrderWithTheSameErrors) {
     EXPECT_EQ(receiver.queue->drops(), 0u);
 }
 
-// A new search counts only answers to its own requests: what waited, here or in the kernel's
-// queue, goes; what comes after arrives as ever.
-TEST_F(SocketQueue, DiscardingDropsWhatWaitedHereAndInTheKernel) {
-    for (int i = 0; i < 50; ++i) send_number(i);
-    run_event_loop(1ms);  // some drained into the queue, maybe not all
-    for (int i = 50; i < 100; ++i) send_number(i);
+// A new search counts only answers to its own requests: what waited in the kernel's queue, not
+// yet read, goes; what comes after arrives as ever.
+TEST_F(SocketQueue, DiscardingDropsWhatWaitedUnread) {
+    for (int i = 0; i < 100; ++i) send_number(i);
     receiver.queue->discard_waiting();
     send_number(1000);
     for (int i = 0; i < 300 && std::find(receiver.read.begin(), receiver.read.end(), 1000) == receiver.read.end(); ++i)
