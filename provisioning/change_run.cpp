@@ -43,11 +43,7 @@ std::vector<std::uint8_t> bytes_of(auto& request) {
     return bytes;
 }
 
-std::uint64_t ip_key(const ipv4_bytes& ip) {
-    device_info holder;
-    holder.ip = ip;
-    return conflict_keys_of(holder).of(conflict_field::ip);
-}
+std::uint64_t ip_key(const ipv4_bytes& ip) { return name_key({ip}).second; }
 
 }  // namespace
 
@@ -460,8 +456,3 @@ std::vector<row_outcome> change_run::outcomes() const {
     return out;
 }
 
-bool change_run::any_sent() const {
-    for (std::size_t i = 0; i < tracker.size(); ++i)
-        if (tracker[i].attempts > 0) return true;
-    return false;
-}

@@ -100,7 +100,6 @@ public:
     const std::optional<std::string>& journal_problem() const { return settle_failure; }
     // One outcome per row, in the rows' order: final once done, else what is known so far.
     std::vector<row_outcome> outcomes() const;
-    bool any_sent() const;
     // While writing: requests in all, sent at least once, and settled.
     struct write_progress {
         std::size_t requests, sent, settled;

@@ -211,7 +211,7 @@ TEST_P(ChangeRun, EndsWithHonestOutcomes) {
         EXPECT_LE(kept.settle_calls, 1u);
     }
     EXPECT_EQ(requests, c.requests);
-    EXPECT_EQ(run->any_sent(), !requests.empty());
+    EXPECT_EQ(run->progress().sent > 0, !requests.empty());
     if (c.ignored) {
         EXPECT_EQ(run->ignored_answers(), *c.ignored);
     }

@@ -1,10 +1,8 @@
 // Conflicts, drops, interruptions and refused input, in words.
 #include "report.h"
 
-#include <algorithm>
 #include <csignal>
 #include <cstring>
-#include <map>
 
 #include "l10n/translations.h"
 #include "protocol/text_forms.h"
