@@ -45,17 +45,27 @@ std::vector<std::uint8_t> bytes_of(auto& request) {
 
 std::uint64_t ip_key(const ipv4_bytes& ip) { return name_key({ip}).second; }
 
+// The first search: the one a front end's list stands for, or a search for the rows' printers.
+search_session opening_search(std::optional<std::vector<device_info>>& listed, search_plan plan,
+                              std::vector<printer_name> wanted, moment start) {
+    if (!listed) return search_session(with_wanted(std::move(plan), std::move(wanted)), start);
+    search_session given(std::move(*listed));
+    listed.reset();
+    return given;
+}
+
 }  // namespace
 
 change_run::change_run(std::vector<change_row> plan_rows, std::wstring password, change_options options, moment start)
     : password(std::move(password)),
       password_change(false),
-      options(options),
-      first_search(with_wanted(options.search, wanted_names(plan_rows)), start),
-      tracker(options.writes, options.pacing) {
+      options(std::move(options)),
+      first_search(opening_search(this->options.listed, this->options.search, wanted_names(plan_rows), start)),
+      tracker(this->options.writes, this->options.pacing) {
     // Rows are large (three records in an outcome): each is made in place, once.
     rows.reserve(plan_rows.size());
     for (change_row& row : plan_rows) rows.emplace_back().row = std::move(row);
+    told.assign(rows.size(), false);
 }
 
 change_run::change_run(change_row row, std::wstring old_password, std::wstring new_password, change_options options,
@@ -63,10 +73,11 @@ change_run::change_run(change_row row, std::wstring old_password, std::wstring n
     : password(std::move(old_password)),
       new_password(std::move(new_password)),
       password_change(true),
-      options(options),
-      first_search(with_wanted(options.search, {row.name}), start),
-      tracker(options.writes, options.pacing) {
+      options(std::move(options)),
+      first_search(opening_search(this->options.listed, this->options.search, {row.name}, start)),
+      tracker(this->options.writes, this->options.pacing) {
     rows.push_back(row_state{std::move(row), {}, 0, {}, {}, 0, {}, false});
+    told.assign(1, false);
 }
 
 change_run::~change_run() {
@@ -77,9 +88,9 @@ change_run::~change_run() {
 change_run::step change_run::advance(moment now) {
     step out;
     if (stage == phase::searching) {
-        out.new_search = !search_begun;
-        search_begun = true;
         const search_session::step s = first_search.advance(now);
+        out.new_search = !search_begun && !s.done;  // a list given is no search
+        search_begun = true;
         out.search = s.send;
         out.next = s.next;
         if (!s.done) return out;
@@ -158,7 +169,9 @@ void change_run::resolve() {
 
 void change_run::resolve_row(row_state& state, const printer_index& listed) {
     const auto& found = printers();
-    const std::vector<std::size_t>& matches = listed.named(state.row.name);
+    std::vector<std::size_t> picked;
+    if (state.row.listed && *state.row.listed < found.size()) picked.push_back(*state.row.listed);
+    const std::vector<std::size_t>& matches = state.row.listed ? picked : listed.named(state.row.name);
     row_outcome& out = state.outcome;
     if (matches.size() != 1) {
         state.decided = true;
@@ -449,10 +462,28 @@ row_outcome change_run::concluded(const row_state& r) const {
     return out;
 }
 
+row_outcome change_run::outcome(std::size_t row) const {
+    const row_state& r = rows[row];
+    return r.decided || !r.request ? r.outcome : concluded(r);
+}
+
 std::vector<row_outcome> change_run::outcomes() const {
     std::vector<row_outcome> out;
     out.reserve(rows.size());
-    for (const row_state& r : rows) out.push_back(r.decided || !r.request ? r.outcome : concluded(r));
+    for (std::size_t i = 0; i < rows.size(); ++i) out.push_back(outcome(i));
     return out;
+}
+
+std::vector<std::size_t> change_run::take_settled() {
+    std::vector<std::size_t> settled;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const row_state& r = rows[i];
+        const bool known = stage == phase::done || (stage != phase::searching && r.decided) ||
+                           (r.request && tracker[*r.request].state != request_state::pending);
+        if (told[i] || !known) continue;
+        told[i] = true;
+        settled.push_back(i);
+    }
+    return settled;
 }
 

@@ -34,6 +34,9 @@ struct change_row {
     typed_settings settings;  // a parameter change: what was typed; the rest stays
     // An undo: the entry whose before-values go back, through check_undo instead of `settings`.
     std::optional<undo_entry> undo = {};
+    // The listed printer the row changes, by its place among those the run was given (a front
+    // end's list): it is not looked for by name, and `name` only tells it in messages.
+    std::optional<std::size_t> listed = {};
 };
 
 struct change_options {
@@ -49,6 +52,9 @@ struct change_options {
     // Where each change is recorded before it is sent; nullptr: nowhere.
     journal* record_to = nullptr;
     std::string program = "vornel-cli";
+    // The printers a front end lists already, in its order: the run starts from them with no
+    // first search (the verification search still runs).
+    std::optional<std::vector<device_info>> listed = {};
 };
 
 // What was asked, found wrong once the printers answered: nothing is sent.
@@ -100,6 +106,11 @@ public:
     const std::optional<std::string>& journal_problem() const { return settle_failure; }
     // One outcome per row, in the rows' order: final once done, else what is known so far.
     std::vector<row_outcome> outcomes() const;
+    row_outcome outcome(std::size_t row) const;
+    // The rows whose outcome is known since the last call, each once, in the rows' order: those
+    // decided before any write, those whose write has settled, and once done, all the rest.
+    // Before the verification search a changed row is only the printer's confirmation.
+    std::vector<std::size_t> take_settled();
     // While writing: requests in all, sent at least once, and settled.
     struct write_progress {
         std::size_t requests, sent, settled;
@@ -146,4 +157,5 @@ private:
     std::vector<std::string> notes;
     std::optional<std::string> settle_failure;
     printer_index holders_by_mac;  // the verification search's printers, once it is over
+    std::vector<bool> told;        // by row: handed out by take_settled
 };

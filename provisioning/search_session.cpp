@@ -5,6 +5,19 @@
 
 #include "provisioning/printer_index.h"
 
+namespace {
+
+// What tells two answers apart, so that a printer answering every pass is found once.
+std::string fields_of(const device_info& d) {
+    std::string bytes(reinterpret_cast<const char*>(&d.id), sizeof d.id);
+    for (const auto* part : {&d.ip, &d.mask, &d.gateway}) bytes.append(part->begin(), part->end());
+    bytes.append(d.mac.begin(), d.mac.end());
+    bytes.push_back(static_cast<char>(d.dhcp));
+    return bytes;
+}
+
+}  // namespace
+
 search_session::search_session(search_plan plan, moment start)
     : plan(std::move(plan)), start(start), last_news(start) {
     this->plan.passes = std::max(this->plan.passes, 1u);
@@ -12,6 +25,14 @@ search_session::search_session(search_plan plan, moment start)
         const auto [field, key] = name_key(name);
         unanswered[static_cast<std::size_t>(field)].insert(key);
     }
+}
+
+search_session::search_session(std::vector<device_info> listed) : start(), last_news(), over(true) {
+    for (device_info& d : listed) {
+        d.password.clear();
+        seen.insert(fields_of(d));
+    }
+    found_printers = std::move(listed);
 }
 
 milliseconds search_session::quiet_interval() const {
@@ -26,7 +47,7 @@ bool search_session::wanted_answered() const {
 
 search_session::step search_session::advance(moment now) {
     const moment end = start + plan.listen;
-    if (now >= end) return {false, true, now};
+    if (over || now >= end) return {false, true, now};
     if (!plan.listen_given && sent > 0 && now >= last_news + quiet_interval() && wanted_answered())
         return {false, true, now};
     step next{false, false, end};
@@ -44,6 +65,7 @@ search_session::step search_session::advance(moment now) {
 }
 
 void search_session::found(const device_info& record, moment now) {
+    if (over || !seen.insert(fields_of(record)).second) return;
     device_info copy = record;
     copy.password.clear();
     const conflict_keys keys = conflict_keys_of(copy);

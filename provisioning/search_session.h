@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct search_plan {
 class search_session {
 public:
     search_session(search_plan plan, moment start);
+    // A search already over: the printers a front end has listed, in its order.
+    explicit search_session(std::vector<device_info> listed);
 
     struct step {
         bool send = false;  // send one search request now
@@ -34,7 +37,7 @@ public:
     };
     step advance(moment now);
 
-    // A record the registry listed for the first time.
+    // A record that answered; one equal to a record found before is not counted again.
     void found(const device_info& record, moment now);
 
     // The printers in the order they answered, passwords left out.
@@ -53,7 +56,9 @@ private:
     moment start;
     moment last_news;
     unsigned sent = 0;
+    bool over = false;
     std::vector<device_info> found_printers;
+    std::unordered_set<std::string> seen;  // each found record's fields, as bytes
     // The wanted names no record has answered to yet, by field, as conflict_keys_of numbers them.
     std::array<std::unordered_set<std::uint64_t>, conflict_fields.size()> unanswered;
 };
