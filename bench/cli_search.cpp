@@ -23,7 +23,7 @@ class last_found : public device_manager_event {
 public:
     clock_type::time_point at = clock_type::now();
     void on_device_found(device_info*) override { at = clock_type::now(); }
-    void on_device_update(device_info*, update_kind, std::uint8_t) override {}
+    void on_device_update(device_info*, update_kind) override {}
 };
 
 }  // namespace

@@ -1,11 +1,11 @@
-// The registry of printers: the records of those that answered the search, the three
-// requests, and the decoding of every answer into record changes and notifications.
+// The registry of printers: the records of those that answered the search, the search request,
+// and the decoding of answers into records and notifications. Changes to printers are the
+// engine's (provisioning/change_run); their outcomes come back through `update`.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -35,13 +35,10 @@ public:
     // Deletes every record. Listeners are not told: whoever holds pointers drops them first.
     void clear();
 
-    // Sends the set-parameters request to device.ip with device.id and device.password.
-    // The record changes only when the printer answers. False when the request could not be
-    // sent (a password the locale cannot encode is never sent).
-    bool set_params(const mac_bytes& mac, const device_info& device, std::int32_t new_id, const ipv4_bytes& ip,
-                    const ipv4_bytes& mask, const ipv4_bytes& gateway, std::uint8_t dhcp);
-    // Sends the password-change request to device.ip with device.password as the current one.
-    bool change_password(const std::wstring& new_password, const device_info& device);
+    // The listed record equal to `before` (by ID, addresses and MAC) takes `after`'s parameters,
+    // its password kept, and the listeners are told: how a change's outcome shows in the list.
+    // False when no such record is listed, or one equal to `after` is already.
+    bool update(const device_info& before, const device_info& after);
 
     // The first record with this ID, or nullptr.
     device_info* find_device(std::int32_t id);
@@ -70,13 +67,7 @@ private:
     static record_key key_of(const device_info& device);
 
     device_manager() = default;
-    device_info* find_by_address(const std::uint8_t* address);
-    // Answers a request awaited from `device`, if any, and tells the listeners.
-    void notify_update(device_info* device, update_kind kind, std::uint8_t status);
-    // Sends a write request to the printer and wipes it, which held its password.
-    bool send_request(std::uint8_t* request, std::size_t size, const device_info& device);
-    // The first answer from `device` settles one request awaiting it, if any.
-    void settle_awaited(const device_info* device);
+    void notify_update(device_info* device, update_kind kind);
     // Applies `change` to a listed record, keeping its key in `keys` current.
     template <typename Change>
     void change_record(device_info& device, Change change);
@@ -84,7 +75,4 @@ private:
     datagram_port* port = nullptr;
     std::vector<std::unique_ptr<device_info>> devices;
     std::unordered_multiset<record_key, record_key_hash> keys;  // one per record in `devices`
-    // Write requests sent to each record and not answered yet: a status answer is shown only
-    // for one of these, so that answers nobody asked for cannot stack up message boxes.
-    std::unordered_map<const device_info*, unsigned> awaiting;
 };

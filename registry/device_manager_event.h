@@ -14,9 +14,8 @@ class device_manager_event {
 public:
     // `device` has just been appended to the registry.
     virtual void on_device_found(device_info* device) = 0;
-    // `status` is 0 for a write answer (the record already holds the new values) and the
-    // printer's status code for a refusal (the record is unchanged).
-    virtual void on_device_update(device_info* device, update_kind kind, std::uint8_t status) = 0;
+    // `device` already holds its new values.
+    virtual void on_device_update(device_info* device, update_kind kind) = 0;
 
 protected:
     ~device_manager_event() = default;

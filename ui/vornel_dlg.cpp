@@ -91,9 +91,7 @@ void CVornelDlg::keyPressEvent(QKeyEvent* event) {
 
 void CVornelDlg::on_device_found(device_info* device) { m_printerList->model().append(device); }
 
-void CVornelDlg::on_device_update(device_info* device, update_kind, std::uint8_t status) {
-    if (status == 0) m_printerList->model().updated(device);
-}
+void CVornelDlg::on_device_update(device_info* device, update_kind) { m_printerList->model().updated(device); }
 
 void CVornelDlg::show_outcome(const write_outcome& outcome) {
     const device_info& printer = outcome.before;

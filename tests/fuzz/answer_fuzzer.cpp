@@ -119,7 +119,7 @@ public:
         if (records.empty() || records.back().get() != device) std::abort();
         ++found;
     }
-    void on_device_update(device_info* device, update_kind, std::uint8_t) override {
+    void on_device_update(device_info* device, update_kind) override {
         for (const auto& r : device_manager::instance().records())
             if (r.get() == device) return;
         std::abort();

@@ -52,7 +52,7 @@ public:
     std::vector<device_info*> found;
     std::vector<update> updates;
     void on_device_found(device_info* d) override { found.push_back(d); }
-    void on_device_update(device_info* d, update_kind kind, std::uint8_t status) override {
+    void on_device_update(device_info* d, update_kind kind) override {
         updates.push_back({d, kind, status});
     }
 };

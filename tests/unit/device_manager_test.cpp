@@ -27,7 +27,7 @@ class recorder : public device_manager_event {
 public:
     std::vector<notification> seen;
     void on_device_found(device_info* d) override { seen.push_back({index_of(d), -1, 0}); }
-    void on_device_update(device_info* d, update_kind kind, std::uint8_t status) override {
+    void on_device_update(device_info* d, update_kind kind) override {
         seen.push_back({index_of(d), kind, status});
     }
 

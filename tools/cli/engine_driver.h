@@ -27,7 +27,7 @@ public:
     std::uint64_t drops() const;
 
     void on_device_found(device_info* device) override;
-    void on_device_update(device_info*, update_kind, std::uint8_t) override {}
+    void on_device_update(device_info*, update_kind) override {}
     void on_answer(const answer& decoded, const ipv4_bytes& sender) override;
 
 private:
