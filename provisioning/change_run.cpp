@@ -152,6 +152,12 @@ void change_run::stop() {
     conclude();
 }
 
+void change_run::cancel() {
+    if (stage != phase::writing) return stop();
+    tracker.stop();
+    options.verify = false;
+}
+
 void change_run::resolve() {
     printer_index listed;
     for (std::size_t i = 0; i < printers().size(); ++i) listed.add(printers()[i], i);
@@ -297,7 +303,7 @@ bool change_run::journal_writes() {
     const auto recorded = options.record_to->record(changes);
     if (const auto* reason = std::get_if<std::string>(&recorded)) {
         refusal = run_problem{0, "", "", "cannot record the change in the journal, so nothing was sent: " + *reason,
-                              "", false};
+                              "", false, *reason};
         return false;
     }
     auto entry = std::get<std::vector<std::int64_t>>(recorded).begin();
@@ -472,6 +478,11 @@ std::vector<row_outcome> change_run::outcomes() const {
     out.reserve(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) out.push_back(outcome(i));
     return out;
+}
+
+bool change_run::handed_out(std::size_t row) const {
+    const row_state& r = rows[row];
+    return r.request && tracker[*r.request].attempts > 0;
 }
 
 std::vector<std::size_t> change_run::take_settled() {

@@ -65,6 +65,7 @@ struct run_problem {
     std::string message;
     std::string allowed;  // what the field takes; empty when the message says it
     bool input = true;    // false: not the entries but the printer or the journal stood in the way
+    std::string journal_reason = {};  // set when the journal could not record the plan
 };
 
 class change_run {
@@ -93,6 +94,9 @@ public:
     // Ends the run at once, in any phase: nothing more is sent; what was never sent ends "not
     // sent", what was sent ends by what is known of it; the journal is told.
     void stop();
+    // A gentler stop, for a user who cancels: nothing more is sent and no verification search
+    // follows, but what was sent is still waited for until its answer or its deadline.
+    void cancel();
 
     enum class phase { searching, writing, verifying, done };
     phase current_phase() const { return stage; }
@@ -111,6 +115,8 @@ public:
     // decided before any write, those whose write has settled, and once done, all the rest.
     // Before the verification search a changed row is only the printer's confirmation.
     std::vector<std::size_t> take_settled();
+    // Whether the row's write has gone out (or been handed out to go) at least once.
+    bool handed_out(std::size_t row) const;
     // While writing: requests in all, sent at least once, and settled.
     struct write_progress {
         std::size_t requests, sent, settled;

@@ -19,6 +19,9 @@ inline constexpr const wchar_t* confirm_mismatch = L"确认密码输入错误!";
 inline constexpr const wchar_t* no_printer_selected = L"没有选择要设置的打印机!";
 // A change the journal could not record is not sent; the reason follows on the next line.
 inline constexpr const wchar_t* not_journalled = L"无法记录此次更改，未发送!";
+// The printers' answers came, but the journal could not keep them: its entries stay "unknown";
+// the reason follows on the next line.
+inline constexpr const wchar_t* not_settled = L"无法在更改记录中记下打印机的回应，记录仍为“未知”!";
 inline constexpr const wchar_t* cannot_start = L"无法打开网络连接（UDP套接字或本机网络接口），程序将退出。";
 
 // A change the printer never confirmed, though it was sent again: %d the printer's ID, %ls its
@@ -106,10 +109,11 @@ inline constexpr const wchar_t* batch_sent = L"已发送";
 inline constexpr const wchar_t* batch_changed = L"已更改";
 inline constexpr const wchar_t* batch_not_answered = L"没有回应";
 inline constexpr const wchar_t* batch_not_sent = L"未发送";
+inline constexpr const wchar_t* batch_not_verified = L"已确认，但搜索未见新设置";
 // While the requests already sent settle after a cancel, and once every row has ended:
-// %d changed, refused, not answered, not sent.
+// %d changed, not verified, refused, not answered, not sent.
 inline constexpr const wchar_t* batch_cancelling = L"已取消：正在等待已发送的请求…";
-inline constexpr const wchar_t* batch_summary = L"已更改 %d，被拒绝 %d，没有回应 %d，未发送 %d";
+inline constexpr const wchar_t* batch_summary = L"已更改 %d，未核实 %d，被拒绝 %d，没有回应 %d，未发送 %d";
 // The change history (the window's menu, Ctrl+H): its window, table, filter and undo, and why an
 // entry cannot be undone. A reason's details (addresses, what differs) follow on a new line.
 inline constexpr const wchar_t* history_item = L"更改历史(&H)...";

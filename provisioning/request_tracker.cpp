@@ -55,6 +55,13 @@ std::size_t request_tracker::add_password(const device_info& before, std::vector
     return add(std::move(r));
 }
 
+send_pacing pacing_for_neighbours(std::size_t entries, milliseconds held) {
+    send_pacing pacing;
+    pacing.new_destinations = std::max<std::size_t>(entries * 3 / 4, 16);
+    pacing.window = held;
+    return pacing;
+}
+
 milliseconds request_tracker::pause_after(unsigned attempts) const {
     milliseconds pause = timing.first_pause;
     for (unsigned i = 1; i < attempts && pause < timing.longest_pause; ++i) pause *= 2;

@@ -45,6 +45,10 @@ struct send_pacing {
     milliseconds window{50000};
 };
 
+// For a kernel neighbour table of `entries` whose resolved entries are held for `held`: three
+// quarters of it, the rest left to whatever else this computer talks to.
+send_pacing pacing_for_neighbours(std::size_t entries, milliseconds held);
+
 struct tracked_request {
     request_kind kind = request_kind::parameters;
     device_info before;   // the printer as its discovery answer showed it (no password)

@@ -3,6 +3,12 @@
 
 #include "protocol/text_forms.h"
 #include "provisioning/messages.h"
+#include "provisioning/record_text.h"
+
+typed_settings settings_of(const device_info& record) {
+    return {std::to_string(record.id), ip_text(record.ip), ip_text(record.mask), ip_text(record.gateway),
+            mac_text(record.mac), record.dhcp != 0};
+}
 
 std::optional<entry_problem> check_settings(const typed_settings& typed, const device_info* record, param_entry& entry) {
     std::wstring id_text;

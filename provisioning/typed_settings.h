@@ -15,6 +15,10 @@ struct typed_settings {
     std::optional<bool> dhcp{};
 };
 
+// Every setting of `record` as text: how a front end that holds the record a printer is to take
+// asks a change run for it.
+typed_settings settings_of(const device_info& record);
+
 // Fills `entry` with what was typed and the rest from the printer's record, and returns the
 // first check that fails. Without a record (before the search) stand-ins that pass every
 // check alone, with DHCP on so that only the forms count, let the typed values be checked

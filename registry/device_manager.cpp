@@ -56,10 +56,10 @@ void device_manager::change_record(device_info& device, Change change) {
 }
 
 bool device_manager::update(const device_info& before, const device_info& after) {
-    if (keys.count(key_of(after))) return false;
-    const record_key old = key_of(before);
-    if (!keys.count(old)) return false;
+    const record_key old = key_of(before), now = key_of(after);
+    if (!keys.count(old) || (now != old && keys.count(now))) return false;
     const auto listed = std::find_if(devices.begin(), devices.end(), [&](const auto& d) { return key_of(*d) == old; });
+    if (now == old && (*listed)->dhcp == after.dhcp) return false;  // nothing to show
     change_record(**listed, [&](device_info& r) {
         r.id = after.id;
         r.mac = after.mac;

@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <chrono>
+#include <memory>
 
 #include "protocol/secrets.h"
 #include "protocol/text_forms.h"
@@ -24,9 +26,6 @@
 #include "ui/window_writes.h"
 
 namespace {
-
-// Few enough that a cancel still saves most of a long batch from being sent.
-constexpr std::size_t in_flight = 8;
 
 // A label's words as its field's name for screen readers: no mnemonic, no colon.
 QString field_name(const wchar_t* label) {
@@ -128,7 +127,9 @@ batch_dlg::batch_dlg(std::vector<const device_info*> listed, std::vector<std::si
     refresh_plan();
 }
 
-batch_dlg::~batch_dlg() { wipe(password); }
+batch_dlg::~batch_dlg() {
+    if (run) window_writes::instance().stop(*run);  // its outcomes are journalled; nobody here hears them
+}
 
 batch_settings batch_dlg::settings() const {
     return {m_startIp->text().trimmed().toStdWString(), m_mask->text().toStdWString(),
@@ -136,7 +137,7 @@ batch_settings batch_dlg::settings() const {
 }
 
 void batch_dlg::refresh_plan() {
-    if (run) return;  // the fields are locked while a plan is sent
+    if (started) return;  // the fields are locked while a plan is sent
     plan = plan_batch(listed, selected, settings());
     m_preview->setRowCount(static_cast<int>(selected.size()));
     for (std::size_t k = 0; k < selected.size(); ++k) {
@@ -157,25 +158,26 @@ void batch_dlg::refresh_plan() {
 void batch_dlg::show_state(std::size_t row) {
     const batch_row& planned = plan.rows[row];
     QString state;
-    if (!run) {
+    if (!started) {
         QStringList conflicts;
         if (planned.ip_conflict) conflicts << message_text(messages::batch_ip_conflict);
         if (planned.id_conflict) conflicts << message_text(messages::batch_id_conflict);
         state = !conflicts.isEmpty() ? conflicts.join(QStringLiteral("，"))
                 : planned.changed()  ? message_text(messages::batch_will_change)
                                      : message_text(messages::batch_unchanged);
+    } else if (!outcomes[row]) {
+        state = message_text(row < sent_shown ? messages::batch_sent : messages::batch_waiting);
     } else {
-        switch (run->state(row)) {
-        case batch_state::unchanged: state = message_text(messages::batch_unchanged); break;
-        case batch_state::waiting: state = message_text(messages::batch_waiting); break;
-        case batch_state::in_flight: state = message_text(messages::batch_sent); break;
-        case batch_state::changed: state = message_text(messages::batch_changed); break;
-        case batch_state::refused:
-            state = QString::fromStdWString(status_message(run->status(row), planned.before.id, wide_message_text))
+        switch (outcomes[row]->status) {
+        case outcome_status::unchanged: state = message_text(messages::batch_unchanged); break;
+        case outcome_status::changed: state = message_text(messages::batch_changed); break;
+        case outcome_status::not_verified: state = message_text(messages::batch_not_verified); break;
+        case outcome_status::refused:
+            state = QString::fromStdWString(status_message(outcomes[row]->refusal, planned.before.id, wide_message_text))
                         .replace(QStringLiteral("\r\n"), QStringLiteral(" "));
             break;
-        case batch_state::not_answered: state = message_text(messages::batch_not_answered); break;
-        case batch_state::not_sent: state = message_text(messages::batch_not_sent); break;
+        case outcome_status::not_answered: state = message_text(messages::batch_not_answered); break;
+        default: state = message_text(messages::batch_not_sent); break;
         }
     }
     auto* cell = new QTableWidgetItem(state);
@@ -184,11 +186,11 @@ void batch_dlg::show_state(std::size_t row) {
 }
 
 void batch_dlg::apply() {
-    if (run) return;
+    if (started) return;
     std::wstring typed = m_password->text().toStdWString();
-    const auto refuse = [&](const std::wstring& message, QWidget* field) {
+    const auto refuse = [&](const QString& message, QWidget* field) {
         wipe(typed);
-        show_message_box(this, message_text(message.c_str()), box_icon::exclamation);
+        show_message_box(this, message, box_icon::exclamation);
         if (field) field->setFocus();
     };
     if (plan.problem) {
@@ -196,83 +198,91 @@ void batch_dlg::apply() {
                          : plan.problem->field == entry_field::mask ? m_mask
                          : plan.problem->field == entry_field::gateway ? m_gateway
                                                                        : m_startIp;
-        return refuse(plan.problem->message, field);
+        return refuse(message_text(plan.problem->message.c_str()), field);
     }
-    if (plan.any_conflict()) return refuse(messages::batch_has_conflicts, m_startIp);
-    std::vector<bool> to_send;
-    for (const batch_row& row : plan.rows) to_send.push_back(row.changed());
-    if (std::find(to_send.begin(), to_send.end(), true) == to_send.end())
-        return refuse(messages::batch_nothing_to_change, nullptr);
-    if (const auto problem = password_error(typed)) return refuse(problem->message, m_password);
+    if (plan.any_conflict()) return refuse(message_text(messages::batch_has_conflicts), m_startIp);
+    if (std::none_of(plan.rows.begin(), plan.rows.end(), [](const batch_row& row) { return row.changed(); }))
+        return refuse(message_text(messages::batch_nothing_to_change), nullptr);
+    if (const auto problem = password_error(typed)) return refuse(message_text(problem->message.c_str()), m_password);
 
-    password = std::move(typed);
+    // Every selected printer is a row, so that row k is the plan's; those that keep their
+    // settings end "unchanged" without a send.
+    window_writes& writes = window_writes::instance();
+    change_options options = writes.run_options(true, false);
+    std::vector<device_info> printers;
+    printers.reserve(listed.size());
+    for (const device_info* record : listed) printers.push_back(*record);
+    options.listed = std::move(printers);
+    std::vector<change_row> rows;
+    rows.reserve(plan.rows.size());
+    for (const batch_row& planned : plan.rows)
+        rows.push_back({0, {planned.before.mac}, settings_of(planned.after), {}, planned.printer});
+    auto started_run = std::make_unique<change_run>(std::move(rows), typed, std::move(options), std::chrono::steady_clock::now());
+    const change_run* starting = started_run.get();
+    const QPointer<batch_dlg> alive(this);
+    const auto refused = writes.start(
+        std::move(started_run), {[alive](std::size_t row, const row_outcome& outcome) {
+                                     if (alive) alive->settled(row, outcome);
+                                 },
+                                 [alive](const change_run& ended) {
+                                     if (alive) alive->finish(ended);
+                                 }});
     wipe(typed);
-    run.emplace(to_send, in_flight);
+    if (refused) {
+        m_note->setText(run_problem_text(*refused));
+        return;
+    }
+    run = starting;
+    started = true;
+    outcomes.assign(plan.rows.size(), std::nullopt);
     for (QWidget* entry : std::initializer_list<QWidget*>{m_startIp, m_mask, m_gateway, m_dhcp, m_startId, m_password})
         entry->setEnabled(false);
     m_apply->setEnabled(false);
+    m_note->clear();
     for (std::size_t row = 0; row < plan.rows.size(); ++row) show_state(row);
-    send_next();
+    show_sent();
 }
 
-void batch_dlg::send_next() {
-    bool stopped = false;
-    for (const std::size_t row : run->take_next()) {
-        if (stopped) {
-            run->settle(row, batch_state::not_sent);
-            continue;
-        }
-        const batch_row& planned = plan.rows[row];
-        // The registry's own record, so that the writes know which listed printer it is.
-        const QPointer<batch_dlg> alive(this);
-        const auto refused = window_writes::instance().set_parameters(
-            *listed[planned.printer], planned.after, password, 0, [alive, row](const write_outcome& outcome) {
-                if (alive) alive->settled(row, outcome);
-            });
-        if (refused) {
-            run->settle(row, batch_state::not_sent);
-            run->cancel();
-            m_note->setText(not_journalled_message(*refused));
-            stopped = true;
-        }
-    }
-    for (std::size_t row = 0; row < plan.rows.size(); ++row) show_state(row);
-    m_progress->setValue(static_cast<int>(run->ended()));
-    if (run->finished()) finish();
+void batch_dlg::show_sent() {
+    for (; run && sent_shown < plan.rows.size() && (outcomes[sent_shown] || run->handed_out(sent_shown)); ++sent_shown)
+        if (!outcomes[sent_shown]) show_state(sent_shown);
 }
 
-void batch_dlg::settled(std::size_t row, const write_outcome& outcome) {
-    switch (outcome.state) {
-    case request_state::confirmed: run->settle(row, batch_state::changed); break;
-    case request_state::refused: run->settle(row, batch_state::refused, outcome.status); break;
-    case request_state::send_failed:
-    case request_state::not_sent: run->settle(row, batch_state::not_sent); break;
-    case request_state::unanswered:
-    case request_state::pending: run->settle(row, batch_state::not_answered); break;
-    }
-    send_next();
+void batch_dlg::settled(std::size_t row, const row_outcome& outcome) {
+    outcomes[row] = outcome;
+    show_state(row);
+    show_sent();
+    m_progress->setValue(static_cast<int>(std::count_if(outcomes.begin(), outcomes.end(),
+                                                        [](const auto& known) { return known.has_value(); })));
 }
 
 // While sending, Cancel and Escape stop what is not sent yet; the dialog closes once the run has ended.
 void batch_dlg::reject() {
-    if (!run || run->finished()) return QDialog::reject();
-    if (run->cancelled()) return;
-    run->cancel();
+    if (!run) return QDialog::reject();
+    if (cancelled) return;
+    cancelled = true;
+    window_writes::instance().cancel(*run);
     m_cancel->setEnabled(false);
-    if (m_note->text().isEmpty()) m_note->setText(message_text(messages::batch_cancelling));
-    send_next();
+    m_note->setText(message_text(messages::batch_cancelling));
 }
 
-void batch_dlg::finish() {
-    wipe(password);
-    const QString summary = formatted_message(
-        messages::batch_summary, static_cast<int>(run->count(batch_state::changed)),
-        static_cast<int>(run->count(batch_state::refused)), static_cast<int>(run->count(batch_state::not_answered)),
-        static_cast<int>(run->count(batch_state::not_sent)));
-    const QString reason = m_note->text();
-    // A journal's refusal stays on show above the counts.
-    const bool stopped = reason.startsWith(message_text(messages::not_journalled));
-    m_note->setText(stopped ? reason + QStringLiteral("\n") + summary : summary);
+void batch_dlg::finish(const change_run& ended) {
+    run = nullptr;
+    const auto count = [&](std::initializer_list<outcome_status> statuses) {
+        return static_cast<int>(std::count_if(outcomes.begin(), outcomes.end(), [&](const auto& known) {
+            return known && std::find(statuses.begin(), statuses.end(), known->status) != statuses.end();
+        }));
+    };
+    QString summary = formatted_message(
+        messages::batch_summary, count({outcome_status::changed}), count({outcome_status::not_verified}),
+        count({outcome_status::refused}), count({outcome_status::not_answered}),
+        count({outcome_status::not_sent, outcome_status::send_failed, outcome_status::not_found,
+               outcome_status::ambiguous}));
+    if (const auto& reason = ended.journal_problem())
+        summary = message_text(messages::not_settled) + QStringLiteral("\n") + QString::fromLocal8Bit(reason->c_str()) +
+                  QStringLiteral("\n") + summary;
+    m_note->setText(summary);
+    m_progress->setValue(static_cast<int>(plan.rows.size()));
     m_cancel->setText(message_text(messages::batch_close));
     m_cancel->setEnabled(true);
     m_cancel->setDefault(true);

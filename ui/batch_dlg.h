@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "provisioning/batch_plan.h"
-#include "provisioning/batch_run.h"
+#include "provisioning/outcome.h"
 
 class QCheckBox;
 class QLabel;
@@ -17,13 +17,14 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
-struct write_outcome;
+class change_run;
 
 // The main dialog opens it modally on the selected printers ("批量设置..." in its menu). It owns
-// the typed settings, their plan (shown before → after as the user types) and the run that sends
-// the plan through the window's writes, a few at a time; each printer's outcome is shown in its
-// row, never in a box. While the run lasts, Cancel and Escape stop what is not sent yet instead
-// of closing. The records must stay listed while it is open.
+// the typed settings and their plan (shown before → after as the user types), and starts the run
+// that sends the plan through the window's writes and verifies it with a search, as `apply`
+// does; each printer's outcome is shown in its row, never in a box. While the run lasts, Cancel
+// and Escape stop what is not sent yet instead of closing. The records must stay listed while it
+// is open.
 class batch_dlg : public QDialog {
 public:
     // `listed`: every printer the registry lists; `selected`: indices into it, in the list's order.
@@ -48,14 +49,17 @@ private:
     batch_settings settings() const;
     void refresh_plan();
     void apply();
-    void send_next();
-    void settled(std::size_t row, const write_outcome& outcome);
+    void settled(std::size_t row, const row_outcome& outcome);
+    // Rows handed out to be sent since the last call show so; the run hands them out in order.
+    void show_sent();
     void show_state(std::size_t row);
-    void finish();
+    void finish(const change_run& ended);
 
     std::vector<const device_info*> listed;
     std::vector<std::size_t> selected;
     batch_plan plan;
-    std::optional<batch_run> run;
-    std::wstring password;  // the one the run sends with; wiped when it ends
+    const change_run* run = nullptr;  // the window's writes own it while it lasts
+    bool started = false, cancelled = false;
+    std::vector<std::optional<row_outcome>> outcomes;  // by row, once known
+    std::size_t sent_shown = 0;                        // rows before it show they went out
 };

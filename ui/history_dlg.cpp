@@ -10,7 +10,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <chrono>
 #include <iterator>
+#include <memory>
 
 #include "protocol/secrets.h"
 #include "protocol/text_forms.h"
@@ -178,11 +180,14 @@ void history_dlg::undo_selected() {
         show_message_box(this, QString::fromStdWString(undo_problem_text(*problem, wide_message_text)), box_icon::exclamation);
     } else if (const undo_plan& plan = std::get<undo_plan>(checked); !plan.changes) {
         show_message_box(this, message_text(messages::undo_no_change), box_icon::exclamation);
-    } else if (const auto refused = window_writes::instance().set_parameters(*listed[plan.printer], plan.planned,
-                                                                              password, entry.number)) {
-        show_message_box(this, not_journalled_message(*refused), box_icon::exclamation);
     } else {
-        refresh();
+        window_writes& writes = window_writes::instance();
+        change_row row = window_writes::listed_row(*listed[plan.printer]);
+        row.undo = entry;
+        auto run = std::make_unique<change_run>(std::vector<change_row>{std::move(row)}, password,
+                                                writes.run_options(false, false), std::chrono::steady_clock::now());
+        if (const auto refused = writes.start(std::move(run))) show_message_box(this, run_problem_text(*refused), box_icon::exclamation);
+        else refresh();
     }
     wipe(password);
 }

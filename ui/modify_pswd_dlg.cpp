@@ -1,6 +1,9 @@
 // The password dialog.
 #include "ui/modify_pswd_dlg.h"
 
+#include <chrono>
+#include <memory>
+
 #include "l10n/translations.h"
 #include "protocol/secrets.h"
 #include "provisioning/entry_checks.h"
@@ -35,8 +38,11 @@ void modify_pswd_dlg::on_ok_clicked() {
         show_message_box(this, message_text(problem->message.c_str()), box_icon::exclamation);
         return;
     }
-    if (const auto refused = window_writes::instance().change_password(*device, old_password, new_password)) {
-        show_message_box(this, not_journalled_message(*refused), box_icon::exclamation);
+    window_writes& writes = window_writes::instance();
+    auto run = std::make_unique<change_run>(window_writes::listed_row(*device), old_password, new_password,
+                                            writes.run_options(false, true), std::chrono::steady_clock::now());
+    if (const auto refused = writes.start(std::move(run))) {
+        show_message_box(this, run_problem_text(*refused), box_icon::exclamation);
         return;
     }
     wipe(device->password);  // the printer's answer fills it with the new one

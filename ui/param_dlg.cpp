@@ -2,6 +2,9 @@
 // when something changed.
 #include "ui/param_dlg.h"
 
+#include <chrono>
+#include <memory>
+
 #include "l10n/translations.h"
 #include "protocol/secrets.h"
 #include "protocol/text_forms.h"
@@ -59,9 +62,12 @@ void param_dlg::on_ok_clicked() {
         return;
     }
     if (params_changed(entry, *device)) {
-        if (const auto refused = window_writes::instance().set_parameters(*device, planned_record(entry, *device),
-                                                                           entry.password_text)) {
-            show_message_box(this, not_journalled_message(*refused), box_icon::exclamation);
+        window_writes& writes = window_writes::instance();
+        std::vector<change_row> rows{window_writes::listed_row(*device, settings_of(planned_record(entry, *device)))};
+        auto run = std::make_unique<change_run>(std::move(rows), entry.password_text, writes.run_options(false, true),
+                                                std::chrono::steady_clock::now());
+        if (const auto refused = writes.start(std::move(run))) {
+            show_message_box(this, run_problem_text(*refused), box_icon::exclamation);
             return;
         }
         device->password = entry.password_text;  // remembered for the next time the dialog opens on it

@@ -13,7 +13,7 @@
 bool CVornelApp::InitInstance() {
     network = std::make_unique<network_session>();
     if (!network->opened()) return fail_start_up();
-    window_writes::instance().open();
+    window_writes::instance().open({}, {}, network.get());
     warn_without_cjk_font();
 
     CVornelDlg dialog;

@@ -58,7 +58,7 @@ CVornelDlg::CVornelDlg(QWidget* parent)
 
 CVornelDlg::~CVornelDlg() {
     device_manager::instance().remove_listener(this);
-    window_writes::instance().on_settled(nullptr);
+    window_writes::instance().on_ended(nullptr);
 }
 
 bool CVornelDlg::OnInitDialog() {
@@ -72,8 +72,8 @@ bool CVornelDlg::OnInitDialog() {
         system_menu()->addAction(resource_text(about), this, &CVornelDlg::OnAboutClicked);
     }
     device_manager::instance().add_listener(this);
-    window_writes::instance().on_settled([this](const write_outcome& outcome) {
-        show_outcome(outcome);
+    window_writes::instance().on_ended([this](const change_run& run) {
+        show_outcome(run);
         if (m_history) m_history->refresh();
     });
     return true;
@@ -93,22 +93,28 @@ void CVornelDlg::on_device_found(device_info* device) { m_printerList->model().a
 
 void CVornelDlg::on_device_update(device_info* device, update_kind) { m_printerList->model().updated(device); }
 
-void CVornelDlg::show_outcome(const write_outcome& outcome) {
-    const device_info& printer = outcome.before;
-    switch (outcome.state) {
-    case request_state::refused:
-        show_message_box(this, QString::fromStdWString(status_message(outcome.status, printer.id, wide_message_text)), box_icon::none);
-        break;
-    case request_state::unanswered:
-        show_message_box(this, outcome_text(messages::write_unanswered, printer), box_icon::exclamation);
-        break;
-    case request_state::send_failed:
-    case request_state::not_sent:
-        show_message_box(this, outcome_text(messages::write_not_sent, printer), box_icon::exclamation);
-        break;
-    case request_state::pending:
-    case request_state::confirmed: break;
+void CVornelDlg::show_outcome(const change_run& run) {
+    for (const row_outcome& outcome : run.outcomes()) {
+        if (!outcome.before) continue;
+        const device_info& printer = *outcome.before;
+        switch (outcome.status) {
+        case outcome_status::refused:
+            show_message_box(this, QString::fromStdWString(status_message(outcome.refusal, printer.id, wide_message_text)),
+                             box_icon::none);
+            break;
+        case outcome_status::not_answered:
+            show_message_box(this, outcome_text(messages::write_unanswered, printer), box_icon::exclamation);
+            break;
+        case outcome_status::send_failed:
+        case outcome_status::not_sent:
+            show_message_box(this, outcome_text(messages::write_not_sent, printer), box_icon::exclamation);
+            break;
+        default: break;
+        }
     }
+    if (const auto& reason = run.journal_problem())
+        show_message_box(this, message_text(messages::not_settled) + QStringLiteral("\r\n") + QString::fromLocal8Bit(reason->c_str()),
+                         box_icon::exclamation);
 }
 
 // The list's own tools in the window's menu, between its close item and the About item, each

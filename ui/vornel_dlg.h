@@ -16,7 +16,7 @@
 
 class history_dlg;
 class printer_filter_bar;
-struct write_outcome;
+class change_run;
 
 class CVornelDlg : public template_dialog, public device_manager_event {
 public:
@@ -24,7 +24,7 @@ public:
     ~CVornelDlg() override;
 
     void on_device_found(device_info* device) override;
-    void on_device_update(device_info* device, update_kind kind, std::uint8_t status) override;
+    void on_device_update(device_info* device, update_kind kind) override;
 
     void OnSearchClicked();
     void OnSetPrinterClicked();
@@ -51,7 +51,7 @@ private:
     // The record of the selected row with the lowest index, or null after telling the user.
     device_info* selected_record();
     // A change the printer refused, did not confirm, or that could not be sent.
-    void show_outcome(const write_outcome& outcome);
+    void show_outcome(const change_run& run);
 
     history_dlg* m_history = nullptr;  // while it is open: refreshed as writes settle
 };

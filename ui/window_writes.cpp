@@ -1,17 +1,31 @@
-// The window's writes on the event loop.
+// The window's change runs on the event loop.
 #include "ui/window_writes.h"
 
 #include <algorithm>
 #include <chrono>
+#include <variant>
 
 #include "l10n/translations.h"
 #include "net/net_service.h"
+#include "net/network_session.h"
 #include "provisioning/messages.h"
+#include "provisioning/printer_index.h"
 #include "registry/device_manager.h"
 
 namespace {
 
 moment now() { return std::chrono::steady_clock::now(); }
+
+std::uint64_t mac_key(const mac_bytes& mac) { return name_key({mac}).second; }
+
+// What a run hands out to be sent goes out now; a verification search is broadcast.
+void carry_out(change_run& run, const change_run::step& step) {
+    if (step.search) device_manager::instance().search();
+    net_service& service = net_service::instance();
+    for (const outgoing_request& request : step.requests)
+        run.sent(request.request, service.send_to(request.bytes->data(), static_cast<std::int32_t>(request.bytes->size()),
+                                                  request.to.data()));
+}
 
 }  // namespace
 
@@ -19,92 +33,166 @@ QString not_journalled_message(const std::string& reason) {
     return message_text(messages::not_journalled) + QStringLiteral("\r\n") + QString::fromLocal8Bit(reason.c_str());
 }
 
+QString run_problem_text(const run_problem& problem) {
+    if (!problem.journal_reason.empty()) return not_journalled_message(problem.journal_reason);
+    return QString::fromStdString(problem.message);
+}
+
 window_writes& window_writes::instance() {
     static window_writes kept;
     return kept;
 }
 
-void window_writes::open(resend_timing timing) {
-    if (writes) close();
+void window_writes::open(resend_timing given_timing, send_pacing given_pacing, const network_session* given_network) {
+    if (opened) close();
     if (const auto path = journal_path()) {
-        auto opened = sqlite_journal::open(*path, false);
-        if (auto* ready = std::get_if<std::unique_ptr<sqlite_journal>>(&opened)) journal = std::move(*ready);
-        else problem = std::get<std::string>(opened);
+        auto opened_journal = sqlite_journal::open(*path, false);
+        if (auto* ready = std::get_if<std::unique_ptr<sqlite_journal>>(&opened_journal)) journal = std::move(*ready);
+        else problem = std::get<std::string>(opened_journal);
     }
-    writes = std::make_unique<printer_writes>(journal.get(), "vornel", timing);
+    timing = given_timing;
+    pacing = given_pacing;
+    network = given_network;
+    if (network) {
+        const network_session::neighbour_table table = network->neighbours();
+        const std::size_t in_flight = pacing.in_flight;
+        pacing = pacing_for_neighbours(table.entries, milliseconds(table.held_ms));
+        pacing.in_flight = in_flight;
+    }
     timer = std::make_unique<QTimer>();
     timer->setSingleShot(true);
-    QObject::connect(timer.get(), &QTimer::timeout, [this] {
-        send_due();
-        tell_settled();
-    });
+    QObject::connect(timer.get(), &QTimer::timeout, [this] { drive(); });
     device_manager::instance().add_answer_listener(this);
+    opened = true;
 }
 
-// What has settled goes into the journal; writes still unsettled stay "unknown" there.
+// Runs still going stop: what was sent and not settled stays "unknown" in the journal, what was
+// not sent is journalled so. Nobody is told any more.
 void window_writes::close() {
-    if (!writes) return;
-    writes->take_settled();
+    if (!opened) return;
+    for (const auto& r : runs) r->run->stop();
+    runs.clear();
     device_manager::instance().remove_answer_listener(this);
     timer.reset();
-    owners.clear();
-    writes.reset();
     journal.reset();
     problem.clear();
+    network = nullptr;
+    opened = false;
 }
 
-void window_writes::on_settled(std::function<void(const write_outcome&)> shown) { show = std::move(shown); }
+void window_writes::on_ended(std::function<void(const change_run&)> shown) { show = std::move(shown); }
 
-std::optional<std::string> window_writes::set_parameters(const device_info& before, const device_info& planned,
-                                                         const std::wstring& password, std::int64_t undo_of,
-                                                         std::function<void(const write_outcome&)> own) {
-    if (!problem.empty()) return problem;
-    if (!writes) return std::string("the window's writes are not open");
-    // A resend to the old address must not reach another printer that holds it.
+change_options window_writes::run_options(bool verify, bool force) const {
+    change_options options;
+    options.writes = timing;
+    options.pacing = pacing;
+    options.verify = verify;
+    options.force = force;
+    options.record_to = journal.get();
+    options.program = "vornel";
+    if (network) options.reachable = [session = network](const ipv4_bytes& ip) { return session->on_local_network(ip.data()); };
+    std::vector<device_info> listed;
+    listed.reserve(device_manager::instance().records().size());
+    for (const auto& record : device_manager::instance().records()) listed.push_back(*record);
+    options.listed = std::move(listed);
+    return options;
+}
+
+change_row window_writes::listed_row(const device_info& record, typed_settings settings) {
     const auto& records = device_manager::instance().records();
-    const bool may_resend = std::none_of(records.begin(), records.end(), [&](const auto& other) {
-        return other.get() != &before && other->ip == before.ip;
-    });
-    if (auto refused = writes->set_parameters(before, planned, password, may_resend, undo_of)) return refused;
-    if (own) owners.emplace(writes->requests() - 1, std::move(own));
-    send_due();
+    const auto place = std::find_if(records.begin(), records.end(), [&](const auto& r) { return r.get() == &record; });
+    return {0, {record.mac}, std::move(settings), {}, static_cast<std::size_t>(place - records.begin())};
+}
+
+std::optional<run_problem> window_writes::start(std::unique_ptr<change_run> run, watcher watch) {
+    if (!opened) return run_problem{0, "", "", "the window's writes are not open", "", false};
+    if (!problem.empty()) return run_problem{0, "", "", problem, "", false, problem};
+    const change_run::step first = run->advance(now());
+    if (run->problem()) return run->problem();
+    carry_out(*run, first);
+    runs.push_back(std::make_unique<running>(running{std::move(run), std::move(watch), {}}));
+    timer->start(0);  // the watchers hear from the loop
     return std::nullopt;
 }
 
-std::optional<std::string> window_writes::change_password(const device_info& before, const std::wstring& old_password,
-                                                          const std::wstring& new_password) {
-    if (!problem.empty()) return problem;
-    if (!writes) return std::string("the window's writes are not open");
-    if (auto refused = writes->change_password(before, old_password, new_password)) return refused;
-    send_due();
-    return std::nullopt;
+void window_writes::stop(const change_run& run) {
+    for (const auto& r : runs)
+        if (r->run.get() == &run) r->run->stop();
+    if (timer) timer->start(0);
+}
+
+void window_writes::cancel(const change_run& run) {
+    for (const auto& r : runs)
+        if (r->run.get() == &run) r->run->cancel();
+    if (timer) timer->start(0);
 }
 
 void window_writes::on_answer(const answer& decoded, const ipv4_bytes& sender) {
-    if (!writes) return;
-    if (writes->on_answer(decoded, sender)) timer->start(0);  // the user hears of it from the loop
+    if (runs.empty()) return;
+    const auto* discovered = std::get_if<discovery_answer>(&decoded);
+    std::optional<device_info> record;
+    if (discovered) record.emplace().assign(discovered->block);
+    for (const auto& r : runs) {
+        r->run->on_answer(decoded, sender);
+        if (!record || r->run->current_phase() != change_run::phase::verifying) continue;
+        // The registry lists what is new after this: a moved printer's row is updated first.
+        if (const auto shown = r->moving.find(mac_key(record->mac));
+            shown != r->moving.end() && device_manager::instance().update(shown->second, *record))
+            shown->second = *record;
+        r->run->found(*record, now());
+    }
+    timer->start(0);
 }
 
-void window_writes::send_due() {
-    net_service& service = net_service::instance();
-    for (const outgoing_request& request : writes->due(now()))
-        writes->sent(request.request, service.send_to(request.bytes->data(), static_cast<std::int32_t>(request.bytes->size()),
-                                                      request.to.data()));
-    if (const auto next = writes->next_time())
-        timer->start(static_cast<int>(
-            std::max<std::int64_t>(0, std::chrono::ceil<std::chrono::milliseconds>(*next - now()).count())));
+void window_writes::follow_verification(running& r) {
+    r.moving.clear();
+    std::vector<std::uint64_t> twice;  // a MAC two rows plan is followed for neither
+    for (const row_outcome& outcome : r.run->outcomes()) {
+        if (!outcome.before || !outcome.asked) continue;
+        if (!r.moving.emplace(mac_key(outcome.asked->mac), *outcome.before).second)
+            twice.push_back(mac_key(outcome.asked->mac));
+    }
+    for (const std::uint64_t mac : twice) r.moving.erase(mac);
 }
 
-void window_writes::tell_settled() {
-    const auto settled = writes->take_settled();
-    // A box runs a nested loop, which may send and tell again meanwhile; an owner may send more.
-    for (const write_outcome& outcome : settled) {
-        if (const auto owner = owners.find(outcome.request); owner != owners.end()) {
-            const auto tell = std::move(owner->second);
-            owners.erase(owner);
-            tell(outcome);
-        } else if (show) {
-            show(outcome);
+void window_writes::show_outcomes(const change_run& run) {
+    for (const row_outcome& outcome : run.outcomes())
+        if (outcome.status == outcome_status::changed && outcome.before && outcome.result)
+            device_manager::instance().update(*outcome.before, *outcome.result);
+}
+
+void window_writes::drive() {
+    const moment at = now();
+    struct settled_row {
+        std::function<void(std::size_t, const row_outcome&)> tell;
+        std::size_t row;
+        row_outcome outcome;
+    };
+    std::vector<settled_row> settled;
+    std::vector<std::unique_ptr<running>> ended;
+    std::optional<moment> next;
+    for (std::size_t i = 0; i < runs.size();) {
+        running& r = *runs[i];
+        const change_run::step step = r.run->advance(at);
+        if (step.new_search && r.run->current_phase() == change_run::phase::verifying) follow_verification(r);
+        carry_out(*r.run, step);
+        for (const std::size_t row : r.run->take_settled())
+            if (r.watch.settled) settled.push_back({r.watch.settled, row, r.run->outcome(row)});
+        if (step.done) {
+            show_outcomes(*r.run);
+            ended.push_back(std::move(runs[i]));
+            runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
         }
+        next = next ? std::min(*next, step.next) : step.next;
+        ++i;
+    }
+    if (next)
+        timer->start(static_cast<int>(
+            std::max<std::int64_t>(0, std::chrono::ceil<std::chrono::milliseconds>(*next - at).count())));
+    for (const settled_row& s : settled) s.tell(s.row, s.outcome);
+    for (const auto& r : ended) {
+        if (r->watch.ended) r->watch.ended(*r->run);
+        else if (show) show(*r->run);
     }
 }

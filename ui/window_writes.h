@@ -1,5 +1,6 @@
-// The window's changes to printers: journalled, sent and resent through the engine's printer
-// writes, with each outcome handed to whoever shows it.
+// The window's changes to printers: each one a run of the engine's change_run over the printers
+// the list shows, driven from the event loop, journalled where the window journals, and shown in
+// the list by its outcomes.
 #pragma once
 
 #include <QString>
@@ -10,16 +11,22 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "journal/sqlite_journal.h"
-#include "provisioning/printer_writes.h"
+#include "provisioning/change_run.h"
 #include "registry/answer_listener.h"
+
+class network_session;
 
 // What the user reads when a change could not be journalled, and so was not sent.
 QString not_journalled_message(const std::string& reason);
+// What the user reads when a run refused its change before sending anything.
+QString run_problem_text(const run_problem& problem);
 
 // One per process. The application object opens it once the network is up and closes it at
-// shutdown; the editing dialogs send through it; the main dialog shows the outcomes. Main thread.
+// shutdown; the editing dialogs start their runs through it; the main dialog shows the outcomes
+// of the runs nobody else watches. Main thread.
 class window_writes : public answer_listener {
 public:
     static window_writes& instance();
@@ -27,22 +34,34 @@ public:
     // Opens the journal VORNEL_JOURNAL or the state folder names (none when it is off) and
     // listens to the registry's answers. A journal that cannot be used is remembered: every
     // change is then refused with its reason. `timing`: how long an unanswered request is sent
-    // again before the user is told.
-    void open(resend_timing timing = {});
+    // again before the user is told; `pacing`: how many go out at once (from `network`'s
+    // neighbour table when it is given).
+    void open(resend_timing timing = {}, send_pacing pacing = {}, const network_session* network = nullptr);
     void close();
 
-    // Where each settled write goes; called from the event loop's timer, never from inside a send.
-    void on_settled(std::function<void(const write_outcome&)> show);
+    // Options for a run over the printers the registry lists now. `verify`: search again once
+    // the writes have settled, as the batch does; `force`: a printer may take an address another
+    // listed printer holds, as the parameter dialog allows.
+    change_options run_options(bool verify, bool force) const;
+    // A row that changes this listed record, picked by its place in the registry's list.
+    static change_row listed_row(const device_info& record, typed_settings settings = {});
 
-    // Sends a checked change of `before`'s parameters to `planned`; `undo_of`, the journal entry it
-    // takes back (0 for none). The reason when it cannot be journalled (then nothing is sent).
-    // Given `own`, this change's outcome goes there, from the same timer, instead of to
-    // on_settled's function.
-    std::optional<std::string> set_parameters(const device_info& before, const device_info& planned,
-                                              const std::wstring& password, std::int64_t undo_of = 0,
-                                              std::function<void(const write_outcome&)> own = {});
-    std::optional<std::string> change_password(const device_info& before, const std::wstring& old_password,
-                                               const std::wstring& new_password);
+    struct watcher {
+        // Each row once, as its outcome becomes known.
+        std::function<void(std::size_t row, const row_outcome& outcome)> settled;
+        std::function<void(const change_run& run)> ended;
+    };
+    // Starts the run. What it refuses before anything is sent (the journal could not record it,
+    // or the entries do not suit the printer) comes back at once, and the run is dropped;
+    // otherwise it goes on from the event loop, and `watch` hears from it there, never from
+    // inside this call. A run without an `ended` watcher ends in on_ended's function.
+    std::optional<run_problem> start(std::unique_ptr<change_run> run, watcher watch = {});
+    // Nothing more of the run is sent: it ends at once, and its watcher hears so from the loop.
+    void stop(const change_run& run);
+    // Nothing more of the run is sent, and it ends once what was sent has its answer or its deadline.
+    void cancel(const change_run& run);
+    // Where runs nobody watches end; called from the event loop's timer.
+    void on_ended(std::function<void(const change_run&)> show);
 
     void on_answer(const answer& decoded, const ipv4_bytes& sender) override;
 
@@ -52,17 +71,28 @@ public:
     const std::string& journal_problem() const { return problem; }
 
 private:
+    struct running {
+        std::unique_ptr<change_run> run;
+        watcher watch;
+        // While it verifies: how the list shows each printer now, by its planned MAC, so that
+        // its answer changes its row instead of adding one.
+        std::unordered_map<std::uint64_t, device_info> moving;
+    };
     window_writes() = default;
-    // Sends what is due and sets the timer for the next time something is. What settles is told
-    // from the timer, never from inside the dialog that sent.
-    void send_due();
-    // Hands out the requests settled since the last time, each once.
-    void tell_settled();
+    // Advances every run, sends what is due, sets the timer for the next time, and then tells
+    // the watchers, whose boxes may run a nested loop that drives again meanwhile.
+    void drive();
+    static void follow_verification(running& r);
+    // A changed printer's row takes its new settings.
+    static void show_outcomes(const change_run& run);
 
     std::unique_ptr<sqlite_journal> journal;
     std::string problem;
-    std::unique_ptr<printer_writes> writes;
-    std::function<void(const write_outcome&)> show;
-    std::unordered_map<std::size_t, std::function<void(const write_outcome&)>> owners;  // by request
+    resend_timing timing;
+    send_pacing pacing;
+    const network_session* network = nullptr;
+    bool opened = false;
+    std::vector<std::unique_ptr<running>> runs;
+    std::function<void(const change_run&)> show;
     std::unique_ptr<QTimer> timer;
 };

@@ -56,6 +56,10 @@
    <translation>Cannot record this change, so it was not sent!</translation>
   </message>
   <message>
+   <source>无法在更改记录中记下打印机的回应，记录仍为“未知”!</source>
+   <translation>Cannot record the printers' answers in the change history: the entries stay “unknown”!</translation>
+  </message>
+  <message>
    <source>无法打开网络连接（UDP套接字或本机网络接口），程序将退出。</source>
    <translation>Cannot open the network connection (UDP socket or local network interfaces); Vornel will exit.</translation>
   </message>
@@ -294,6 +298,10 @@ Printer: %d: setting the parameters failed!</translation>
    <translation>ID conflict</translation>
   </message>
   <message>
+   <source>已确认，但搜索未见新设置</source>
+   <translation>confirmed, but the search did not show the new settings</translation>
+  </message>
+  <message>
    <source>等待发送</source>
    <translation>waiting</translation>
   </message>
@@ -318,8 +326,8 @@ Printer: %d: setting the parameters failed!</translation>
    <translation>Cancelled: waiting for the requests already sent…</translation>
   </message>
   <message>
-   <source>已更改 %d，被拒绝 %d，没有回应 %d，未发送 %d</source>
-   <translation>%d changed, %d refused, %d not answered, %d not sent</translation>
+   <source>已更改 %d，未核实 %d，被拒绝 %d，没有回应 %d，未发送 %d</source>
+   <translation>%d changed, %d not verified, %d refused, %d not answered, %d not sent</translation>
   </message>
   <message>
    <source>更改历史(&amp;H)...</source>

@@ -141,22 +141,30 @@ TEST(BatchDialog, OutcomesArriveInTheRowsNotInBoxes) {
             EXPECT_EQ(requested_ids(requests), (std::set<std::int32_t>{1, 2, 3}));
             deliver(confirmation(renumbered(1, 11)), on_loopback(1).ip);
             deliver(parameters_refusal(2, status_password_error), on_loopback(2).ip);
-            QTRY_COMPARE(batch.m_cancel->text(), QString("关闭"));
+            EXPECT_EQ(state_of(batch, 0), "已更改");  // confirmed; the search has yet to show it
+            // Then the verification search: the first printer shows its new ID, the silent one
+            // its old one.
+            QTRY_VERIFY((requests.next(), requests.searches > 0));
+            deliver(discovery(renumbered(1, 11)), on_loopback(1).ip);
+            deliver(discovery(on_loopback(3)), on_loopback(3).ip);
+            QTRY_COMPARE_WITH_TIMEOUT(batch.m_cancel->text(), QString("关闭"), 10000);
             EXPECT_EQ(state_of(batch, 0), "已更改");
             EXPECT_EQ(state_of(batch, 1), "密码错误! 打印机：2 参数设置失败!");
             EXPECT_EQ(state_of(batch, 2), "没有回应");
-            EXPECT_EQ(batch.m_note->text(), "已更改 1，被拒绝 1，没有回应 1，未发送 0");
+            EXPECT_EQ(batch.m_note->text(), "已更改 1，未核实 0，被拒绝 1，没有回应 1，未发送 0");
             EXPECT_EQ(batch.m_progress->value(), 3);
             QTest::keyClick(&batch, Qt::Key_Escape);
             EXPECT_FALSE(batch.isVisible());
         });
+        // The search changed the rows in place: three rows still, the first with its new ID.
+        ASSERT_EQ(rows_of(dialog).size(), 3u);
         EXPECT_EQ(rows_of(dialog)[0][0], "11");
         EXPECT_EQ(rows_of(dialog)[1][0], "2");
     });
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
-// Eight go out at first; a cancel leaves the other four unsent while the eight settle, and the
+// Eight go out at first (as the window's writes are paced here); a cancel leaves the other four unsent while the eight settle, and the
 // dialog stays open until they have.
 TEST(BatchDialog, CancelStopsWhatWasNotSent) {
     CVornelApp app;
@@ -164,7 +172,8 @@ TEST(BatchDialog, CancelStopsWhatWasNotSent) {
     message_box_log boxes;
     run_program(app, [&](CVornelDlg& dialog) {
         window_writes::instance().close();  // nothing is sent again while the test looks
-        window_writes::instance().open({milliseconds{60000}, milliseconds{60000}, milliseconds{120000}});
+        window_writes::instance().open({milliseconds{60000}, milliseconds{60000}, milliseconds{120000}},
+                                       {8, 768, milliseconds{50000}});
         batch_on_loopback(dialog, 12, [&](batch_dlg& batch) {
             batch.m_startIp->clear();
             batch.m_startId->setText("101");
@@ -180,14 +189,14 @@ TEST(BatchDialog, CancelStopsWhatWasNotSent) {
             for (int n = 1; n <= 8; ++n) deliver(confirmation(renumbered(n, 101)), on_loopback(n).ip);
             QTRY_COMPARE(batch.m_cancel->text(), QString("关闭"));
             for (int row = 0; row < 12; ++row) EXPECT_EQ(state_of(batch, row), row < 8 ? "已更改" : "未发送") << row;
-            EXPECT_EQ(batch.m_note->text(), "已更改 8，被拒绝 0，没有回应 0，未发送 4");
+            EXPECT_EQ(batch.m_note->text(), "已更改 8，未核实 0，被拒绝 0，没有回应 0，未发送 4");
             EXPECT_TRUE(requested_ids(requests).empty());
         });
     });
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
-// A change the journal cannot record stops the batch before anything is sent, saying why.
+// A plan the journal cannot record is not started: nothing is sent, and the note says why.
 TEST(BatchDialog, AJournalThatRefusesStopsTheBatch) {
     const temporary_folder folder;
     setenv("VORNEL_JOURNAL", folder.path().c_str(), 1);  // a folder is no journal
@@ -202,9 +211,10 @@ TEST(BatchDialog, AJournalThatRefusesStopsTheBatch) {
         dialog.m_password->setText("12345678");
         dialog.m_apply->click();
         EXPECT_TRUE(dialog.m_note->text().startsWith("无法记录此次更改，未发送!\r\n")) << dialog.m_note->text().toStdString();
-        EXPECT_TRUE(dialog.m_note->text().endsWith("已更改 0，被拒绝 0，没有回应 0，未发送 2"));
-        EXPECT_EQ(state_of(dialog, 0), "未发送");
-        EXPECT_EQ(state_of(dialog, 1), "未发送");
+        // Nothing started: the plan stays on show, ready to try again.
+        EXPECT_EQ(state_of(dialog, 0), "将更改");
+        EXPECT_EQ(state_of(dialog, 1), "将更改");
+        EXPECT_TRUE(dialog.m_apply->isEnabled());
     });
     EXPECT_FALSE(requests.next());
 }

@@ -25,7 +25,7 @@ public:
     request_capture& operator=(const request_capture&) = delete;
 
     // The next write request that has arrived, without waiting: loopback delivers during the
-    // send. The program's own search broadcasts are passed over.
+    // send. The program's own search broadcasts are passed over, and counted in `searches`.
     std::optional<bytes> next() {
         for (;;) {
             bytes data(1024);
@@ -33,10 +33,12 @@ public:
             if (n < 0) return std::nullopt;
             data.resize(static_cast<std::size_t>(n));
             if (data.size() != search_request_size) return data;
+            ++searches;
         }
     }
 
     bool bound = false;
+    std::size_t searches = 0;
 
 private:
     int m_socket;

@@ -3,7 +3,6 @@
 
 #include <net/if.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -70,11 +69,8 @@ change_options change_options_of(const search_options& search, const change_flag
     change_options options;
     options.search = search.plan();
     options.writes.give_up = options.search.listen;
-    // Three quarters of the kernel's neighbour table for as long as its entries stay, the rest
-    // left to whatever else this computer talks to: more and the first sends to the rest are dropped.
     const network_session::neighbour_table table = network.neighbours();
-    options.pacing.new_destinations = std::max<std::size_t>(table.entries * 3 / 4, 16);
-    options.pacing.window = milliseconds(table.held_ms);
+    options.pacing = pacing_for_neighbours(table.entries, milliseconds(table.held_ms));
     options.dry_run = flags.dry_run;
     options.verify = !flags.no_verify;
     options.force = flags.force;
