@@ -13,7 +13,10 @@
 #include <memory>
 #include <set>
 #include <tuple>
+#include <utility>
+#include <variant>
 
+#include "registry/answer_listener.h"
 #include "registry/device_manager.h"
 #include "protocol/text_forms.h"
 #include "net/event_loop.h"
@@ -44,7 +47,6 @@ std::vector<std::string> sim_requests() {
 struct update {
     device_info* device;
     update_kind kind;
-    std::uint8_t status;
 };
 
 class recorder : public device_manager_event {
@@ -52,8 +54,14 @@ public:
     std::vector<device_info*> found;
     std::vector<update> updates;
     void on_device_found(device_info* d) override { found.push_back(d); }
-    void on_device_update(device_info* d, update_kind kind) override {
-        updates.push_back({d, kind, status});
+    void on_device_update(device_info* d, update_kind kind) override { updates.push_back({d, kind}); }
+};
+
+// Every answer but the discovery ones, with its sender, as the engine's request tracker hears them.
+struct write_answers : answer_listener {
+    std::vector<std::pair<answer, ipv4_bytes>> heard;
+    void on_answer(const answer& decoded, const ipv4_bytes& sender) override {
+        if (!std::holds_alternative<discovery_answer>(decoded)) heard.emplace_back(decoded, sender);
     }
 };
 
@@ -70,8 +78,10 @@ protected:
         network = std::make_unique<network_session>();
         ASSERT_TRUE(network->opened());
         registry.add_listener(&listener);
+        registry.add_answer_listener(&answers);
     }
     void TearDown() override {
+        registry.remove_answer_listener(&answers);
         registry.remove_listener(&listener);
         network.reset();
         registry.clear();
@@ -84,7 +94,13 @@ protected:
     std::unique_ptr<network_session> network;
     net_service& service = net_service::instance();
     device_manager& registry = device_manager::instance();
+    // Sends a set-parameters request for `p` straight through the service, as the engine does.
+    bool send_set_params(const device_info& p, const char* password, const parameter_block& block) {
+        const set_params_request request = build_set_params_request(p.id, password, block);
+        return service.send_to(request.data(), static_cast<std::int32_t>(request.size()), p.ip.data());
+    }
     recorder listener;
+    write_answers answers;
 };
 
 TEST_F(Network, InterfaceTableKeepsLoopbackAndComputesBroadcasts) {
@@ -186,56 +202,60 @@ TEST_F(Network, DatagramsUpTo512BytesReachEveryListenerEntry) {
     EXPECT_EQ(local, (std::vector<std::int32_t>{512, 512, 0, 0}));
 }
 
-TEST_F(Network, SetParamsIsAnsweredAndRewritesTheRecord) {
+// The printer's answer reaches the answer listeners from its address; the registry leaves its
+// record as it was and tells no one: the engine matches the answer and updates the list.
+TEST_F(Network, AWriteAnswerReachesTheAnswerListenersAndLeavesTheRecord) {
     device_info* p = search_for(1);
     ASSERT_NE(p, nullptr);
     const device_info before = *p;
-    p->password = L"12345678";
-    registry.set_params(p->mac, *p, 11, ipv4_bytes{10, 77, 0, 111}, p->mask, p->gateway, 1);
-    EXPECT_TRUE(p->equals(before));  // unchanged until the printer answers
-    EXPECT_EQ(p->password, L"12345678");
-    ASSERT_TRUE(wait_until([&] { return !listener.updates.empty(); }));
-    EXPECT_EQ(listener.updates[0].device, p);
-    EXPECT_EQ(listener.updates[0].kind, update_parameters);
-    EXPECT_EQ(listener.updates[0].status, 0);
-    EXPECT_EQ(p->id, 11);
-    EXPECT_EQ(ip_to_text(p->ip.data()), L"10.77.0.111");
-    EXPECT_EQ(p->dhcp, 1);
+    const parameter_block asked{11, p->mac, ipv4_bytes{10, 77, 0, 111}, p->mask, p->gateway, 1};
+    ASSERT_TRUE(send_set_params(*p, "12345678", asked));
+    ASSERT_TRUE(wait_until([&] { return !answers.heard.empty(); }));
+    const auto* confirmed = std::get_if<parameters_answer>(&answers.heard[0].first);
+    ASSERT_NE(confirmed, nullptr);
+    EXPECT_EQ(confirmed->block, asked);
+    EXPECT_EQ(answers.heard[0].second, before.ip);
+    EXPECT_TRUE(p->equals(before));
+    EXPECT_EQ(p->dhcp, before.dhcp);
+    EXPECT_TRUE(listener.updates.empty());
 }
 
-TEST_F(Network, ChangePasswordIsAnsweredWithTheNewPassword) {
+// A password answer still names its printer by ID: the record takes the new password.
+TEST_F(Network, APasswordAnswerGivesTheRecordTheNewPassword) {
     device_info* p = search_for(3);
     ASSERT_NE(p, nullptr);
     p->password = L"abcdefgh";
-    registry.change_password(L"newpass1", *p);
+    const password_request request = build_password_request(p->id, "abcdefgh", "newpass1");
+    ASSERT_TRUE(service.send_to(request.data(), static_cast<std::int32_t>(request.size()), p->ip.data()));
     EXPECT_EQ(p->password, L"abcdefgh");
     ASSERT_TRUE(wait_until([&] { return !listener.updates.empty(); }));
+    EXPECT_EQ(listener.updates[0].device, p);
     EXPECT_EQ(listener.updates[0].kind, update_password);
-    EXPECT_EQ(listener.updates[0].status, 0);
     EXPECT_EQ(p->password, L"newpass1");
 }
 
 struct refusal_case {
     std::int32_t id;
-    const wchar_t* password;
+    const char* password;
     std::uint8_t status;
 };
 
-TEST_F(Network, RefusalsArriveAsStatusUpdatesAndChangeNothing) {
-    const refusal_case cases[] = {{7, L"12345678", status_checksum_error},
-                                  {2, L"wrong!!!", status_password_error},
-                                  {8, L"12345678", status_timeout}};
+TEST_F(Network, RefusalsReachTheAnswerListenersAndChangeNothing) {
+    const refusal_case cases[] = {{7, "12345678", status_checksum_error},
+                                  {2, "wrong!!!", status_password_error},
+                                  {8, "12345678", status_timeout}};
     for (const auto& c : cases) {
         device_info* p = search_for(c.id);
         ASSERT_NE(p, nullptr) << c.id;
         const device_info before = *p;
+        answers.heard.clear();
         listener.updates.clear();
-        p->password = c.password;
-        registry.set_params(p->mac, *p, 99, p->ip, p->mask, p->gateway, 0);
-        ASSERT_TRUE(wait_until([&] { return !listener.updates.empty(); })) << c.id;
-        EXPECT_EQ(listener.updates[0].status, c.status) << c.id;
-        EXPECT_EQ(listener.updates[0].kind, update_parameters) << c.id;
+        ASSERT_TRUE(send_set_params(*p, c.password, {99, p->mac, p->ip, p->mask, p->gateway, 0})) << c.id;
+        ASSERT_TRUE(wait_until([&] { return !answers.heard.empty(); })) << c.id;
+        EXPECT_EQ(answers.heard[0].first, answer(status_answer{c.id, update_parameters, c.status})) << c.id;
+        EXPECT_EQ(answers.heard[0].second, before.ip) << c.id;
         EXPECT_TRUE(p->equals(before)) << c.id;
+        EXPECT_TRUE(listener.updates.empty()) << c.id;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/answers.h"
@@ -85,6 +86,15 @@ struct sent_at {
 
 void PrintTo(const sent_at& s, std::ostream* os) { *os << "{" << s.at << " ms, to ." << int(s.to[3]) << "}"; }
 
+// A row take_settled handed out, and when.
+struct handed_out {
+    int at;  // ms after the first search ended
+    std::size_t row;
+    bool operator==(const handed_out&) const = default;
+};
+
+void PrintTo(const handed_out& h, std::ostream* os) { *os << "{" << h.at << " ms, row " << h.row << "}"; }
+
 struct run_case {
     const char* name = "";
     std::vector<change_row> rows{};  // a password change: the one row names the printer
@@ -97,6 +107,10 @@ struct run_case {
     bool password_change = false;
     // Given: the run records in a journal, and these are its entries' outcomes at the end.
     std::optional<std::vector<journal_outcome>> journal{};
+    // Given: when take_settled hands out each row (every case checks that it does so once).
+    std::optional<std::vector<handed_out>> settled{};
+    // Why the case cannot start from a front end's list instead of a search of its own, if so.
+    const char* not_listed = nullptr;
 };
 
 void PrintTo(const run_case& c, std::ostream* os) { *os << c.name; }
@@ -109,10 +123,35 @@ struct event {
     const timed_answer* answer;  // an answer to a write
 };
 
+// How the front end drives the run.
+struct driving {
+    std::optional<int> stop_at{};
+    bool password_change = false;
+    // The run was given the printers of `first_search` as a front end's list: its first
+    // search, if any, is the verification.
+    bool listed = false;
+};
+
+// What the front end saw: the requests sent, and the rows take_settled handed out.
+struct driven {
+    std::vector<sent_at> requests;
+    std::vector<handed_out> settled;
+};
+
 // Plays the front end: advance, a new search's records listed as they come, each request
-// sent and reported, answers handed over as they arrive, advance again at the step's time.
-void drive(change_run& run, const script& net, std::vector<sent_at>& requests, std::optional<int> stop_at = {},
-           bool password_change = false) {
+// sent and reported, answers handed over as they arrive, advance again at the step's time,
+// and after each call the rows whose outcomes are known taken.
+void drive(change_run& run, const script& net, driven& seen, const driving& how = {}) {
+    const std::optional<int> stop_at = how.stop_at;
+    std::vector<sent_at>& requests = seen.requests;
+    std::optional<moment> search_ended;
+    const auto take_settled = [&](moment at) {
+        if (!search_ended && run.current_phase() != change_run::phase::searching) search_ended = at;
+        for (const std::size_t row : run.take_settled()) {
+            ASSERT_TRUE(search_ended) << "row " << row << " handed out while the first search listens";
+            seen.settled.push_back({ms_of(at) - ms_of(*search_ended), row});
+        }
+    };
     std::vector<event> events;
     std::optional<moment> writes_began;
     // When the stop comes, once it is known (before any write: at once).
@@ -124,7 +163,7 @@ void drive(change_run& run, const script& net, std::vector<sent_at>& requests, s
     };
     bool stopped = false;
     std::map<std::size_t, std::vector<bytes>> carried;  // the distinct bytes each request went out with
-    int searches = 0;
+    int searches = how.listed ? 1 : 0;
     bool answered_search = false;
     moment now{};
     for (int steps = 0;; ++steps) {
@@ -132,8 +171,14 @@ void drive(change_run& run, const script& net, std::vector<sent_at>& requests, s
         if (!stopped && stop_moment() && now >= *stop_moment()) {
             run.stop();
             stopped = true;
+            take_settled(now);
         }
         const change_run::step s = run.advance(now);
+        take_settled(now);
+        if (how.listed && steps == 0) {
+            EXPECT_FALSE(s.new_search) << "a list given is no search";
+            EXPECT_FALSE(s.search) << "a list given is no search";
+        }
         if (s.new_search) {
             // The registry starts afresh: what the last search had still to list is gone.
             std::erase_if(events, [](const event& e) { return e.record != nullptr; });
@@ -158,9 +203,10 @@ void drive(change_run& run, const script& net, std::vector<sent_at>& requests, s
             if (std::find(forms.begin(), forms.end(), sent) == forms.end()) forms.push_back(sent);
             // Resends carry the same bytes; a password change may turn once into its question
             // with the new password (the request tracker's tests check those bytes).
-            EXPECT_LE(forms.size(), password_change ? 2u : 1u)
+            EXPECT_LE(forms.size(), how.password_change ? 2u : 1u)
                 << "a resend of request " << out.request << " carries other bytes";
             run.sent(out.request, !net.sends_fail);
+            take_settled(now);
         }
         if (s.done) break;
         ASSERT_FALSE(stopped) << "a stopped run goes on";
@@ -177,31 +223,76 @@ void drive(change_run& run, const script& net, std::vector<sent_at>& requests, s
                 const bytes& d = e.answer->datagram;
                 run.on_answer(recognize_answer(d.data(), static_cast<std::int32_t>(d.size())), e.answer->from);
             }
+            take_settled(e.at);
         }
         now = until;
     }
 }
 
-class ChangeRun : public ::testing::TestWithParam<run_case> {};
+// How the run comes by its printers: a search of its own (as vornel-cli runs it), or the list
+// a front end shows already (as the window runs it), each row picked by its place there when
+// its name fits one listed printer.
+enum class opening { searched, listed };
+
+void PrintTo(opening o, std::ostream* os) { *os << (o == opening::listed ? "over a list" : "searched"); }
+
+// The row as the window gives it: the place of the one listed printer its name fits, if one does.
+change_row picked_by_place(change_row row, const std::vector<device_info>& shown) {
+    std::vector<std::size_t> fits;
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        if (row.name.names(shown[i])) fits.push_back(i);
+    if (fits.size() == 1) row.listed = fits[0];
+    return row;
+}
+
+class ChangeRun : public ::testing::TestWithParam<std::tuple<run_case, opening>> {};
 
 TEST_P(ChangeRun, EndsWithHonestOutcomes) {
-    const run_case& c = GetParam();
+    const auto& [c, start] = GetParam();
+    const bool listed = start == opening::listed;
+    if (listed && c.not_listed) GTEST_SKIP() << c.not_listed;
+    std::vector<change_row> rows = c.rows;
     change_options options;
     options.verify = c.options.verify;
     options.dry_run = c.options.dry_run;
     options.force = c.options.force;
     options.pacing = c.options.pacing;
+    if (listed) {
+        // The window's records may hold passwords; the run keeps none of them.
+        options.listed = c.net.first_search;
+        for (device_info& shown : *options.listed) shown.password = current_password;
+        for (change_row& row : rows) row = picked_by_place(std::move(row), c.net.first_search);
+    }
     memory_journal kept;
     if (c.journal) options.record_to = &kept;
     std::optional<change_run> run;
     if (c.password_change)
-        run.emplace(c.rows.at(0), current_password, std::wstring(new_password.begin(), new_password.end()), options,
+        run.emplace(rows.at(0), current_password, std::wstring(new_password.begin(), new_password.end()), options,
                     moment{});
     else
-        run.emplace(c.rows, current_password, options, moment{});
-    std::vector<sent_at> requests;
-    drive(*run, c.net, requests, c.options.stop_at, c.password_change);
+        run.emplace(rows, current_password, options, moment{});
+    driven seen;
+    drive(*run, c.net, seen, {c.options.stop_at, c.password_change, listed});
+    const std::vector<sent_at>& requests = seen.requests;
     EXPECT_EQ(run->current_phase(), change_run::phase::done);
+    if (listed) {
+        ASSERT_EQ(run->printers().size(), c.net.first_search.size());
+        for (std::size_t i = 0; i < c.net.first_search.size(); ++i) {
+            EXPECT_TRUE(run->printers()[i].equals(c.net.first_search[i])) << "printer " << i;
+            EXPECT_TRUE(run->printers()[i].password.empty()) << "printer " << i;
+        }
+    }
+    // Each row is handed out once, by the end at the latest.
+    EXPECT_TRUE(run->take_settled().empty());
+    std::vector<std::size_t> handed;
+    for (const handed_out& h : seen.settled) handed.push_back(h.row);
+    std::sort(handed.begin(), handed.end());
+    std::vector<std::size_t> every_row(c.rows.size());
+    for (std::size_t i = 0; i < every_row.size(); ++i) every_row[i] = i;
+    EXPECT_EQ(handed, every_row);
+    if (c.settled) {
+        EXPECT_EQ(seen.settled, *c.settled);
+    }
     if (c.journal) {
         std::vector<journal_outcome> outcomes;
         for (const auto& [outcome, detail] : kept.settled) outcomes.push_back(outcome);
@@ -235,9 +326,7 @@ TEST_P(ChangeRun, EndsWithHonestOutcomes) {
 const std::vector<sent_at> eight_to_ip1 = {{0, ip1},    {200, ip1},  {600, ip1},  {1000, ip1},
                                            {1400, ip1}, {1800, ip1}, {2200, ip1}, {2600, ip1}};
 
-INSTANTIATE_TEST_SUITE_P(
-    Reports, ChangeRun,
-    ::testing::Values(
+const std::vector<run_case> reports = {
         // An undo goes through the engine's undo check: the before-values go back to the printer
         // that still shows the entry's values, and to no other.
         run_case{.name = "undo_sends_the_entry_before_values_back",
@@ -329,7 +418,8 @@ INSTANTIATE_TEST_SUITE_P(
         run_case{.name = "a_planned_ip_another_listed_printer_holds",
                  .rows = {set_ip(a, "10.0.0.3")},
                  .net = {.first_search = {a, c}},
-                 .problem = expected_problem{"ip", "10.0.0.3 is the IP address of another printer (id 13"}},
+                 .problem = expected_problem{"ip", "10.0.0.3 is the IP address of another printer (id 13"},
+                 .settled = std::vector<handed_out>{{0, 0}}},
         run_case{.name = "a_planned_ip_another_listed_printer_holds_with_force",
                  .rows = {set_ip(a, "10.0.0.3")},
                  .options = {.force = true},
@@ -401,7 +491,8 @@ INSTANTIATE_TEST_SUITE_P(
                  .options = {.stop_at = -1},
                  .net = {.first_search = {a}},
                  .outcomes = {{outcome_status::not_sent, "nothing was sent"}},
-                 .journal = std::vector<journal_outcome>{}},
+                 .journal = std::vector<journal_outcome>{},
+                 .not_listed = "stops the run's own first search"},
         run_case{.name = "stopped_while_sending_one_at_a_time",
                  .rows = {set_ip(a, "10.0.0.7"), set_ip(b, "10.0.0.8"), set_ip(c, "10.0.0.9")},
                  .options = {.pacing = {1, 512, milliseconds(5000)}, .stop_at = 100},
@@ -411,7 +502,9 @@ INSTANTIATE_TEST_SUITE_P(
                               {outcome_status::not_sent, "interrupted before it was sent"}},
                  .requests = {{0, ip1}},
                  .journal = std::vector{journal_outcome::confirmed, journal_outcome::send_failed,
-                                        journal_outcome::send_failed}},
+                                        journal_outcome::send_failed},
+                 // The rows never sent are known once the stop ends the run.
+                 .settled = std::vector<handed_out>{{50, 0}, {100, 1}, {100, 2}}},
         run_case{.name = "stopped_while_waiting_for_the_answer",
                  .rows = {set_ip(a, "10.0.0.9")},
                  .options = {.stop_at = 100},
@@ -426,12 +519,62 @@ INSTANTIATE_TEST_SUITE_P(
                  .outcomes = {{outcome_status::changed, "interrupted before the verification search"}},
                  .requests = {{0, ip1}},
                  .journal = std::vector{journal_outcome::confirmed}},
+        // Rows settled before any write are handed out as the writes begin, a written row as its
+        // request settles (the unanswered one 400 ms after its last resend), each once.
+        run_case{.name = "rows_handed_out_as_their_outcomes_are_known",
+                 .rows = {{0, printer_name{ip7}, {.id = "7"}},
+                          set_ip(a, "10.0.0.9"),
+                          set_ip(b, "10.0.0.8"),
+                          set_ip(c, "10.0.0.3")},
+                 .net = {.first_search = {a, b, c},
+                         .verification = {at_ip(a, ip9), b, c},
+                         .answers = {{50, confirmation(at_ip(a, ip9)), ip1}}},
+                 .outcomes = {{outcome_status::not_found, "no printer 10.0.0.7 answered"},
+                              {outcome_status::changed, ""},
+                              {outcome_status::not_answered, "no answer to 8 requests"},
+                              {outcome_status::unchanged, ""}},
+                 .requests = {{0, ip1}, {0, ip2}, {200, ip2}, {600, ip2}, {1000, ip2}, {1400, ip2}, {1800, ip2},
+                              {2200, ip2}, {2600, ip2}},
+                 .settled = std::vector<handed_out>{{0, 0}, {0, 3}, {50, 1}, {3000, 2}}},
         run_case{.name = "every_send_failed",
                  .rows = {set_ip(a, "10.0.0.9")},
                  .net = {.first_search = {a}, .sends_fail = true},
                  .outcomes = {{outcome_status::send_failed, "could not be sent to 10.0.0.1"}},
-                 .requests = eight_to_ip1}),
-    [](const auto& info) { return std::string(info.param.name); });
+                 .requests = eight_to_ip1},
+};
+
+std::string case_name(const ::testing::TestParamInfo<ChangeRun::ParamType>& info) {
+    return std::get<run_case>(info.param).name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, ChangeRun, ::testing::Combine(::testing::ValuesIn(reports),
+                                                                ::testing::Values(opening::searched)),
+                         case_name);
+INSTANTIATE_TEST_SUITE_P(OverAList, ChangeRun, ::testing::Combine(::testing::ValuesIn(reports),
+                                                                  ::testing::Values(opening::listed)),
+                         case_name);
+
+// Over a front end's list a row's place decides its printer, not its name: one of two printers
+// with a name, and none for a place past the list's end though a printer has the name.
+TEST(ChangeRunOverAList, RowsPickTheirPrinterByPlace) {
+    change_options options;
+    options.verify = false;
+    options.listed = std::vector{a, twin_of_a};
+    change_run run({{0, printer_name{std::int32_t{11}}, {.ip = "10.0.0.9"}, {}, 1},
+                    {0, printer_name{a.ip}, {.ip = "10.0.0.8"}, {}, 2}},
+                   current_password, options, moment{});
+    driven seen;
+    drive(run, {.first_search = {a, twin_of_a}, .answers = {{50, confirmation(at_ip(twin_of_a, ip9)), ip2}}}, seen,
+          {.listed = true});
+    EXPECT_EQ(seen.requests, (std::vector<sent_at>{{0, ip2}}));
+    const std::vector<row_outcome> outcomes = run.outcomes();
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_STREQ(status_name(outcomes[0].status), status_name(outcome_status::changed));
+    ASSERT_TRUE(outcomes[0].before.has_value());
+    EXPECT_TRUE(outcomes[0].before->equals(twin_of_a));
+    EXPECT_STREQ(status_name(outcomes[1].status), status_name(outcome_status::not_found));
+    EXPECT_EQ(outcomes[1].message, "no printer 10.0.0.1 answered");
+}
 
 // A plan the journal cannot take whole sends nothing; outcomes it cannot keep are said.
 TEST(ChangeRunJournal, RefusedPlansSendNothingAndFailedSettlesAreSaid) {
@@ -440,11 +583,11 @@ TEST(ChangeRunJournal, RefusedPlansSendNothingAndFailedSettlesAreSaid) {
     change_options options;
     options.record_to = &full;
     change_run refused({set_ip(a, "10.0.0.7"), set_ip(b, "10.0.0.8")}, current_password, options, moment{});
-    std::vector<sent_at> requests;
-    drive(refused, {.first_search = {a, b}}, requests);
+    driven seen;
+    drive(refused, {.first_search = {a, b}}, seen);
     ASSERT_TRUE(refused.problem().has_value());
     EXPECT_NE(refused.problem()->message.find("nothing was sent: database or disk is full"), std::string::npos);
-    EXPECT_TRUE(requests.empty());
+    EXPECT_TRUE(seen.requests.empty());
     EXPECT_TRUE(full.changes.empty());
 
     memory_journal locked;
@@ -452,7 +595,7 @@ TEST(ChangeRunJournal, RefusedPlansSendNothingAndFailedSettlesAreSaid) {
     options.record_to = &locked;
     options.verify = false;
     change_run unsettled({set_ip(a, "10.0.0.7")}, current_password, options, moment{});
-    drive(unsettled, {.first_search = {a}, .answers = {{50, confirmation(at_ip(a, ip7)), ip1}}}, requests);
+    drive(unsettled, {.first_search = {a}, .answers = {{50, confirmation(at_ip(a, ip7)), ip1}}}, seen);
     EXPECT_EQ(unsettled.outcomes().at(0).status, outcome_status::changed);
     EXPECT_EQ(unsettled.journal_problem(), "database is locked");
 }

@@ -1,4 +1,4 @@
-// The registry's handling of every datagram: which record changes and who is told.
+// The registry's handling of every datagram and of a change's outcome: which record changes and who is told.
 #include "registry/device_manager.h"
 
 #include <gtest/gtest.h>
@@ -15,21 +15,18 @@ namespace {
 struct notification {
     std::size_t record;  // index in devices
     int kind;            // -1 for on_device_found
-    int status;
     bool operator==(const notification&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& os, const notification& n) {
-    return os << "{record " << n.record << ", kind " << n.kind << ", status " << n.status << "}";
+    return os << "{record " << n.record << ", kind " << n.kind << "}";
 }
 
 class recorder : public device_manager_event {
 public:
     std::vector<notification> seen;
-    void on_device_found(device_info* d) override { seen.push_back({index_of(d), -1, 0}); }
-    void on_device_update(device_info* d, update_kind kind) override {
-        seen.push_back({index_of(d), kind, status});
-    }
+    void on_device_found(device_info* d) override { seen.push_back({index_of(d), -1}); }
+    void on_device_update(device_info* d, update_kind kind) override { seen.push_back({index_of(d), kind}); }
 
 private:
     static std::size_t index_of(const device_info* d) {
@@ -50,7 +47,6 @@ struct receive_case {
     ipv4_bytes sender;
     std::vector<device_info> after;
     std::vector<notification> told;
-    int awaiting = -1;  // the record that a request was sent to, if any
 };
 
 void PrintTo(const receive_case& c, std::ostream* os) { *os << c.name; }
@@ -60,7 +56,8 @@ device_info with(device_info d, auto change) {
     return d;
 }
 
-class OnReceive : public ::testing::TestWithParam<receive_case> {
+// The registry empty, `listener` its one listener and `port` where it sends.
+class Registry : public ::testing::Test {
 protected:
     void SetUp() override {
         std::setlocale(LC_ALL, "C.UTF-8");
@@ -79,6 +76,8 @@ protected:
     recording_port port;
 };
 
+class OnReceive : public Registry, public ::testing::WithParamInterface<receive_case> {};
+
 bool same_record(const device_info& a, const device_info& b) {
     return a.equals(b) && a.dhcp == b.dhcp && a.password == b.password;
 }
@@ -86,7 +85,6 @@ bool same_record(const device_info& a, const device_info& b) {
 TEST_P(OnReceive, ChangesRecordsAndNotifies) {
     const auto& c = GetParam();
     for (const auto& d : c.before) seed(d);
-    if (c.awaiting >= 0) registry.change_password(L"87654321", *registry.records()[c.awaiting]);
     registry.on_receive(c.datagram.data(), static_cast<std::int32_t>(c.datagram.size()), c.sender.data(), 6001);
     ASSERT_EQ(registry.records().size(), c.after.size());
     for (std::size_t i = 0; i < c.after.size(); ++i)
@@ -101,7 +99,7 @@ const device_info twin = printer(1, {10, 0, 0, 7}, 9);  // shares ID 1 with p1
 INSTANTIATE_TEST_SUITE_P(
     Datagrams, OnReceive,
     ::testing::Values(
-        receive_case{"discovery_appends_and_tells", {p1}, discovery(p2), addr_b, {p1, p2}, {{1, -1, 0}}},
+        receive_case{"discovery_appends_and_tells", {p1}, discovery(p2), addr_b, {p1, p2}, {{1, -1}}},
         receive_case{"discovery_of_listed_printer_with_other_dhcp_changes_nothing",
                      {p1},
                      discovery(with(p1, [](auto& d) { d.dhcp = 1; })),
@@ -113,31 +111,35 @@ INSTANTIATE_TEST_SUITE_P(
                      discovery(with(p1, [](auto& d) { d.ip = {10, 0, 0, 9}; })),
                      addr_a,
                      {p1, with(p1, [](auto& d) { d.ip = {10, 0, 0, 9}; })},
-                     {{1, -1, 0}}},
-        receive_case{"write_id_matched_by_sender_changes_id_only",
+                     {{1, -1}}},
+        // The answers to the engine's writes are its own to match: from a listed printer's
+        // address, with a listed ID, they change no record and tell no one.
+        receive_case{"write_id_answer_from_a_listed_address_changes_nothing",
                      {p1, p2},
-                     datagram(write_command, 8, 4, 77, {9, 0, 0, 0}),
+                     datagram(write_command, 8, 4, 2, {9, 0, 0, 0}),
                      addr_b,
-                     {p1, with(p2, [](auto& d) { d.id = 9; })},
-                     {{1, update_id, 0}}},
-        receive_case{"write_id_from_unknown_address_is_dropped",
-                     {p1},
-                     datagram(write_command, 8, 4, 1, {9, 0, 0, 0}),
-                     addr_b,
-                     {p1},
+                     {p1, p2},
                      {}},
-        receive_case{"write_parameters_matched_by_sender_not_header_id",
+        receive_case{"write_parameters_answer_from_a_listed_address_changes_nothing",
                      {p1, p2},
-                     datagram(write_command, 8, 25, 1, block_of(with(p2, [](auto& d) { d.id = 20; d.dhcp = 1; }))),
+                     confirmation(with(p2, [](auto& d) { d.id = 20; d.dhcp = 1; })),
                      addr_b,
-                     {p1, with(p2, [](auto& d) { d.id = 20; d.dhcp = 1; })},
-                     {{1, update_parameters, 0}}},
+                     {p1, p2},
+                     {}},
+        receive_case{"status_refusal_for_a_listed_printer_changes_nothing",
+                     {p1, p2},
+                     parameters_refusal(2, status_password_error),
+                     addr_b,
+                     {p1, p2},
+                     {}},
+        receive_case{"status_zero_for_a_listed_printer_changes_nothing", {p1},
+                     datagram(write_command | status_bit, 20, 13, 1, {0}), addr_a, {p1}, {}},
         receive_case{"write_mac_reaches_first_of_two_with_the_id",
                      {p1, twin},
                      datagram(write_command, 12, 8, 1, {0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF, 0, 0}),
                      addr_b,
                      {with(p1, [](auto& d) { d.mac = {0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF}; }), twin},
-                     {{0, update_mac, 0}}},
+                     {{0, update_mac}}},
         receive_case{"write_addresses_first_number_first",
                      {p1},
                      datagram(write_command, 20, 13, 1,
@@ -149,40 +151,20 @@ INSTANTIATE_TEST_SUITE_P(
                          d.gateway = {192, 168, 1, 1};
                          d.dhcp = 1;
                      })},
-                     {{0, update_addresses, 0}}},
+                     {{0, update_addresses}}},
         receive_case{"write_password_of_three_letters",
                      {p1},
                      datagram(write_command, 0, 8, 1, {'a', 'b', 'c', 0, 0, 0, 0, 0}),
                      addr_a,
                      {with(p1, [](auto& d) { d.password = L"abc"; })},
-                     {{0, update_password, 0}}},
+                     {{0, update_password}}},
         receive_case{"write_unknown_item_is_dropped", {p1}, datagram(write_command, 16, 4, 1, {1, 2, 3, 4}), addr_a,
                      {p1}, {}},
-        receive_case{"status_refusal_tells_and_changes_nothing",
-                     {p1, p2},
-                     datagram(write_command | status_bit, 0, 8, 2, {status_password_error}),
-                     addr_a,
-                     {p1, p2},
-                     {{1, update_password, status_password_error}},
-                     1},
-        receive_case{"status_without_a_request_is_dropped",
-                     {p1, p2},
-                     datagram(write_command | status_bit, 0, 8, 2, {status_password_error}),
-                     addr_a,
-                     {p1, p2},
-                     {},
-                     0},
-        receive_case{"status_zero_tells_like_a_write_answer", {p1},
-                     datagram(write_command | status_bit, 20, 13, 1, {0}), addr_a, {p1}, {{0, update_addresses, 0}}, 0},
-        receive_case{"status_for_item_16_is_an_id_update", {p1},
-                     datagram(write_command | status_bit, 16, 4, 1, {status_timeout}), addr_a, {p1},
-                     {{0, update_id, status_timeout}}, 0},
-        receive_case{"status_for_unlisted_id_is_dropped", {p1},
-                     datagram(write_command | status_bit, 8, 25, 5, {status_checksum_error}), addr_a, {p1}, {}, 0},
         receive_case{"wrong_checksum_is_dropped",
                      {p1},
                      [] {
-                         bytes d = datagram(write_command, 8, 4, 1, {9, 0, 0, 0});
+                         bytes d = datagram(write_command, 20, 13, 1,
+                                            {10, 0, 0, 9, 255, 255, 255, 0, 10, 0, 0, 254, 0});
                          d[0] ^= 1;
                          return d;
                      }(),
@@ -191,39 +173,90 @@ INSTANTIATE_TEST_SUITE_P(
                      {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Each request is answered once, by its first write or status answer: later refusals for the
-// printer are nobody's answer.
-TEST(DeviceManagerAnswers, EachRequestTakesOneAnswer) {
-    device_manager& registry = device_manager::instance();
-    registry.clear();
-    registry.listeners.clear();
-    recorder listener;
-    registry.add_listener(&listener);
-    recording_port port;
-    registry.set_port(&port);
-    device_info& record = listed(p1);
-    const bytes refusal = datagram(write_command | status_bit, 0, 8, 1, {status_password_error});
-    const bytes confirmation = datagram(write_command, 0, 8, 1, {'1', '2', '3', '4', '5', '6', '7', '8'});
-    registry.change_password(L"87654321", record);
-    registry.change_password(L"87654321", record);
-    for (int i = 0; i < 3; ++i) deliver(refusal, addr_a);
-    EXPECT_EQ(listener.seen, (std::vector<notification>{{0, update_password, status_password_error},
-                                                        {0, update_password, status_password_error}}));
-    listener.seen.clear();
-    registry.change_password(L"87654321", record);
-    deliver(confirmation, addr_a);
-    deliver(refusal, addr_a);
-    EXPECT_EQ(listener.seen, (std::vector<notification>{{0, update_password, 0}}));
-    listener.seen.clear();
-    // A request that could not be sent awaits no answer: the refusal that follows is nobody's.
-    port.works = false;
-    EXPECT_FALSE(registry.change_password(L"87654321", record));
-    deliver(refusal, addr_a);
-    EXPECT_TRUE(listener.seen.empty());
-    registry.set_port(nullptr);
-    registry.listeners.clear();
-    registry.clear();
+// How a change's outcome shows in the list: the record equal to `before` takes `after`'s
+// parameters in place, keeps its password, and the listeners hear it once.
+struct update_case {
+    const char* name;
+    std::vector<device_info> listed;  // passwords included: the records are given them
+    device_info before, after;
+    bool updated;
+    std::vector<device_info> result;
+    std::vector<notification> told;
+};
+
+void PrintTo(const update_case& c, std::ostream* os) { *os << c.name; }
+
+class Update : public Registry, public ::testing::WithParamInterface<update_case> {};
+
+TEST_P(Update, ChangesTheRecordEqualToBeforeInPlace) {
+    const auto& c = GetParam();
+    std::vector<const device_info*> records;
+    for (const auto& d : c.listed) {
+        device_info& record = listed(d);
+        record.password = d.password;
+        records.push_back(&record);
+    }
+    EXPECT_EQ(registry.update(c.before, c.after), c.updated);
+    ASSERT_EQ(registry.records().size(), c.result.size());
+    for (std::size_t i = 0; i < c.result.size(); ++i) {
+        EXPECT_EQ(registry.records()[i].get(), records[i]) << "record " << i << " was replaced";
+        EXPECT_TRUE(same_record(*registry.records()[i], c.result[i])) << "record " << i;
+    }
+    EXPECT_EQ(listener.seen, c.told);
+    if (!c.updated) return;
+    // The printer answers a search as it now stands: listed already; as it stood: a new record.
+    seed(c.after);
+    EXPECT_EQ(registry.records().size(), c.result.size()) << "as it now stands";
+    seed(c.before);
+    EXPECT_EQ(registry.records().size(), c.result.size() + 1) << "as it stood";
 }
+
+device_info with_password(device_info d, const wchar_t* password) {
+    d.password = password;
+    return d;
+}
+
+const device_info p1_locked = with_password(p1, L"12345678");
+const device_info p2_locked = with_password(p2, L"abcdefgh");
+const device_info twin_locked = with_password(twin, L"secret!!");
+const device_info p2_moved = with(p2, [](auto& d) {
+    d.id = 20;
+    d.ip = {10, 0, 0, 20};
+    d.mask = {255, 255, 0, 0};
+    d.gateway = {10, 0, 0, 1};
+    d.mac = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x20};
+    d.dhcp = 1;
+    d.password = L"87654321";  // not the record's to take
+});
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, Update,
+    ::testing::Values(
+        update_case{"every_parameter_taken_and_the_password_kept",
+                    {p1_locked, p2_locked},
+                    p2,
+                    p2_moved,
+                    true,
+                    {p1_locked, with_password(p2_moved, L"abcdefgh")},
+                    {{1, update_parameters}}},
+        // Two records share ID 1: the one equal to `before` in every field changes, not the first.
+        update_case{"the_record_equal_to_before_not_the_first_with_its_id",
+                    {p1_locked, twin_locked},
+                    twin,
+                    with(twin, [](auto& d) { d.ip = {10, 0, 0, 30}; }),
+                    true,
+                    {p1_locked, with(twin_locked, [](auto& d) { d.ip = {10, 0, 0, 30}; })},
+                    {{1, update_parameters}}},
+        update_case{"before_not_listed", {p1_locked}, p2, p2_moved, false, {p1_locked}, {}},
+        update_case{"before_listed_with_another_mask_is_not_listed",
+                    {p1_locked},
+                    with(p1, [](auto& d) { d.mask = {255, 255, 0, 0}; }),
+                    with(p1, [](auto& d) { d.ip = {10, 0, 0, 30}; }),
+                    false,
+                    {p1_locked},
+                    {}},
+        update_case{"after_listed_already", {p1_locked, p2_locked}, p1, p2, false, {p1_locked, p2_locked}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DeviceManagerListeners, AddedTwiceIsToldTwiceAndRemovalTakesOneEntry) {
     device_manager& registry = device_manager::instance();

@@ -146,4 +146,74 @@ INSTANTIATE_TEST_SUITE_P(
                     3000}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A printer answers every pass: a record equal to one found is neither a second printer nor
+// news that keeps a search without a given time going; DHCP or an address apart, it is both.
+struct repeat_case {
+    const char* name;
+    device_info again;  // answers 800 ms after a did
+    std::size_t printers;
+    int end;
+};
+
+void PrintTo(const repeat_case& c, std::ostream* os) { *os << c.name; }
+
+class SearchSessionRepeats : public ::testing::TestWithParam<repeat_case> {};
+
+TEST_P(SearchSessionRepeats, CountOnceWhatAnswersAgainUnchanged) {
+    const repeat_case& c = GetParam();
+    const std::vector<timed_record> answers = {{100, a}, {900, c.again}};
+    search_session search(plan(3000, 6, not_given), at(0));
+    std::size_t next_record = 0;
+    moment now = at(0);
+    for (;;) {
+        const search_session::step s = search.advance(now);
+        if (s.done) break;
+        ASSERT_GT(ms_of(s.next), ms_of(now));
+        for (; next_record < answers.size() && at(answers[next_record].at) < s.next; ++next_record)
+            search.found(answers[next_record].record, at(answers[next_record].at));
+        now = s.next;
+    }
+    EXPECT_EQ(ms_of(now), c.end);
+    ASSERT_EQ(search.printers().size(), c.printers);
+    EXPECT_TRUE(search.printers()[0].equals(a));
+    if (c.printers == 2) {
+        EXPECT_TRUE(search.printers()[1].equals(c.again));
+    }
+}
+
+device_info changed(device_info d, auto change) {
+    change(d);
+    return d;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, SearchSessionRepeats,
+    ::testing::Values(
+        repeat_case{"the_same_record", a, 1, 1100},
+        repeat_case{"the_same_record_with_a_password", changed(a, [](auto& d) { d.password = L"12345678"; }), 1,
+                    1100},
+        repeat_case{"other_dhcp", changed(a, [](auto& d) { d.dhcp = 1; }), 2, 1900},
+        repeat_case{"another_address", changed(a, [](auto& d) { d.ip = {10, 0, 0, 9}; }), 2, 1900},
+        repeat_case{"another_printer", b, 2, 1900}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The printers a front end lists: a search over before it began, in the list's order, without
+// their passwords, and deaf to any record found after.
+TEST(SearchSessionOverAList, IsOverAtOnceWithTheListedPrinters) {
+    const std::vector<device_info> shown = {changed(c, [](auto& d) { d.password = L"12345678"; }), a, b};
+    search_session search(shown);
+    const search_session::step s = search.advance(at(0));
+    EXPECT_TRUE(s.done);
+    EXPECT_FALSE(s.send);
+    EXPECT_EQ(search.passes_sent(), 0u);
+    search.found(printer(14, {10, 0, 0, 4}, 4), at(10));
+    search.found(a, at(20));
+    ASSERT_EQ(search.printers().size(), shown.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_TRUE(search.printers()[i].equals(shown[i])) << "printer " << i;
+        EXPECT_TRUE(search.printers()[i].password.empty()) << "printer " << i;
+    }
+    EXPECT_TRUE(search.advance(at(5000)).done);
+}
+
 }  // namespace
