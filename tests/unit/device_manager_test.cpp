@@ -207,6 +207,7 @@ TEST_P(Update, ChangesTheRecordEqualToBeforeInPlace) {
     // The printer answers a search as it now stands: listed already; as it stood: a new record.
     seed(c.after);
     EXPECT_EQ(registry.records().size(), c.result.size()) << "as it now stands";
+    if (c.before.equals(c.after)) return;  // DHCP alone tells no search answer from another
     seed(c.before);
     EXPECT_EQ(registry.records().size(), c.result.size() + 1) << "as it stood";
 }
@@ -255,7 +256,16 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     {p1_locked},
                     {}},
-        update_case{"after_listed_already", {p1_locked, p2_locked}, p1, p2, false, {p1_locked, p2_locked}, {}}),
+        update_case{"after_listed_already", {p1_locked, p2_locked}, p1, p2, false, {p1_locked, p2_locked}, {}},
+        // DHCP is no part of a record's key, yet a change of it alone still shows.
+        update_case{"dhcp_alone_changes",
+                    {p1_locked},
+                    p1,
+                    with(p1, [](auto& d) { d.dhcp = !d.dhcp; }),
+                    true,
+                    {with(p1_locked, [](auto& d) { d.dhcp = !d.dhcp; })},
+                    {{0, update_parameters}}},
+        update_case{"nothing_to_change_tells_no_one", {p1_locked}, p1, p1, false, {p1_locked}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DeviceManagerListeners, AddedTwiceIsToldTwiceAndRemovalTakesOneEntry) {
