@@ -131,7 +131,7 @@ void change_run::found(const device_info& record, moment now) {
     if (stage == phase::verifying) second_search->found(record, now);
 }
 
-void change_run::on_answer(const answer& decoded, const ipv4_bytes& sender) { tracker.on_answer(decoded, sender); }
+bool change_run::on_answer(const answer& decoded, const ipv4_bytes& sender) { return tracker.on_answer(decoded, sender); }
 
 void change_run::sent(std::size_t request, bool taken) { tracker.sent(request, taken); }
 

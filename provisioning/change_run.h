@@ -89,7 +89,8 @@ public:
     step advance(moment now);
     // A record the registry listed for the first time in the current search.
     void found(const device_info& record, moment now);
-    void on_answer(const answer& decoded, const ipv4_bytes& sender);
+    // True when the answer settled one of the run's requests (or told it what to ask next).
+    bool on_answer(const answer& decoded, const ipv4_bytes& sender);
     void sent(std::size_t request, bool taken);
     // Ends the run at once, in any phase: nothing more is sent; what was never sent ends "not
     // sent", what was sent ends by what is known of it; the journal is told.

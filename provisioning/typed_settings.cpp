@@ -10,6 +10,12 @@ typed_settings settings_of(const device_info& record) {
             mac_text(record.mac), record.dhcp != 0};
 }
 
+typed_settings settings_of(const param_entry& entry) {
+    const auto typed = [](const std::wstring& text) { return wide_to_ansi_exact(text).value_or(std::string()); };
+    return {std::to_string(entry.new_id), typed(entry.ip_text), typed(entry.mask_text), typed(entry.gateway_text),
+            typed(entry.mac_text), entry.use_dhcp != 0};
+}
+
 std::optional<entry_problem> check_settings(const typed_settings& typed, const device_info* record, param_entry& entry) {
     std::wstring id_text;
     const struct {

@@ -18,6 +18,8 @@ struct typed_settings {
 // Every setting of `record` as text: how a front end that holds the record a printer is to take
 // asks a change run for it.
 typed_settings settings_of(const device_info& record);
+// What the parameter dialog's entry holds, as it was typed (a MAC in small letters stays so).
+typed_settings settings_of(const param_entry& entry);
 
 // Fills `entry` with what was typed and the rest from the printer's record, and returns the
 // first check that fails. Without a record (before the search) stand-ins that pass every

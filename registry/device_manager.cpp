@@ -61,12 +61,7 @@ bool device_manager::update(const device_info& before, const device_info& after)
     const auto listed = std::find_if(devices.begin(), devices.end(), [&](const auto& d) { return key_of(*d) == old; });
     if (now == old && (*listed)->dhcp == after.dhcp) return false;  // nothing to show
     change_record(**listed, [&](device_info& r) {
-        r.id = after.id;
-        r.mac = after.mac;
-        r.ip = after.ip;
-        r.mask = after.mask;
-        r.gateway = after.gateway;
-        r.dhcp = after.dhcp;
+        r.assign({after.id, after.mac, after.ip, after.mask, after.gateway, after.dhcp});
     });
     notify_update(listed->get(), update_parameters);
     return true;

@@ -244,8 +244,10 @@ void batch_dlg::apply() {
 }
 
 void batch_dlg::show_sent() {
-    for (; run && sent_shown < plan.rows.size() && (outcomes[sent_shown] || run->handed_out(sent_shown)); ++sent_shown)
-        if (!outcomes[sent_shown]) show_state(sent_shown);
+    while (run && sent_shown < plan.rows.size() && (outcomes[sent_shown] || run->handed_out(sent_shown))) {
+        const std::size_t row = sent_shown++;
+        if (!outcomes[row]) show_state(row);
+    }
 }
 
 void batch_dlg::settled(std::size_t row, const row_outcome& outcome) {

@@ -63,7 +63,7 @@ void param_dlg::on_ok_clicked() {
     }
     if (params_changed(entry, *device)) {
         window_writes& writes = window_writes::instance();
-        std::vector<change_row> rows{window_writes::listed_row(*device, settings_of(planned_record(entry, *device)))};
+        std::vector<change_row> rows{window_writes::listed_row(*device, settings_of(entry))};
         auto run = std::make_unique<change_run>(std::move(rows), entry.password_text, writes.run_options(false, true),
                                                 std::chrono::steady_clock::now());
         if (const auto refused = writes.start(std::move(run))) {

@@ -133,7 +133,8 @@ void window_writes::on_answer(const answer& decoded, const ipv4_bytes& sender) {
     std::optional<device_info> record;
     if (discovered) record.emplace().assign(discovered->block);
     for (const auto& r : runs) {
-        r->run->on_answer(decoded, sender);
+        // One answer settles one request: two runs asking the same printer get one each.
+        if (r->run->on_answer(decoded, sender)) break;
         if (!record || r->run->current_phase() != change_run::phase::verifying) continue;
         // The registry lists what is new after this: a moved printer's row is updated first.
         if (const auto shown = r->moving.find(mac_key(record->mac));

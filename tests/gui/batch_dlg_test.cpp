@@ -33,8 +33,11 @@ std::vector<std::string> preview_of(const batch_dlg& dialog) {
 
 std::string state_of(const batch_dlg& dialog, int row) { return dialog.m_preview->item(row, 5)->text().toStdString(); }
 
-// DHCP on: the loopback addresses the requests go to are checked for their form only.
-device_info on_loopback(int n) { return printer(n, {127, 0, 0, static_cast<std::uint8_t>(n)}, static_cast<std::uint8_t>(n), 1); }
+// DHCP on: the loopback addresses the requests go to are checked for their form only. Their MACs
+// are none of the simulated printers', which answer the verification search too.
+device_info on_loopback(int n) {
+    return printer(n, {127, 0, 0, static_cast<std::uint8_t>(n)}, static_cast<std::uint8_t>(0x40 + n), 1);
+}
 
 // The record a printer confirms once it has taken row `n`'s plan: its ID from `first_id` on.
 device_info renumbered(int n, int first_id) {
@@ -141,7 +144,7 @@ TEST(BatchDialog, OutcomesArriveInTheRowsNotInBoxes) {
             EXPECT_EQ(requested_ids(requests), (std::set<std::int32_t>{1, 2, 3}));
             deliver(confirmation(renumbered(1, 11)), on_loopback(1).ip);
             deliver(parameters_refusal(2, status_password_error), on_loopback(2).ip);
-            EXPECT_EQ(state_of(batch, 0), "已更改");  // confirmed; the search has yet to show it
+            QTRY_COMPARE(state_of(batch, 0), std::string("已更改"));  // confirmed; the search has yet to show it
             // Then the verification search: the first printer shows its new ID, the silent one
             // its old one.
             QTRY_VERIFY((requests.next(), requests.searches > 0));
@@ -156,10 +159,12 @@ TEST(BatchDialog, OutcomesArriveInTheRowsNotInBoxes) {
             QTest::keyClick(&batch, Qt::Key_Escape);
             EXPECT_FALSE(batch.isVisible());
         });
-        // The search changed the rows in place: three rows still, the first with its new ID.
-        ASSERT_EQ(rows_of(dialog).size(), 3u);
-        EXPECT_EQ(rows_of(dialog)[0][0], "11");
-        EXPECT_EQ(rows_of(dialog)[1][0], "2");
+        // The search changed the first row in place (the printers it found besides follow them).
+        const auto rows = rows_of(dialog);
+        ASSERT_GE(rows.size(), 3u);
+        EXPECT_EQ(rows[0], (std::vector<std::string>{"11", "127.0.0.1", "00-1A-2B-3C-4D-41"}));
+        EXPECT_EQ(rows[1][0], "2");
+        EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const auto& r) { return r[1] == "127.0.0.1"; }), 1);
     });
     EXPECT_TRUE(boxes.boxes.empty());
 }

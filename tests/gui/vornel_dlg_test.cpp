@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -122,18 +123,37 @@ TEST(MainDialog, SearchEmptiesTheListAtOnce) {
     });
 }
 
-TEST(MainDialog, AWriteAnswerRewritesAllThreeCells) {
+// The row follows the change's outcome, not any answer: one from the printer's address that
+// answers nothing asked leaves it; the confirmation of the dialog's change rewrites all three cells.
+TEST(MainDialog, AConfirmedChangeRewritesAllThreeCells) {
     CVornelApp app;
+    request_capture requests;
+    message_box_log boxes;
     run_program(app, [&](CVornelDlg& dialog) {
+        no_resend_in_this_test();
         list(dialog, {first, third});
         device_info moved = third;
         moved.id = 70;
         moved.ip = {127, 0, 0, 30};
         moved.mac = {0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF};
+        moved.dhcp = 1;  // so that a loopback address passes the dialog's checks
         deliver(confirmation(moved), third.ip);
-        EXPECT_EQ(rows_of(dialog), (std::vector<row>{{"1", "127.0.0.1", "00-1A-2B-3C-4D-01"},
-                                                     {"70", "127.0.0.30", "AA-BB-CC-DD-EE-FF"}}));
+        select_rows(dialog, {1});
+        EXPECT_TRUE(click_into_modal(dialog.control<QPushButton>(IDC_SET_PRINTER), [](QDialog& param) {
+            child<QCheckBox>(param, IDC_DHCP)->setChecked(true);
+            child<QLineEdit>(param, IDC_PRINTER_ID)->setText("70");
+            child<QLineEdit>(param, IDC_IP)->setText("127.0.0.30");
+            child<QLineEdit>(param, IDC_MAC)->setText("AA-BB-CC-DD-EE-FF");
+            child<QLineEdit>(param, IDC_PASSWORD)->setText("12345678");
+            child<QPushButton>(param, IDOK)->click();
+        }));
+        EXPECT_TRUE(requests.next());
+        EXPECT_EQ(rows_of(dialog)[1], (row{"7", "127.0.0.3", "00-1A-2B-3C-4D-07"}));
+        deliver(confirmation(moved), third.ip);
+        QTRY_COMPARE(rows_of(dialog), (std::vector<row>{{"1", "127.0.0.1", "00-1A-2B-3C-4D-01"},
+                                                        {"70", "127.0.0.30", "AA-BB-CC-DD-EE-FF"}}));
     });
+    EXPECT_TRUE(boxes.boxes.empty());
 }
 
 TEST(MainDialog, RefusalsShowTwoLineMessagesOnePerRequestNestedWhileABoxIsOpen) {
