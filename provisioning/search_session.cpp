@@ -28,10 +28,7 @@ search_session::search_session(search_plan plan, moment start)
 }
 
 search_session::search_session(std::vector<device_info> listed) : start(), last_news(), over(true) {
-    for (device_info& d : listed) {
-        d.password.clear();
-        seen.insert(fields_of(d));
-    }
+    for (device_info& d : listed) d.password.clear();  // nothing more is found: `seen` stays empty
     found_printers = std::move(listed);
 }
 
