@@ -2,6 +2,7 @@
 #include "provisioning/change_run.h"
 
 #include <algorithm>
+#include <utility>
 #include <unordered_map>
 
 #include "protocol/secrets.h"
@@ -87,20 +88,32 @@ change_run::~change_run() {
 
 change_run::step change_run::advance(moment now) {
     step out;
+    if (waiting == journal_wait::none) proceed(now, out);
+    out.to_record = std::exchange(to_record, {});
+    out.to_settle = std::exchange(to_settle, {});
+    if (waiting != journal_wait::none) {
+        out.done = false;
+        out.next = moment::max();  // nothing to do until the journal answers
+    }
+    return out;
+}
+
+void change_run::proceed(moment now, step& out) {
     if (stage == phase::searching) {
         const search_session::step s = first_search.advance(now);
         out.new_search = !search_begun && !s.done;  // a list given is no search
         search_begun = true;
         out.search = s.send;
         out.next = s.next;
-        if (!s.done) return out;
+        if (!s.done) return;
         resolve();
+        if (waiting != journal_wait::none) return;
     }
     if (stage == phase::writing) {
         out.requests = tracker.due(now);
         if (!tracker.settled()) {
             out.next = *tracker.next_time();
-            return out;
+            return;
         }
         if (!needs_verification()) {
             conclude();
@@ -118,12 +131,11 @@ change_run::step change_run::advance(moment now) {
         const search_session::step s = second_search->advance(now);
         out.search = out.search || s.send;
         out.next = s.next;
-        if (!s.done) return out;
+        if (!s.done) return;
         conclude();
     }
     out.done = true;
     out.next = now;
-    return out;
 }
 
 void change_run::found(const device_info& record, moment now) {
@@ -135,7 +147,33 @@ bool change_run::on_answer(const answer& decoded, const ipv4_bytes& sender) { re
 
 void change_run::sent(std::size_t request, bool taken) { tracker.sent(request, taken); }
 
+void change_run::recorded(const std::variant<std::vector<std::int64_t>, std::string>& numbers) {
+    if (waiting != journal_wait::recording) return;
+    waiting = journal_wait::none;
+    if (const auto* reason = std::get_if<std::string>(&numbers)) {
+        refusal = run_problem{0, "", "", "cannot record the change in the journal, so nothing was sent: " + *reason,
+                              "", false, *reason};
+        stage = phase::done;
+        return;
+    }
+    auto entry = std::get<std::vector<std::int64_t>>(numbers).begin();
+    for (row_state& r : rows)
+        if (!r.decided && r.before) r.entry = *entry++;
+    add_requests();
+    if (stop_once_recorded) stop();
+}
+
+void change_run::kept(std::optional<std::string> failure) {
+    if (waiting != journal_wait::settling) return;
+    waiting = journal_wait::none;
+    settle_failure = std::move(failure);
+}
+
 void change_run::stop() {
+    if (waiting == journal_wait::recording) {
+        stop_once_recorded = true;
+        return;
+    }
     if (stage == phase::done) return;
     if (stage == phase::searching) {
         for (row_state& r : rows) {
@@ -153,7 +191,7 @@ void change_run::stop() {
 }
 
 void change_run::cancel() {
-    if (stage != phase::writing) return stop();
+    if (stage != phase::writing || waiting == journal_wait::recording) return stop();
     tracker.stop();
     options.verify = false;
 }
@@ -288,35 +326,27 @@ void change_run::check_collisions() {
 }
 
 // The whole run's changes in one go, before the first is sent: all recorded, or none sent.
-bool change_run::journal_writes() {
-    if (!options.record_to) return true;
-    std::vector<journal_change> changes;
+bool change_run::ask_to_record() {
+    if (!options.journalled) return false;
     for (const row_state& r : rows) {
         if (r.decided || !r.before) continue;
         journal_change change{password_change ? journal_kind::password : journal_kind::parameters, options.program,
                               *r.before, *r.planned, r.row.undo ? r.row.undo->number : 0};
         change.before.password.clear();
         change.asked.password.clear();
-        changes.push_back(std::move(change));
+        to_record.push_back(std::move(change));
     }
-    if (changes.empty()) return true;
-    const auto recorded = options.record_to->record(changes);
-    if (const auto* reason = std::get_if<std::string>(&recorded)) {
-        refusal = run_problem{0, "", "", "cannot record the change in the journal, so nothing was sent: " + *reason,
-                              "", false, *reason};
-        return false;
-    }
-    auto entry = std::get<std::vector<std::int64_t>>(recorded).begin();
-    for (row_state& r : rows)
-        if (!r.decided && r.before) r.entry = *entry++;
+    if (to_record.empty()) return false;
+    waiting = journal_wait::recording;
+    stage = phase::writing;
     return true;
 }
 
 void change_run::start_writes() {
-    if (!journal_writes()) {
-        stage = phase::done;
-        return;
-    }
+    if (!ask_to_record()) add_requests();
+}
+
+void change_run::add_requests() {
     const auto& found = printers();
     // How many listed printers hold each address now, and how many rows move a printer to it.
     std::unordered_map<std::uint64_t, std::size_t> holders, arrivals;
@@ -362,14 +392,13 @@ void change_run::conclude() {
     if (second_search)
         for (std::size_t i = 0; i < second_search->printers().size(); ++i)
             holders_by_mac.add(second_search->printers()[i], i);
-    std::vector<journal_settlement> outcomes;
     for (row_state& r : rows) {
         if (!r.request || r.decided) continue;
         r.outcome = concluded(r);
         r.decided = true;
-        if (r.entry) outcomes.push_back({r.entry, journal_outcome_of(r), r.outcome.message});
+        if (r.entry) to_settle.push_back({r.entry, journal_outcome_of(r), r.outcome.message});
     }
-    if (options.record_to && !outcomes.empty()) settle_failure = options.record_to->settle(outcomes);
+    if (!to_settle.empty()) waiting = journal_wait::settling;
     stage = phase::done;
 }
 
@@ -498,3 +527,9 @@ std::vector<std::size_t> change_run::take_settled() {
     return settled;
 }
 
+
+bool keep_in_journal(change_run& run, const change_run::step& step, journal& kept_in) {
+    if (!step.to_record.empty()) run.recorded(kept_in.record(step.to_record));
+    if (!step.to_settle.empty()) run.kept(kept_in.settle(step.to_settle));
+    return !step.to_record.empty() || !step.to_settle.empty();
+}

@@ -8,13 +8,17 @@
 //                     search counts only what answers its own requests);
 //   if (s.search) send one search request;
 //   for each request in s.requests: send it, then run.sent(request, whether it went out);
+//   if (s.to_record is not empty) record it in the journal and hand back run.recorded(...);
+//   if (s.to_settle is not empty) keep it in the journal and hand back run.kept(...);
 //   then feed run.found(...) and run.on_answer(...) as they come, until s.next or s.done.
-//   On Ctrl+C (or any reason to stop) call run.stop(): nothing more is sent, and it is done.
+//   On Ctrl+C (or any reason to stop) call run.stop(): nothing more is sent, and it is done
+//   once the journal has what it must keep.
 #pragma once
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "provisioning/entry_checks.h"
@@ -49,8 +53,11 @@ struct change_options {
     // Whether an address lies in one of this computer's subnets: a printer moved elsewhere
     // cannot answer a search, so it cannot be verified.
     std::function<bool(const ipv4_bytes&)> reachable = [](const ipv4_bytes&) { return true; };
-    // Where each change is recorded before it is sent; nullptr: nowhere.
-    journal* record_to = nullptr;
+    // Each change is recorded before it is sent: the run hands its changes out once, in a step's
+    // `to_record`, and sends nothing until recorded() answers; their outcomes come out in
+    // `to_settle`, and the run is done once kept() answers. The journal may answer later, from
+    // another thread's work: the run waits without a time of its own (`next` is moment::max()).
+    bool journalled = false;
     std::string program = "vornel-cli";
     // The printers a front end lists already, in its order: the run starts from them with no
     // first search (the verification search still runs).
@@ -83,6 +90,8 @@ public:
         bool new_search = false;  // a search begins: the registry's records go first
         bool search = false;      // send one search request
         std::vector<outgoing_request> requests;
+        std::vector<journal_change> to_record;
+        std::vector<journal_settlement> to_settle;
         bool done = false;
         moment next;
     };
@@ -92,8 +101,14 @@ public:
     // True when the answer settled one of the run's requests (or told it what to ask next).
     bool on_answer(const answer& decoded, const ipv4_bytes& sender);
     void sent(std::size_t request, bool taken);
-    // Ends the run at once, in any phase: nothing more is sent; what was never sent ends "not
-    // sent", what was sent ends by what is known of it; the journal is told.
+    // The journal's answer to a step's `to_record`: the entries' numbers in the changes' order,
+    // or why they could not be recorded (then nothing is sent and the run is refused).
+    void recorded(const std::variant<std::vector<std::int64_t>, std::string>& numbers);
+    // The journal's answer to a step's `to_settle`: why it could not keep them, if it could not.
+    void kept(std::optional<std::string> failure);
+    // Ends the run in any phase: nothing more is sent; what was never sent ends "not sent", what
+    // was sent ends by what is known of it; the journal is told. At once, unless the run waits
+    // for the journal to record its changes: then once it has.
     void stop();
     // A gentler stop, for a user who cancels: nothing more is sent and no verification search
     // follows, but what was sent is still waited for until its answer or its deadline.
@@ -143,8 +158,10 @@ private:
     void decide_unsent(row_state& state, bool changes);
     void check_collisions();
     void start_writes();
-    // Records every change about to be sent; false (and the run refused) when one cannot be.
-    bool journal_writes();
+    // Hands out every change about to be sent to be recorded; false when there is none to record.
+    bool ask_to_record();
+    void add_requests();
+    void proceed(moment now, step& out);
     bool needs_verification() const;
     bool may_have_changed(const row_state& state) const;
     void conclude();
@@ -163,6 +180,15 @@ private:
     std::optional<run_problem> refusal;
     std::vector<std::string> notes;
     std::optional<std::string> settle_failure;
+    enum class journal_wait { none, recording, settling };
+    journal_wait waiting = journal_wait::none;
+    std::vector<journal_change> to_record;  // handed out by the next step
+    std::vector<journal_settlement> to_settle;
+    bool stop_once_recorded = false;
     printer_index holders_by_mac;  // the verification search's printers, once it is over
     std::vector<bool> told;        // by row: handed out by take_settled
 };
+
+// For a journal that answers at once (the CLI's, the tests'): does a step's journal work and
+// hands the answers back to the run; true when there was any (then advance again at once).
+bool keep_in_journal(change_run& run, const change_run::step& step, journal& kept_in);

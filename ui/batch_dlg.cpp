@@ -220,27 +220,46 @@ void batch_dlg::apply() {
     auto started_run = std::make_unique<change_run>(std::move(rows), typed, std::move(options), std::chrono::steady_clock::now());
     const change_run* starting = started_run.get();
     const QPointer<batch_dlg> alive(this);
-    const auto refused = writes.start(
-        std::move(started_run), {[alive](std::size_t row, const row_outcome& outcome) {
-                                     if (alive) alive->settled(row, outcome);
-                                 },
-                                 [alive](const change_run& ended) {
-                                     if (alive) alive->finish(ended);
-                                 }});
+    const auto refused = writes.start(std::move(started_run),
+                                      {.refused =
+                                           [alive](const run_problem& problem) {
+                                               if (alive) alive->not_started(problem);
+                                           },
+                                       .settled =
+                                           [alive](std::size_t row, const row_outcome& outcome) {
+                                               if (alive) alive->settled(row, outcome);
+                                           },
+                                       .ended =
+                                           [alive](const change_run& ended) {
+                                               if (alive) alive->finish(ended);
+                                           }});
     wipe(typed);
-    if (refused) {
-        m_note->setText(run_problem_text(*refused));
-        return;
-    }
+    if (refused) return not_started(*refused);
     run = starting;
     started = true;
     outcomes.assign(plan.rows.size(), std::nullopt);
-    for (QWidget* entry : std::initializer_list<QWidget*>{m_startIp, m_mask, m_gateway, m_dhcp, m_startId, m_password})
-        entry->setEnabled(false);
-    m_apply->setEnabled(false);
+    lock_entries(true);
     m_note->clear();
     for (std::size_t row = 0; row < plan.rows.size(); ++row) show_state(row);
     show_sent();
+}
+
+void batch_dlg::lock_entries(bool locked) {
+    for (QWidget* entry : std::initializer_list<QWidget*>{m_startIp, m_mask, m_gateway, m_dhcp, m_startId, m_password})
+        entry->setEnabled(!locked);
+    m_apply->setEnabled(!locked);
+}
+
+// Nothing was sent: the plan is on show again, ready for another try, and the note says why.
+void batch_dlg::not_started(const run_problem& problem) {
+    run = nullptr;
+    started = cancelled = false;
+    sent_shown = 0;
+    lock_entries(false);
+    m_cancel->setEnabled(true);
+    m_progress->setValue(0);
+    refresh_plan();
+    m_note->setText(run_problem_text(problem));
 }
 
 void batch_dlg::show_sent() {

@@ -18,6 +18,7 @@ class QProgressBar;
 class QPushButton;
 class QTableWidget;
 class change_run;
+struct run_problem;
 
 // The main dialog opens it modally on the selected printers ("批量设置..." in its menu). It owns
 // the typed settings and their plan (shown before → after as the user types), and starts the run
@@ -54,6 +55,8 @@ private:
     void show_sent();
     void show_state(std::size_t row);
     void finish(const change_run& ended);
+    void lock_entries(bool locked);
+    void not_started(const run_problem& problem);
 
     std::vector<const device_info*> listed;
     std::vector<std::size_t> selected;

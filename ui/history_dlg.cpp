@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -74,6 +75,7 @@ history_dlg::history_dlg(const device_info* printer, QWidget* parent)
     m_status->setWordWrap(true);
     m_status->hide();
     m_undo->setAccessibleName(message_text(messages::history_undo_name));
+    m_undo->setEnabled(false);  // until the journal's entries are read
     m_undo->setAutoDefault(false);  // Enter in the filter or the table must not undo
     auto* close = new QPushButton(message_text(messages::close_item), this);
     close->setAutoDefault(false);
@@ -100,15 +102,23 @@ history_dlg::history_dlg(const device_info* printer, QWidget* parent)
 
 void history_dlg::refresh() {
     const window_writes& writes = window_writes::instance();
-    const sqlite_journal* journal = writes.recorded();
-    m_entries = journal ? journal->entries() : std::vector<journal_entry>{};
-    if (!journal) {
-        m_status->setText(writes.journal_problem().empty()
-                              ? message_text(messages::history_journal_off)
-                              : message_text(messages::history_journal_unusable) + QString::fromStdString(writes.journal_problem()));
+    if (!writes.journalled()) {
+        m_status->setText(message_text(messages::history_journal_off));
+        m_status->show();
+        return;
     }
-    m_status->setVisible(!journal);
-    m_undo->setEnabled(journal != nullptr);
+    writes.read_history([alive = QPointer<history_dlg>(this)](const journal_thread::read& read) {
+        if (alive) alive->show_read(read);
+    });
+}
+
+void history_dlg::show_read(const journal_thread::read& read) {
+    const auto* entries = std::get_if<std::vector<journal_entry>>(&read);
+    m_entries = entries ? *entries : std::vector<journal_entry>{};
+    if (!entries)
+        m_status->setText(message_text(messages::history_journal_unusable) + QString::fromStdString(std::get<std::string>(read)));
+    m_status->setVisible(!entries);
+    m_undo->setEnabled(entries != nullptr);
     show_entries();
 }
 
@@ -186,8 +196,7 @@ void history_dlg::undo_selected() {
         row.undo = entry;
         auto run = std::make_unique<change_run>(std::vector<change_row>{std::move(row)}, password,
                                                 writes.run_options(false, false), std::chrono::steady_clock::now());
-        if (const auto refused = writes.start(std::move(run))) show_message_box(this, run_problem_text(*refused), box_icon::exclamation);
-        else refresh();
+        start_from(*this, std::move(run), [this] { refresh(); });
     }
     wipe(password);
 }

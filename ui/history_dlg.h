@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "journal/sqlite_journal.h"
+#include "ui/journal_thread.h"
 
 class QLabel;
 class QLineEdit;
@@ -22,7 +23,8 @@ public:
     // `printer`: the printer selected in the main list, whose MAC address fills the filter; may be null.
     history_dlg(const device_info* printer, QWidget* parent);
 
-    // Reads the journal again, keeping the filter and the selected entry.
+    // Reads the journal again, from its thread, keeping the filter and the selected entry: the
+    // table shows what was read once it comes.
     void refresh();
 
     QLineEdit& filter() const { return *m_filter; }
@@ -31,6 +33,7 @@ public:
     QLabel& status() const { return *m_status; }
 
 private:
+    void show_read(const journal_thread::read& read);
     void show_entries();
     void undo_selected();
     // The entry of the selected row, or null.

@@ -41,10 +41,8 @@ void modify_pswd_dlg::on_ok_clicked() {
     window_writes& writes = window_writes::instance();
     auto run = std::make_unique<change_run>(window_writes::listed_row(*device), old_password, new_password,
                                             writes.run_options(false, true), std::chrono::steady_clock::now());
-    if (const auto refused = writes.start(std::move(run))) {
-        show_message_box(this, run_problem_text(*refused), box_icon::exclamation);
-        return;
-    }
-    wipe(device->password);  // the printer's answer fills it with the new one
-    QDialog::accept();
+    start_from(*this, std::move(run), [this] {
+        wipe(device->password);  // the printer's answer fills it with the new one
+        QDialog::accept();
+    });
 }

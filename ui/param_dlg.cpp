@@ -66,11 +66,11 @@ void param_dlg::on_ok_clicked() {
         std::vector<change_row> rows{window_writes::listed_row(*device, settings_of(entry))};
         auto run = std::make_unique<change_run>(std::move(rows), entry.password_text, writes.run_options(false, true),
                                                 std::chrono::steady_clock::now());
-        if (const auto refused = writes.start(std::move(run))) {
-            show_message_box(this, run_problem_text(*refused), box_icon::exclamation);
-            return;
-        }
-        device->password = entry.password_text;  // remembered for the next time the dialog opens on it
+        start_from(*this, std::move(run), [this] {
+            device->password = password_text;  // remembered for the next time the dialog opens on it
+            QDialog::accept();
+        });
+        return;
     }
     QDialog::accept();
 }

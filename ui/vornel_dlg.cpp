@@ -94,6 +94,10 @@ void CVornelDlg::on_device_found(device_info* device) { m_printerList->model().a
 void CVornelDlg::on_device_update(device_info* device, update_kind) { m_printerList->model().updated(device); }
 
 void CVornelDlg::show_outcome(const change_run& run) {
+    if (const auto& problem = run.problem()) {
+        show_message_box(this, run_problem_text(*problem), box_icon::exclamation);
+        return;
+    }
     for (const row_outcome& outcome : run.outcomes()) {
         if (!outcome.before) continue;
         const device_info& printer = *outcome.before;

@@ -1,9 +1,10 @@
 // The window's change runs on the event loop.
 #include "ui/window_writes.h"
 
+#include <QPointer>
+
 #include <algorithm>
 #include <chrono>
-#include <variant>
 
 #include "l10n/translations.h"
 #include "net/net_service.h"
@@ -11,6 +12,7 @@
 #include "provisioning/messages.h"
 #include "provisioning/printer_index.h"
 #include "registry/device_manager.h"
+#include "ui/message_box.h"
 
 namespace {
 
@@ -38,6 +40,25 @@ QString run_problem_text(const run_problem& problem) {
     return QString::fromStdString(problem.message);
 }
 
+void start_from(QWidget& dialog, std::unique_ptr<change_run> run, std::function<void()> accepted) {
+    const QPointer<QWidget> alive(&dialog);
+    const auto refused = window_writes::instance().start(
+        std::move(run), {.accepted =
+                             [alive, accepted = std::move(accepted)] {
+                                 if (!alive) return;
+                                 alive->setEnabled(true);
+                                 accepted();
+                             },
+                         .refused =
+                             [alive](const run_problem& problem) {
+                                 if (!alive) return;
+                                 alive->setEnabled(true);
+                                 show_message_box(alive, run_problem_text(problem), box_icon::exclamation);
+                             }});
+    if (refused) show_message_box(&dialog, run_problem_text(*refused), box_icon::exclamation);
+    else dialog.setEnabled(false);
+}
+
 window_writes& window_writes::instance() {
     static window_writes kept;
     return kept;
@@ -45,11 +66,7 @@ window_writes& window_writes::instance() {
 
 void window_writes::open(resend_timing given_timing, send_pacing given_pacing, const network_session* given_network) {
     if (opened) close();
-    if (const auto path = journal_path()) {
-        auto opened_journal = sqlite_journal::open(*path, false);
-        if (auto* ready = std::get_if<std::unique_ptr<sqlite_journal>>(&opened_journal)) journal = std::move(*ready);
-        else problem = std::get<std::string>(opened_journal);
-    }
+    if (const auto path = journal_path()) journal = std::make_unique<journal_thread>(*path);
     timing = given_timing;
     pacing = given_pacing;
     network = given_network;
@@ -67,15 +84,21 @@ void window_writes::open(resend_timing given_timing, send_pacing given_pacing, c
 }
 
 // Runs still going stop: what was sent and not settled stays "unknown" in the journal, what was
-// not sent is journalled so. Nobody is told any more.
+// not sent is journalled so. Nobody is told any more. The journal's thread finishes first.
 void window_writes::close() {
     if (!opened) return;
     for (const auto& r : runs) r->run->stop();
+    if (journal) {
+        journal->finish();  // a run waiting for its entries has them, and its stop takes effect
+        for (const auto& r : runs) {
+            change_run::step last = r->run->advance(now());
+            if (!last.to_settle.empty()) journal->settle(std::move(last.to_settle), {});
+        }
+    }
     runs.clear();
     device_manager::instance().remove_answer_listener(this);
     timer.reset();
     journal.reset();
-    problem.clear();
     network = nullptr;
     opened = false;
 }
@@ -88,7 +111,7 @@ change_options window_writes::run_options(bool verify, bool force) const {
     options.pacing = pacing;
     options.verify = verify;
     options.force = force;
-    options.record_to = journal.get();
+    options.journalled = journal != nullptr;
     options.program = "vornel";
     if (network) options.reachable = [session = network](const ipv4_bytes& ip) { return session->on_local_network(ip.data()); };
     std::vector<device_info> listed;
@@ -106,11 +129,13 @@ change_row window_writes::listed_row(const device_info& record, typed_settings s
 
 std::optional<run_problem> window_writes::start(std::unique_ptr<change_run> run, watcher watch) {
     if (!opened) return run_problem{0, "", "", "the window's writes are not open", "", false};
-    if (!problem.empty()) return run_problem{0, "", "", problem, "", false, problem};
-    const change_run::step first = run->advance(now());
+    change_run::step first = run->advance(now());
     if (run->problem()) return run->problem();
     carry_out(*run, first);
-    runs.push_back(std::make_unique<running>(running{std::move(run), std::move(watch), {}}));
+    auto& added = *runs.emplace_back(std::make_unique<running>());
+    added.run = std::move(run);
+    added.watch = std::move(watch);
+    ask_journal(added, first);
     timer->start(0);  // the watchers hear from the loop
     return std::nullopt;
 }
@@ -125,6 +150,28 @@ void window_writes::cancel(const change_run& run) {
     for (const auto& r : runs)
         if (r->run.get() == &run) r->run->cancel();
     if (timer) timer->start(0);
+}
+
+void window_writes::read_history(std::function<void(const journal_thread::read&)> show) const {
+    if (journal) journal->entries(std::move(show));
+}
+
+void window_writes::ask_journal(running& r, change_run::step& step) {
+    if (!journal) return;
+    // The run lives until the journal has answered: it is not done before, and close() waits.
+    if (!step.to_record.empty()) {
+        r.recording = true;
+        journal->record(std::move(step.to_record), [this, &r](const journal_thread::recorded& numbers) {
+            r.recording = false;
+            r.run->recorded(numbers);
+            if (timer) timer->start(0);
+        });
+    }
+    if (!step.to_settle.empty())
+        journal->settle(std::move(step.to_settle), [this, &r](const journal_thread::settled& failure) {
+            r.run->kept(failure);
+            if (timer) timer->start(0);
+        });
 }
 
 void window_writes::on_answer(const answer& decoded, const ipv4_bytes& sender) {
@@ -169,14 +216,20 @@ void window_writes::drive() {
         std::size_t row;
         row_outcome outcome;
     };
+    std::vector<std::function<void()>> accepted;
     std::vector<settled_row> settled;
     std::vector<std::unique_ptr<running>> ended;
     std::optional<moment> next;
     for (std::size_t i = 0; i < runs.size();) {
         running& r = *runs[i];
-        const change_run::step step = r.run->advance(at);
+        change_run::step step = r.run->advance(at);
         if (step.new_search && r.run->current_phase() == change_run::phase::verifying) follow_verification(r);
         carry_out(*r.run, step);
+        ask_journal(r, step);
+        if (!r.told_accepted && !r.recording && !r.run->problem()) {
+            r.told_accepted = true;
+            if (r.watch.accepted) accepted.push_back(r.watch.accepted);
+        }
         for (const std::size_t row : r.run->take_settled())
             if (r.watch.settled) settled.push_back({r.watch.settled, row, r.run->outcome(row)});
         if (step.done) {
@@ -185,15 +238,17 @@ void window_writes::drive() {
             runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
-        next = next ? std::min(*next, step.next) : step.next;
+        if (step.next != moment::max()) next = next ? std::min(*next, step.next) : step.next;  // else: the journal's turn
         ++i;
     }
     if (next)
         timer->start(static_cast<int>(
             std::max<std::int64_t>(0, std::chrono::ceil<std::chrono::milliseconds>(*next - at).count())));
+    for (const auto& tell : accepted) tell();
     for (const settled_row& s : settled) s.tell(s.row, s.outcome);
     for (const auto& r : ended) {
-        if (r->watch.ended) r->watch.ended(*r->run);
+        if (r->run->problem() && r->watch.refused) r->watch.refused(*r->run->problem());
+        else if (r->watch.ended) r->watch.ended(*r->run);
         else if (show) show(*r->run);
     }
 }

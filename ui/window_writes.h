@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QTimer>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -13,9 +14,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "journal/sqlite_journal.h"
 #include "provisioning/change_run.h"
 #include "registry/answer_listener.h"
+#include "ui/journal_thread.h"
 
 class network_session;
 
@@ -24,6 +25,11 @@ QString not_journalled_message(const std::string& reason);
 // What the user reads when a run refused its change before sending anything.
 QString run_problem_text(const run_problem& problem);
 
+// A dialog's change (parameters, password, an undo). While the journal records it the dialog
+// takes no input; then `accepted` runs (the outcome is the main dialog's to show). What refuses
+// it, at once or from the journal, is a box over the dialog, which stays open for another try.
+void start_from(QWidget& dialog, std::unique_ptr<change_run> run, std::function<void()> accepted);
+
 // One per process. The application object opens it once the network is up and closes it at
 // shutdown; the editing dialogs start their runs through it; the main dialog shows the outcomes
 // of the runs nobody else watches. Main thread.
@@ -31,9 +37,9 @@ class window_writes : public answer_listener {
 public:
     static window_writes& instance();
 
-    // Opens the journal VORNEL_JOURNAL or the state folder names (none when it is off) and
-    // listens to the registry's answers. A journal that cannot be used is remembered: every
-    // change is then refused with its reason. `timing`: how long an unanswered request is sent
+    // Opens the journal VORNEL_JOURNAL or the state folder names (none when it is off), on a
+    // thread of its own, and listens to the registry's answers. A journal that cannot be used
+    // refuses every change with its reason. `timing`: how long an unanswered request is sent
     // again before the user is told; `pacing`: how many go out at once (from `network`'s
     // neighbour table when it is given).
     void open(resend_timing timing = {}, send_pacing pacing = {}, const network_session* network = nullptr);
@@ -47,15 +53,22 @@ public:
     static change_row listed_row(const device_info& record, typed_settings settings = {});
 
     struct watcher {
+        // Once, when the run is past what could refuse it: the journal has its changes (or it
+        // keeps none), and sending begins.
+        std::function<void()> accepted = {};
+        // Instead of `ended` (or on_ended's function), when the run ended before anything was
+        // sent because the journal could not record its changes.
+        std::function<void(const run_problem& problem)> refused = {};
         // Each row once, as its outcome becomes known.
-        std::function<void(std::size_t row, const row_outcome& outcome)> settled;
-        std::function<void(const change_run& run)> ended;
+        std::function<void(std::size_t row, const row_outcome& outcome)> settled = {};
+        std::function<void(const change_run& run)> ended = {};
     };
-    // Starts the run. What it refuses before anything is sent (the journal could not record it,
-    // or the entries do not suit the printer) comes back at once, and the run is dropped;
-    // otherwise it goes on from the event loop, and `watch` hears from it there, never from
-    // inside this call. A run without an `ended` watcher ends in on_ended's function.
-    std::optional<run_problem> start(std::unique_ptr<change_run> run, watcher watch = {});
+    // Starts the run. What it refuses at once (the entries do not suit the printer) comes back,
+    // and the run is dropped; otherwise it goes on from the event loop, and `watch` hears from it
+    // there, never from inside this call; a journal that cannot record the changes ends it with
+    // its problem() before anything is sent. A run without an `ended` watcher ends in on_ended's
+    // function.
+    std::optional<run_problem> start(std::unique_ptr<change_run> run, watcher watch);
     // Nothing more of the run is sent: it ends at once, and its watcher hears so from the loop.
     void stop(const change_run& run);
     // Nothing more of the run is sent, and it ends once what was sent has its answer or its deadline.
@@ -65,15 +78,18 @@ public:
 
     void on_answer(const answer& decoded, const ipv4_bytes& sender) override;
 
-    // The journal the window records in, for the history to read: null when it is off or could
-    // not be used, and then journal_problem() says why (empty when off).
-    const sqlite_journal* recorded() const { return journal.get(); }
-    const std::string& journal_problem() const { return problem; }
+    // Whether the window records its changes: false when the journal is off.
+    bool journalled() const { return journal != nullptr; }
+    // The journal's entries for the history, newest first, or why it cannot be read; `show`
+    // hears from the event loop. Nothing comes when the journal is off.
+    void read_history(std::function<void(const journal_thread::read&)> show) const;
 
 private:
     struct running {
         std::unique_ptr<change_run> run;
         watcher watch;
+        bool recording = false;  // its changes are with the journal's thread
+        bool told_accepted = false;
         // While it verifies: how the list shows each printer now, by its planned MAC, so that
         // its answer changes its row instead of adding one.
         std::unordered_map<std::uint64_t, device_info> moving;
@@ -83,11 +99,12 @@ private:
     // the watchers, whose boxes may run a nested loop that drives again meanwhile.
     void drive();
     static void follow_verification(running& r);
+    // Hands the step's journal work to the journal's thread; the run hears back from the loop.
+    void ask_journal(running& r, change_run::step& step);
     // A changed printer's row takes its new settings.
     static void show_outcomes(const change_run& run);
 
-    std::unique_ptr<sqlite_journal> journal;
-    std::string problem;
+    std::unique_ptr<journal_thread> journal;
     resend_timing timing;
     send_pacing pacing;
     const network_session* network = nullptr;

@@ -157,7 +157,7 @@ public:
         if (sc.journal_refuses) kept.refusal = "disk full";
         if (sc.journal_fails_to_settle) kept.settle_refusal = "locked";
         change_options options = sc.options;
-        options.record_to = &kept;
+        options.journalled = true;
         if (sc.password_change)
             run.emplace(sc.rows[0], current_password, sc.new_password, options, start);
         else
@@ -170,7 +170,7 @@ public:
         // The input is spent: the front end wakes at each step's time with nothing to hand over.
         for (int steps = 0; !last.done; ++steps) {
             require(steps < 100000, "the run does not end");
-            advance(last.next);
+            wake();
         }
         check_end();
         // A run that is done stays done, whatever still arrives.
@@ -191,13 +191,23 @@ private:
         return out;
     }
 
+    // Time passes; while the journal's answer is held, the run's own times move on by as much.
+    void pass_time(moment to) {
+        require(to >= now, "the front end went back in time");
+        if (record_held || settle_held) waited += to - now;
+        now = to;
+    }
+
     void advance(moment when) {
-        require(when >= now, "the front end went back in time");
-        now = when;
+        pass_time(when);
         const change_run::step s = run->advance(now);
         require(s.done || s.next >= now, "asked to advance again at a time already past");
         require(now <= time_bound(), "the run goes on past every deadline and search");
-        if (stopped) require(s.done && !s.new_search && !s.search && s.requests.empty(), "a stopped run goes on");
+        require(s.next == moment::max() || s.done || !(record_held || settle_held),
+                "the run keeps a time of its own while it waits for the journal");
+        if (stopped)
+            require((s.done || s.next == moment::max()) && !s.new_search && !s.search && s.requests.empty(),
+                    "a stopped run goes on");
         if (s.new_search) {
             ++searches;
             require(searches <= (sc.options.verify && !sc.options.dry_run ? 2 : 1), "a search too many");
@@ -215,6 +225,31 @@ private:
             run->sent(out.request, taken);
         }
         last = s;
+        require(!record_held || s.to_record.empty(), "changes handed out to record twice");
+        if (!s.to_record.empty()) {
+            held_changes = s.to_record;
+            record_held = true;
+        }
+        if (!s.to_settle.empty()) {
+            held_outcomes = s.to_settle;
+            settle_held = true;
+        }
+        // The journal answers at once, as the CLI's does, or later, as the window's thread does.
+        if (in.ConsumeBool()) answer_journal();
+    }
+
+    // The front end wakes at the step's time, or when the journal answers if it waits for nothing else.
+    void wake() {
+        if (last.next == moment::max()) answer_journal();
+        advance(last.next);
+    }
+
+    void answer_journal() {
+        if (!record_held && !settle_held) return;
+        if (record_held) run->recorded(kept.record(held_changes));
+        if (settle_held) run->kept(kept.settle(held_outcomes));
+        record_held = settle_held = false;
+        last.next = now;  // the front end advances again at once
     }
 
     // Every search at its longest, and each request's sends, its password question's, and its
@@ -222,16 +257,17 @@ private:
     moment time_bound() const {
         const change_options& o = sc.options;
         const auto per_request = 2 * o.writes.give_up + o.pacing.window + 2 * o.writes.longest_pause;
-        return start + 2 * o.search.listen + static_cast<int>(sc.rows.size()) * per_request + milliseconds(1000);
+        return start + waited + 2 * o.search.listen + static_cast<int>(sc.rows.size()) * per_request +
+               milliseconds(1000);
     }
 
     void event() {
-        switch (in.ConsumeIntegralInRange(0, 15)) {
+        switch (in.ConsumeIntegralInRange(0, 16)) {
         case 0:
         case 1:
         case 2: advance(std::min(now + milliseconds(in.ConsumeIntegralInRange(0, 1000)), last.next)); break;
         case 3:
-        case 4: advance(last.next); break;
+        case 4: wake(); break;
         case 5:
         case 6:
         case 7: found(); break;
@@ -241,7 +277,8 @@ private:
         case 11:
         case 12:
         case 13: reply(); break;
-        case 14: now = std::min(now + milliseconds(in.ConsumeIntegralInRange(0, 300)), last.next); break;
+        case 14: pass_time(std::min(now + milliseconds(in.ConsumeIntegralInRange(0, 300)), last.next)); break;
+        case 15: answer_journal(); break;
         default: stop(); break;
         }
     }
@@ -370,7 +407,7 @@ private:
         if (run->current_phase() == change_run::phase::searching) stopped_searching = true;
         stopped = true;
         run->stop();
-        require(run->current_phase() == change_run::phase::done, "a stopped run is not done");
+        require(run->current_phase() == change_run::phase::done || record_held, "a stopped run is not done");
     }
 
     // Sends of one request: each pause at least the first, within give_up of the first send and
@@ -463,6 +500,11 @@ private:
     const moment start = moment{} + milliseconds(1000);
     moment now = start;
     memory_journal kept;
+    // A journal answer the front end holds back, as the window's thread does, and for how long.
+    bool record_held = false, settle_held = false;
+    std::vector<journal_change> held_changes;
+    std::vector<journal_settlement> held_outcomes;
+    moment::duration waited{};
     std::optional<change_run> run;
     change_run::step last;
     std::map<std::size_t, handed_out> requests;

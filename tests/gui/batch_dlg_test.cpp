@@ -215,7 +215,7 @@ TEST(BatchDialog, AJournalThatRefusesStopsTheBatch) {
         dialog.m_startId->setText("5");
         dialog.m_password->setText("12345678");
         dialog.m_apply->click();
-        EXPECT_TRUE(dialog.m_note->text().startsWith("无法记录此次更改，未发送!\r\n")) << dialog.m_note->text().toStdString();
+        QTRY_VERIFY2(dialog.m_note->text().startsWith("无法记录此次更改，未发送!\r\n"), qPrintable(dialog.m_note->text()));
         // Nothing started: the plan stays on show, ready to try again.
         EXPECT_EQ(state_of(dialog, 0), "将更改");
         EXPECT_EQ(state_of(dialog, 1), "将更改");

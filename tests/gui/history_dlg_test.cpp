@@ -42,6 +42,11 @@ void write_journal(const std::string& path) {
         journal.settle({{std::get<std::vector<std::int64_t>>(journal.record({change})).front(), journal_outcome::verified, ""}});
 }
 
+std::vector<journal_entry> journal_entries(const std::string& path) {
+    auto opened = sqlite_journal::open(path, true);
+    return std::get<std::unique_ptr<sqlite_journal>>(opened)->entries();
+}
+
 std::vector<std::vector<std::string>> cells(const QTableWidget& table, std::initializer_list<int> columns) {
     std::vector<std::vector<std::string>> rows;
     for (int row = 0; row < table.rowCount(); ++row) {
@@ -65,10 +70,14 @@ bool undo_with_password(history_dlg& history) {
     });
 }
 
-// Opens the history with Ctrl+H from the list.
+// Opens the history with Ctrl+H from the list, once it shows what the journal's thread read.
 bool open_history(CVornelDlg& dialog, const std::function<void(history_dlg&)>& inside) {
     return open_modal([&] { QTest::keyClick(dialog.m_printerList, Qt::Key_H, Qt::ControlModifier); },
-                      [&](QDialog& opened) { inside(static_cast<history_dlg&>(opened)); });
+                      [&](QDialog& opened) {
+                          auto& history = static_cast<history_dlg&>(opened);
+                          QTRY_VERIFY(history.undo_button().isEnabled());
+                          inside(history);
+                      });
 }
 
 class HistoryDialog : public ::testing::Test {
@@ -118,14 +127,16 @@ TEST_F(HistoryDialog, ListsNewestFirstFiltersByPrinterAndUndoesOneEntry) {
             // Entry 1: printer A still shows ID 21, so ID 1 goes back, journalled as undoing 1.
             select_entry(history, "1");
             EXPECT_TRUE(undo_with_password(history));
-            const auto request = requests.next();
-            ASSERT_TRUE(request);
+            // Sent once the journal's thread has recorded it.
+            std::optional<bytes> request;
+            QTRY_VERIFY((request = requests.next()).has_value());
             EXPECT_EQ(header_id(*request), 21);
             EXPECT_EQ(decode_parameter_block(request->data() + header_size + text_field_size).id, 1);
-            const auto entries = window_writes::instance().recorded()->entries();
+            const auto entries = journal_entries(journal_file);
             ASSERT_EQ(entries.size(), 4u);
             EXPECT_EQ(entries[0].undo_of, 1);
             EXPECT_EQ(entries[0].asked.id, 1);
+            QTRY_COMPARE(table.item(0, 0)->text(), QString("4"));
             EXPECT_EQ(cells(table, {0, 6})[0], (std::vector<std::string>{"4", "未知（撤销 1）"}));
             // The printer confirms: the history shows it once the write settles.
             deliver(confirmation(a_before), a_before.ip);
@@ -151,7 +162,7 @@ TEST_F(HistoryDialog, RefusedUndosSendNothing) {
             EXPECT_FALSE(undo_with_password(history));
             history.table().clearSelection();
             EXPECT_FALSE(undo_with_password(history));
-            EXPECT_EQ(window_writes::instance().recorded()->entries().size(), 3u);
+            EXPECT_EQ(journal_entries(journal_file).size(), 3u);
         }));
     });
     EXPECT_EQ(boxes.texts(), (std::vector<std::wstring>{L"打印机的设置已不是这次更改后的样子，未发送!\r\nid 22 -> 7",
@@ -173,7 +184,7 @@ TEST(HistoryDialogWithoutJournal, SaysWhy) {
         setenv("VORNEL_JOURNAL", "off", 1);
         history_dlg history(nullptr, nullptr);
         history.show();
-        EXPECT_TRUE(history.status().isVisible()) << c.journal;
+        QTRY_VERIFY2(history.status().isVisible(), c.journal.c_str());
         EXPECT_TRUE(history.status().text().startsWith(c.says)) << history.status().text().toStdString();
         EXPECT_EQ(history.table().rowCount(), 0);
         EXPECT_FALSE(history.undo_button().isEnabled());

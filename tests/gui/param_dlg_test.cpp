@@ -4,6 +4,10 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <sqlite3.h>
 
 #include <map>
 #include <optional>
@@ -200,7 +204,9 @@ TEST(ParamDialogRun, AChangeTheJournalCannotRecordIsNotSent) {
                             child<QLineEdit>(parameters, IDC_PRINTER_ID)->setText("5");
                             child<QLineEdit>(parameters, IDC_PASSWORD)->setText("12345678");
                             child<QPushButton>(parameters, IDOK)->click();
+                            QTRY_COMPARE(boxes.boxes.size(), 1u);  // the journal's thread says why
                             EXPECT_TRUE(parameters.isVisible());
+                            EXPECT_TRUE(parameters.isEnabled());
                         }),
               QDialog::Rejected);
     modify_pswd_dlg password(&device, nullptr);
@@ -208,11 +214,51 @@ TEST(ParamDialogRun, AChangeTheJournalCannotRecordIsNotSent) {
         for (const int id : {IDC_PASSWORD, IDC_NEW_PASSWORD, IDC_CONFIRM_PASSWORD})
             child<QLineEdit>(password, id)->setText("12345678");
         child<QPushButton>(password, IDOK)->click();
+        QTRY_COMPARE(boxes.boxes.size(), 2u);
         EXPECT_TRUE(password.isVisible());
+        EXPECT_TRUE(password.isEnabled());
     });
     ASSERT_EQ(boxes.boxes.size(), 2u);
     for (const auto& box : boxes.boxes) EXPECT_TRUE(box.text.startsWith("无法记录此次更改，未发送!\r\n")) << box.text.toStdString();
     EXPECT_FALSE(requests.next());
+}
+
+// Another program holds the journal's write lock: the change waits for it on the journal's
+// thread while the window goes on (its loop runs, the dialog takes no second OK), and is sent
+// once the lock is let go.
+TEST(ParamDialogRun, TheWindowGoesOnWhileAnotherProgramHoldsTheJournal) {
+    const temporary_folder folder;
+    const std::string journal_file = folder / "journal.sqlite";
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<sqlite_journal>>(sqlite_journal::open(journal_file, false)));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(journal_file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    setenv("VORNEL_JOURNAL", journal_file.c_str(), 1);
+    window_session session;
+    setenv("VORNEL_JOURNAL", "off", 1);
+    request_capture requests;
+    device_info& device = listed(record);
+    param_dlg parameters(&device, nullptr);
+    EXPECT_EQ(run_modal(parameters,
+                        [&] {
+                            child<QLineEdit>(parameters, IDC_PRINTER_ID)->setText("5");
+                            child<QLineEdit>(parameters, IDC_PASSWORD)->setText("12345678");
+                            child<QPushButton>(parameters, IDOK)->click();
+                            int ticks = 0;
+                            QTimer tick;
+                            QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+                            tick.start(10);
+                            QTest::qWait(500);
+                            EXPECT_GE(ticks, 5) << "the window's loop stood still";
+                            EXPECT_FALSE(parameters.isEnabled());
+                            EXPECT_FALSE(requests.next());
+                            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+                            std::optional<bytes> request;
+                            QTRY_VERIFY((request = requests.next()).has_value());
+                            EXPECT_EQ(header_id(*request), 1);
+                        }),
+              QDialog::Accepted);
+    sqlite3_close(other);
 }
 
 }  // namespace

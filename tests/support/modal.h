@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -22,6 +23,8 @@ inline void close_modal_windows() {
 inline int run_modal(QDialog& dialog, const std::function<void()>& while_open) {
     QTimer::singleShot(0, [&] {
         while_open();
+        // A dialog whose change is with the journal takes no input until it is recorded.
+        static_cast<void>(QTest::qWaitFor([&] { return dialog.isEnabled() || !dialog.isVisible(); }, 5000));
         close_modal_windows();
     });
     return dialog.exec();

@@ -130,6 +130,7 @@ struct driving {
     // The run was given the printers of `first_search` as a front end's list: its first
     // search, if any, is the verification.
     bool listed = false;
+    journal* kept_in = nullptr;  // for a journalled run: answers at once
 };
 
 // What the front end saw: the requests sent, and the rows take_settled handed out.
@@ -175,6 +176,7 @@ void drive(change_run& run, const script& net, driven& seen, const driving& how 
         }
         const change_run::step s = run.advance(now);
         take_settled(now);
+        if (how.kept_in && keep_in_journal(run, s, *how.kept_in)) continue;
         if (how.listed && steps == 0) {
             EXPECT_FALSE(s.new_search) << "a list given is no search";
             EXPECT_FALSE(s.search) << "a list given is no search";
@@ -264,7 +266,7 @@ TEST_P(ChangeRun, EndsWithHonestOutcomes) {
         for (change_row& row : rows) row = picked_by_place(std::move(row), c.net.first_search);
     }
     memory_journal kept;
-    if (c.journal) options.record_to = &kept;
+    options.journalled = c.journal.has_value();
     std::optional<change_run> run;
     if (c.password_change)
         run.emplace(rows.at(0), current_password, std::wstring(new_password.begin(), new_password.end()), options,
@@ -272,7 +274,7 @@ TEST_P(ChangeRun, EndsWithHonestOutcomes) {
     else
         run.emplace(rows, current_password, options, moment{});
     driven seen;
-    drive(*run, c.net, seen, {c.options.stop_at, c.password_change, listed});
+    drive(*run, c.net, seen, {c.options.stop_at, c.password_change, listed, &kept});
     const std::vector<sent_at>& requests = seen.requests;
     EXPECT_EQ(run->current_phase(), change_run::phase::done);
     if (listed) {
@@ -581,10 +583,10 @@ TEST(ChangeRunJournal, RefusedPlansSendNothingAndFailedSettlesAreSaid) {
     memory_journal full;
     full.refusal = "database or disk is full";
     change_options options;
-    options.record_to = &full;
+    options.journalled = true;
     change_run refused({set_ip(a, "10.0.0.7"), set_ip(b, "10.0.0.8")}, current_password, options, moment{});
     driven seen;
-    drive(refused, {.first_search = {a, b}}, seen);
+    drive(refused, {.first_search = {a, b}}, seen, {.kept_in = &full});
     ASSERT_TRUE(refused.problem().has_value());
     EXPECT_NE(refused.problem()->message.find("nothing was sent: database or disk is full"), std::string::npos);
     EXPECT_TRUE(seen.requests.empty());
@@ -592,12 +594,45 @@ TEST(ChangeRunJournal, RefusedPlansSendNothingAndFailedSettlesAreSaid) {
 
     memory_journal locked;
     locked.settle_refusal = "database is locked";
-    options.record_to = &locked;
     options.verify = false;
     change_run unsettled({set_ip(a, "10.0.0.7")}, current_password, options, moment{});
-    drive(unsettled, {.first_search = {a}, .answers = {{50, confirmation(at_ip(a, ip7)), ip1}}}, seen);
+    drive(unsettled, {.first_search = {a}, .answers = {{50, confirmation(at_ip(a, ip7)), ip1}}}, seen,
+          {.kept_in = &locked});
     EXPECT_EQ(unsettled.outcomes().at(0).status, outcome_status::changed);
     EXPECT_EQ(unsettled.journal_problem(), "database is locked");
+}
+
+// The window's journal answers from another thread, later: the run sends nothing and keeps no
+// time of its own meanwhile, a stop waits for the entries so that each ends "send failed", and
+// the run is done only once its outcomes are kept.
+TEST(ChangeRunJournal, WaitsForAJournalThatAnswersLater) {
+    change_options options;
+    options.journalled = true;
+    options.verify = false;
+    options.listed = std::vector<device_info>{a, b};
+    change_run run({set_ip(a, "10.0.0.7"), set_ip(b, "10.0.0.8")}, current_password, options, moment{});
+    change_run::step s = run.advance(moment{});
+    ASSERT_EQ(s.to_record.size(), 2u);
+    EXPECT_TRUE(s.requests.empty());
+    EXPECT_FALSE(s.done);
+    EXPECT_EQ(s.next, moment::max());
+    s = run.advance(moment{} + milliseconds(500));
+    EXPECT_TRUE(s.to_record.empty()) << "handed out once";
+    EXPECT_TRUE(s.requests.empty());
+    run.stop();
+    EXPECT_FALSE(run.advance(moment{} + milliseconds(600)).done) << "its entries are not yet known";
+
+    run.recorded(std::vector<std::int64_t>{41, 42});
+    s = run.advance(moment{} + milliseconds(700));
+    EXPECT_TRUE(s.requests.empty()) << "stopped before anything was sent";
+    ASSERT_EQ(s.to_settle.size(), 2u);
+    EXPECT_EQ(s.to_settle[0].entry, 41);
+    EXPECT_EQ(s.to_settle[1].outcome, journal_outcome::send_failed);
+    EXPECT_FALSE(s.done) << "done once the outcomes are kept";
+    for (const row_outcome& o : run.outcomes()) EXPECT_EQ(o.status, outcome_status::not_sent);
+    run.kept("disk I/O error");
+    EXPECT_TRUE(run.advance(moment{} + milliseconds(800)).done);
+    EXPECT_EQ(run.journal_problem(), "disk I/O error");
 }
 
 }  // namespace

@@ -123,10 +123,10 @@ int run_apply(const apply_options& options) {
     catch_interruptions();
     engine_driver driver(format != output_format::json);
     change_options settings = change_options_of(options.search, options.flags, network);
-    settings.record_to = journal.get();
+    settings.journalled = journal != nullptr;
     change_run run(std::move(changes), password.text, settings, std::chrono::steady_clock::now());
     wipe(password.text);
-    if (!driver.run(run)) {
+    if (!driver.run(run, journal.get())) {
         report_interruption(run, caught_signal());
         end_by_signal(caught_signal());
     }

@@ -80,18 +80,19 @@ bool engine_driver::run(search_session& search) {
     return finished;
 }
 
-bool engine_driver::run(change_run& run) {
+bool engine_driver::run(change_run& run, journal* kept_in) {
     device_manager& registry = device_manager::instance();
     net_service& service = net_service::instance();
     current_run = &run;
     bool finished = true;
     for (;;) {
-        if (caught_signal()) {
+        // A stopped run still settles its journal entries before it is done.
+        if (finished && caught_signal()) {
             run.stop();
             finished = false;
-            break;
         }
         change_run::step s = run.advance(now());
+        if (kept_in && keep_in_journal(run, s, *kept_in)) continue;
         if (s.new_search) {
             registry.clear();
             service.discard_waiting();

@@ -19,9 +19,10 @@ public:
     engine_driver& operator=(const engine_driver&) = delete;
 
     // Each runs until done; false when a signal cut it short (caught_signal() says which): a
-    // change run is then stopped, its outcomes final and journalled.
+    // change run is then stopped, its outcomes final and journalled in `kept_in` (its journal,
+    // when it was given `journalled`).
     bool run(search_session& search);
-    bool run(change_run& run);
+    bool run(change_run& run, journal* kept_in);
 
     // Answers lost in the kernel's or the socket's queue since the driver was made.
     std::uint64_t drops() const;

@@ -45,9 +45,9 @@ int run_passwd(const passwd_options& options) {
     if (const auto unusable = network_unusable(network, options.search)) return finish(*unusable);
     catch_interruptions();
     change_options changes = change_options_of(options.search, {}, network);
-    changes.record_to = journal.get();
+    changes.journalled = journal != nullptr;
     change_run run(change_row{0, *name, {}}, current.text, next.text, changes, std::chrono::steady_clock::now());
-    return finish(run_single(run, options.search));
+    return finish(run_single(run, journal.get(), options.search));
 }
 
 }  // namespace

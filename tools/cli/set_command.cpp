@@ -40,9 +40,9 @@ int run_set(set_options& options) {
     if (const auto unusable = network_unusable(network, options.search)) return *unusable;
     catch_interruptions();
     change_options changes = change_options_of(options.search, options.flags, network);
-    changes.record_to = journal.get();
+    changes.journalled = journal != nullptr;
     change_run run({{0, *name, options.settings}}, password.text, changes, std::chrono::steady_clock::now());
-    return run_single(run, options.search);
+    return run_single(run, journal.get(), options.search);
 }
 
 }  // namespace

@@ -58,10 +58,10 @@ int run_undo(const undo_options& options) {
     if (const auto unusable = network_unusable(network, options.search)) return *unusable;
     catch_interruptions();
     change_options changes = change_options_of(options.search, options.flags, network);
-    changes.record_to = options.flags.dry_run ? nullptr : journal.get();
+    changes.journalled = !options.flags.dry_run;
     change_row row{0, printer_name{entry->asked.mac}, {}, undoing};
     change_run run({row}, password.text, changes, std::chrono::steady_clock::now());
-    return run_single(run, options.search, entry->number);
+    return run_single(run, journal.get(), options.search, entry->number);
 }
 
 }  // namespace
