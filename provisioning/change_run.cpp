@@ -203,6 +203,7 @@ void change_run::resolve() {
         resolve_row(state, listed);
         if (refusal) break;
     }
+    if (!refusal && !options.force_identity) check_identities();
     if (!refusal && !options.force) check_collisions();
     if (refusal || options.dry_run) {
         stage = phase::done;
@@ -294,35 +295,73 @@ void change_run::decide_unsent(row_state& state, bool changes) {
     }
 }
 
-// No two printers may end with one IP address (a printer outside the plan included).
-void change_run::check_collisions() {
-    if (password_change) return;
+// The first row that leaves its printer with a value (`key` of a record) another printer ends
+// with once the plan is carried out (a printer outside the plan included; the first row naming
+// a printer counts), and that other printer's place.
+std::optional<std::pair<const change_run::row_state*, std::size_t>> change_run::ending_alike(
+    std::uint64_t (*key)(const device_info&)) const {
     const auto& found = printers();
-    // Each printer's address once the plan is carried out (the first row naming it counts),
-    // and which printers end at each address.
-    std::vector<ipv4_bytes> final_ips;
-    final_ips.reserve(found.size());
-    for (const device_info& d : found) final_ips.push_back(d.ip);
+    std::vector<std::uint64_t> final_keys;
+    final_keys.reserve(found.size());
+    for (const device_info& d : found) final_keys.push_back(key(d));
     std::vector<bool> planned(found.size(), false);
     for (const row_state& r : rows) {
         if (!r.planned || planned[r.before_index]) continue;
         planned[r.before_index] = true;
-        final_ips[r.before_index] = r.planned->ip;
+        final_keys[r.before_index] = key(*r.planned);
     }
-    std::unordered_map<std::uint64_t, std::vector<std::size_t>> ending_at;
-    for (std::size_t i = 0; i < final_ips.size(); ++i) ending_at[ip_key(final_ips[i])].push_back(i);
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> ending_with;
+    for (std::size_t i = 0; i < final_keys.size(); ++i) ending_with[final_keys[i]].push_back(i);
     for (const row_state& r : rows) {
-        if (!r.planned || r.planned->ip == r.before->ip) continue;
+        if (!r.planned || key(*r.planned) == key(*r.before)) continue;
         if (r.decided && r.outcome.status == outcome_status::unchanged) continue;
-        for (std::size_t i : ending_at[ip_key(r.planned->ip)]) {
-            if (i == r.before_index) continue;
-            refusal = run_problem{r.row.line, "ip", ip_text(r.planned->ip),
-                                  ip_text(r.planned->ip) + " is the IP address of another printer (" +
-                                      record_summary(found[i]) + "); --force gives it all the same",
-                                  ""};
-            return;
-        }
+        for (std::size_t i : ending_with[key(*r.planned)])
+            if (i != r.before_index) return std::pair{&r, i};
     }
+    return std::nullopt;
+}
+
+// No two printers may end with one IP address.
+void change_run::check_collisions() {
+    if (password_change) return;
+    const auto taken = ending_alike([](const device_info& d) { return ip_key(d.ip); });
+    if (!taken) return;
+    const row_state& r = *taken->first;
+    refusal = run_problem{r.row.line, "ip", ip_text(r.planned->ip),
+                          ip_text(r.planned->ip) + " is the IP address of another printer (" +
+                              record_summary(printers()[taken->second]) + "); --force gives it all the same",
+                          ""};
+}
+
+// A write goes to an address: it must reach one printer only; and no two printers may end
+// with one MAC address, their one stable name.
+void change_run::check_identities() {
+    const auto& found = printers();
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> at_address;
+    for (std::size_t i = 0; i < found.size(); ++i) at_address[ip_key(found[i].ip)].push_back(i);
+    for (const row_state& r : rows) {
+        if (!r.before || r.decided) continue;
+        const std::vector<std::size_t>& sharing = at_address[ip_key(r.before->ip)];
+        if (sharing.size() < 2) continue;
+        std::vector<const device_info*> holders;
+        for (std::size_t i : sharing) holders.push_back(&found[i]);
+        refusal = run_problem{r.row.line, "", "",
+                              std::to_string(sharing.size()) + " printers answer from " + ip_text(r.before->ip) +
+                                  ": they cannot be told apart by address, and each would take the change (" +
+                                  summaries(holders) +
+                                  "); connect them one at a time to give each its own address, or --force sends "
+                                  "it all the same",
+                              "", false};
+        return;
+    }
+    if (password_change) return;
+    const auto taken = ending_alike([](const device_info& d) { return name_key({d.mac}).second; });
+    if (!taken) return;
+    const row_state& r = *taken->first;
+    refusal = run_problem{r.row.line, "mac", mac_text(r.planned->mac),
+                          mac_text(r.planned->mac) + " is the MAC address of another printer (" +
+                              record_summary(found[taken->second]) + "); --force gives it all the same",
+                          ""};
 }
 
 // The whole run's changes in one go, before the first is sent: all recorded, or none sent.

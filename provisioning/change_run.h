@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -50,6 +51,9 @@ struct change_options {
     bool dry_run = false;    // search and check, send nothing
     bool verify = true;      // search again after the writes
     bool force = false;      // a planned IP another printer holds is allowed
+    // A write is sent although other listed printers answer from its printer's address (each of
+    // them takes it too), and a planned MAC address another printer has is allowed.
+    bool force_identity = false;
     // Whether an address lies in one of this computer's subnets: a printer moved elsewhere
     // cannot answer a search, so it cannot be verified.
     std::function<bool(const ipv4_bytes&)> reachable = [](const ipv4_bytes&) { return true; };
@@ -156,7 +160,9 @@ private:
     void resolve_undo(row_state& state);
     // Settles a checked row that changes nothing, or any row of a dry run.
     void decide_unsent(row_state& state, bool changes);
+    std::optional<std::pair<const row_state*, std::size_t>> ending_alike(std::uint64_t (*key)(const device_info&)) const;
     void check_collisions();
+    void check_identities();
     void start_writes();
     // Hands out every change about to be sent to be recorded; false when there is none to record.
     bool ask_to_record();

@@ -105,6 +105,7 @@ scenario scenario_of(FuzzedDataProvider& in) {
     o.dry_run = in.ConsumeIntegralInRange(0, 7) == 0;
     o.verify = in.ConsumeBool();
     o.force = in.ConsumeBool();
+    o.force_identity = in.ConsumeBool();
     const auto reachable_below = in.ConsumeIntegral<std::uint8_t>();
     o.reachable = [reachable_below](const ipv4_bytes& ip) { return ip[3] < reachable_below || reachable_below == 0; };
     sc.journal_refuses = in.ConsumeIntegralInRange(0, 15) == 0;

@@ -258,6 +258,7 @@ TEST_P(ChangeRun, EndsWithHonestOutcomes) {
     options.verify = c.options.verify;
     options.dry_run = c.options.dry_run;
     options.force = c.options.force;
+    options.force_identity = c.options.force;
     options.pacing = c.options.pacing;
     if (listed) {
         // The window's records may hold passwords; the run keeps none of them.
@@ -374,10 +375,16 @@ const std::vector<run_case> reports = {
                               {outcome_status::refused, "密码错误!\n打印机：11 参数设置失败!"}},
                  // Each old address is the other's new one: no resends.
                  .requests = {{0, ip1}, {0, ip2}}},
-        // A second printer has a's address, so a resend might reach it.
+        // A second printer answers from a's address: the write would reach both.
         run_case{.name = "old_address_shared_with_another_printer",
                  .rows = {{0, printer_name{a.mac}, {.ip = "10.0.0.9"}}},
-                 .options = {.verify = false},
+                 .net = {.first_search = {a, d_at_ip1}},
+                 .problem = expected_problem{"", "2 printers answer from 10.0.0.1: they cannot be told apart by "
+                                                 "address, and each would take the change (id 11"}},
+        // Forced all the same: sent once, since a resend might reach the other.
+        run_case{.name = "old_address_shared_with_another_printer_with_force",
+                 .rows = {{0, printer_name{a.mac}, {.ip = "10.0.0.9"}}},
+                 .options = {.verify = false, .force = true},
                  .net = {.first_search = {a, d_at_ip1}},
                  .outcomes = {{outcome_status::not_answered, "no answer to 1 request"}},
                  .requests = {{0, ip1}}},
@@ -430,6 +437,18 @@ const std::vector<run_case> reports = {
                          .answers = {{50, confirmation(at_ip(a, ip3)), ip3}}},
                  .outcomes = {{outcome_status::changed, ""}},
                  .requests = {{0, ip1}}},
+        run_case{.name = "a_planned_mac_another_listed_printer_has",
+                 .rows = {{0, printer_name{a.mac}, {.mac = "00-1A-2B-3C-4D-02"}}},
+                 .options = {.dry_run = true},
+                 .net = {.first_search = {a, b}},
+                 .problem = expected_problem{"mac", "00-1A-2B-3C-4D-02 is the MAC address of another printer (id 12"}},
+        // b gives its MAC up in the same plan: no two printers end with one.
+        run_case{.name = "a_mac_another_printer_of_the_plan_gives_up",
+                 .rows = {{0, printer_name{a.mac}, {.mac = "00-1A-2B-3C-4D-02"}},
+                          {0, printer_name{b.mac}, {.mac = "00-1A-2B-3C-4D-09"}}},
+                 .options = {.dry_run = true},
+                 .net = {.first_search = {a, b}},
+                 .outcomes = {{outcome_status::would_change, "mac"}, {outcome_status::would_change, "mac"}}},
         run_case{.name = "dry_run",
                  .rows = {set_ip(a, "10.0.0.9"), set_ip(b, "10.0.0.2")},
                  .options = {.dry_run = true},

@@ -59,7 +59,9 @@ void add_search_options(CLI::App& command, search_options& out) {
 }
 
 void add_change_flags(CLI::App& command, change_flags& out) {
-    command.add_flag("--force", out.force, "give a printer an IP address that another listed printer has");
+    command.add_flag("--force", out.force,
+                     "send even to a printer others share an address with, or to give it an IP or MAC address "
+                     "another listed printer has");
     command.add_flag("--no-verify", out.no_verify, "do not search again to check the printers' new settings");
     command.add_flag("--dry-run", out.dry_run, "search and say what would change; send no change");
 }
@@ -74,6 +76,7 @@ change_options change_options_of(const search_options& search, const change_flag
     options.dry_run = flags.dry_run;
     options.verify = !flags.no_verify;
     options.force = flags.force;
+    options.force_identity = flags.force;
     options.reachable = [&network](const ipv4_bytes& ip) { return network.on_local_network(ip.data()); };
     return options;
 }
