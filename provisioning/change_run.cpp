@@ -205,6 +205,7 @@ void change_run::resolve() {
     }
     if (!refusal && !options.force_identity) check_identities();
     if (!refusal && !options.force) check_collisions();
+    if (!refusal) order_moves();
     if (refusal || options.dry_run) {
         stage = phase::done;
         return;
@@ -364,6 +365,52 @@ void change_run::check_identities() {
                           ""};
 }
 
+void change_run::order_moves() {
+    if (password_change) return;
+    const auto& found = printers();
+    std::unordered_map<std::uint64_t, std::size_t> holders;
+    for (const device_info& d : found) ++holders[ip_key(d.ip)];
+    const auto moves = [](const row_state& r) { return r.planned && r.planned->ip != r.before->ip; };
+    // The address each row's printer alone holds and leaves.
+    std::unordered_map<std::uint64_t, std::size_t> left_by;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (moves(rows[i]) && holders[ip_key(rows[i].before->ip)] == 1) left_by.emplace(ip_key(rows[i].before->ip), i);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!moves(rows[i])) continue;
+        const auto leaving = left_by.find(ip_key(rows[i].planned->ip));
+        if (leaving != left_by.end() && leaving->second != i) rows[i].waits_for = leaving->second;
+    }
+    // Each row waits for one at most: a walk along the waits ends, or comes round to itself.
+    enum : unsigned char { unseen, on_walk, walked };
+    std::vector<unsigned char> mark(rows.size(), unseen);
+    for (std::size_t start = 0; start < rows.size(); ++start) {
+        std::vector<std::size_t> walk;
+        std::optional<std::size_t> at = start;
+        for (; at && mark[*at] == unseen; at = rows[*at].waits_for) {
+            mark[*at] = on_walk;
+            walk.push_back(*at);
+        }
+        if (at && mark[*at] == on_walk && options.force_identity) {
+            for (std::size_t next = *at; rows[next].waits_for;) next = *std::exchange(rows[next].waits_for, std::nullopt);
+        } else if (at && mark[*at] == on_walk) {
+            const row_state& first = rows[*at];
+            std::string circle = ip_text(first.before->ip);
+            std::size_t next = *at;
+            do {
+                circle += " -> " + ip_text(rows[next].planned->ip);
+                next = *rows[next].waits_for;
+            } while (next != *at);
+            refusal = run_problem{first.row.line, "ip", ip_text(first.planned->ip),
+                                  "the plan moves printers round in a circle (" + circle +
+                                      "): whichever goes first, a write would reach two printers; move one of them "
+                                      "to a free address first, or --force sends them all at once",
+                                  ""};
+            return;
+        }
+        for (std::size_t i : walk) mark[i] = walked;
+    }
+}
+
 // The whole run's changes in one go, before the first is sent: all recorded, or none sent.
 bool change_run::ask_to_record() {
     if (!options.journalled) return false;
@@ -387,11 +434,16 @@ void change_run::start_writes() {
 
 void change_run::add_requests() {
     const auto& found = printers();
-    // How many listed printers hold each address now, and how many rows move a printer to it.
+    // How many listed printers hold each address now, and how many rows move a printer to it
+    // without waiting for it to be left.
     std::unordered_map<std::uint64_t, std::size_t> holders, arrivals;
     for (const device_info& d : found) ++holders[ip_key(d.ip)];
     for (const row_state& r : rows)
-        if (r.planned) ++arrivals[ip_key(r.planned->ip)];
+        if (r.planned && !r.waits_for) ++arrivals[ip_key(r.planned->ip)];
+    // Each write's place in the tracker, to name the one a move waits for.
+    std::vector<std::size_t> place(rows.size(), 0);
+    for (std::size_t i = 0, next = 0; i < rows.size(); ++i)
+        if (!rows[i].decided && rows[i].before) place[i] = next++;
     for (row_state& r : rows) {
         if (r.decided || !r.before) continue;
         auto current = wide_to_ansi_exact(password);  // checked to be exact before
@@ -402,12 +454,15 @@ void change_run::add_requests() {
             r.request = tracker.add_password(*r.before, bytes_of(request), bytes_of(probe), next.value_or(""));
             if (next) wipe(*next);
         } else {
-            // A resend to the old address must not reach another printer that holds it, or will.
+            // A resend to the old address must not reach another printer that holds it, or will
+            // before this one has left it.
             const std::uint64_t old_ip = ip_key(r.before->ip);
             const std::size_t own_arrival = r.planned->ip == r.before->ip ? 1 : 0;
             const bool may_resend = holders[old_ip] == 1 && arrivals[old_ip] == own_arrival;
             auto request = build_set_params_request(r.before->id, current.value_or(""), block_of(*r.planned));
-            r.request = tracker.add_parameters(*r.before, *r.planned, bytes_of(request), may_resend);
+            const std::optional<std::size_t> after =
+                r.waits_for ? std::optional<std::size_t>(place[*r.waits_for]) : std::nullopt;
+            r.request = tracker.add_parameters(*r.before, *r.planned, bytes_of(request), may_resend, after);
         }
         if (current) wipe(*current);
     }
@@ -486,6 +541,10 @@ row_outcome change_run::concluded(const row_state& r) const {
     case request_state::not_sent:
         out.status = outcome_status::not_sent;
         out.message = "interrupted before it was sent";
+        if (r.waits_for && request.after && tracker[*request.after].state != request_state::pending &&
+            tracker[*request.after].state != request_state::confirmed)
+            out.message = "not sent: it was to take " + ip_text(r.planned->ip) + " once " +
+                          record_summary(*rows[*r.waits_for].before) + " had left it, which that printer did not confirm";
         break;
     case request_state::confirmed:
         out.status = outcome_status::changed;

@@ -154,6 +154,8 @@ private:
         std::int64_t entry = 0;  // in the journal
         row_outcome outcome;
         bool decided = false;  // outcome final before any write (not found, unchanged, ...)
+        // The row whose printer must leave this row's planned address before this one is sent.
+        std::optional<std::size_t> waits_for = {};
     };
     void resolve();
     void resolve_row(row_state& state, const printer_index& listed);
@@ -163,6 +165,9 @@ private:
     std::optional<std::pair<const row_state*, std::size_t>> ending_alike(std::uint64_t (*key)(const device_info&)) const;
     void check_collisions();
     void check_identities();
+    // Each move onto an address another printer of the run leaves waits for it; a circle of
+    // such moves is refused.
+    void order_moves();
     void start_writes();
     // Hands out every change about to be sent to be recorded; false when there is none to record.
     bool ask_to_record();

@@ -34,12 +34,14 @@ std::size_t request_tracker::add(tracked_request request) {
 }
 
 std::size_t request_tracker::add_parameters(const device_info& before, const device_info& planned,
-                                            std::vector<std::uint8_t> bytes, bool may_resend) {
+                                            std::vector<std::uint8_t> bytes, bool may_resend,
+                                            std::optional<std::size_t> after) {
     tracked_request r;
     r.before = before;
     r.planned = planned;
     r.bytes = std::move(bytes);
     r.may_resend = may_resend;
+    r.after = after;
     return add(std::move(r));
 }
 
@@ -110,16 +112,40 @@ std::vector<outgoing_request> request_tracker::due(moment now) {
         out.push_back({i, r.before.ip, &r.bytes});
     }
     std::erase_if(in_flight, [this](std::size_t i) { return requests[i].state != request_state::pending; });
-    for (; !stopped && next_unsent < requests.size() && may_send_first(now); ++next_unsent) {
-        tracked_request& r = requests[next_unsent];
-        r.attempts = 1;
-        r.next_send = now + pause_after(1);
-        r.deadline = now + timing.give_up;
-        first_sends.push_back(now);
-        in_flight.push_back(next_unsent);
-        out.push_back({next_unsent, r.before.ip, &r.bytes});
+    if (stopped) return out;
+    // Those held back go first once the request they follow is confirmed; none if it ended otherwise.
+    std::erase_if(held, [&](std::size_t i) {
+        const request_state first = requests[*requests[i].after].state;
+        if (first == request_state::pending) return false;
+        if (first != request_state::confirmed) {
+            settle(requests[i], request_state::not_sent);
+            return true;
+        }
+        if (!may_send_first(now)) return false;
+        send_first(i, now, out);
+        return true;
+    });
+    for (; next_unsent < requests.size() && may_send_first(now); ++next_unsent) {
+        const tracked_request& r = requests[next_unsent];
+        if (r.after && requests[*r.after].state != request_state::confirmed) {
+            if (requests[*r.after].state == request_state::pending) held.push_back(next_unsent);
+            else settle(requests[next_unsent], request_state::not_sent);
+            continue;
+        }
+        send_first(next_unsent, now, out);
     }
     return out;
+}
+
+void request_tracker::send_first(std::size_t i, moment now, std::vector<outgoing_request>& out) {
+    tracked_request& r = requests[i];
+    r.attempts = 1;
+    r.next_send = now + pause_after(1);
+    r.deadline = now + timing.give_up;
+    first_sends.push_back(now);
+    in_flight.push_back(i);
+    ++first_sent;
+    out.push_back({i, r.before.ip, &r.bytes});
 }
 
 void request_tracker::sent(std::size_t request, bool taken) {
@@ -129,6 +155,8 @@ void request_tracker::sent(std::size_t request, bool taken) {
 void request_tracker::stop() {
     stopped = true;
     for (; next_unsent < requests.size(); ++next_unsent) settle(requests[next_unsent], request_state::not_sent);
+    for (std::size_t i : held) settle(requests[i], request_state::not_sent);
+    held.clear();
 }
 
 tracked_request* request_tracker::pending_from(request_kind kind, const ipv4_bytes& sender, auto&& fits) {
@@ -203,7 +231,11 @@ std::optional<moment> request_tracker::next_time() const {
     }
     // Room for first sends opens when a request in flight settles (an answer, or its deadline
     // above) or when the oldest first send leaves the window.
-    if (!stopped && next_unsent < requests.size() && in_flight.size() < pacing.in_flight && !first_sends.empty())
+    const bool held_ready = std::any_of(held.begin(), held.end(), [this](std::size_t i) {
+        return requests[*requests[i].after].state == request_state::confirmed;
+    });
+    if (!stopped && (next_unsent < requests.size() || held_ready) && in_flight.size() < pacing.in_flight &&
+        !first_sends.empty())
         consider(first_sends.front() + pacing.window);
     return next;
 }

@@ -63,6 +63,9 @@ struct tracked_request {
     std::uint8_t probe_refusal = 0;  // the code of a refusal of the probe, waiting out a late confirmation
     bool refusal_unseen = false;     // a probe's refusal the next call to `due` has yet to shorten the deadline for
     bool may_resend = true;  // false where the old address may by now belong to another printer
+    // The request whose confirmation this one waits for before its first send (its printer must
+    // first leave the address this one moves to); not sent if that one ends otherwise.
+    std::optional<std::size_t> after;
     unsigned attempts = 0;   // sends handed out
     unsigned failed_sends = 0;
     moment next_send;
@@ -85,8 +88,9 @@ public:
     request_tracker(const request_tracker&) = delete;
     request_tracker& operator=(const request_tracker&) = delete;
 
+    // A request `after` another is held back, and the requests behind it go on.
     std::size_t add_parameters(const device_info& before, const device_info& planned, std::vector<std::uint8_t> bytes,
-                               bool may_resend);
+                               bool may_resend, std::optional<std::size_t> after = {});
     // `probe`: the request from the new password to itself.
     std::size_t add_password(const device_info& before, std::vector<std::uint8_t> bytes,
                              std::vector<std::uint8_t> probe, std::string new_password);
@@ -112,7 +116,7 @@ public:
     const tracked_request& operator[](std::size_t request) const { return requests[request]; }
     std::size_t size() const { return requests.size(); }
     // Requests sent at least once, and requests settled: for a progress line.
-    std::size_t sent_count() const { return next_unsent; }
+    std::size_t sent_count() const { return first_sent; }
     std::size_t settled_count() const { return requests.size() - unsettled; }
     // Answers that matched no request: late, duplicated, forged or nobody's.
     std::uint64_t ignored() const { return ignored_answers; }
@@ -124,11 +128,14 @@ private:
     milliseconds pause_after(unsigned attempts) const;
     // Whether the pacing lets one more first send go at `now`.
     bool may_send_first(moment now);
+    void send_first(std::size_t request, moment now, std::vector<outgoing_request>& out);
 
     resend_timing timing;
     send_pacing pacing;
     std::vector<tracked_request> requests;
     std::size_t next_unsent = 0;         // requests go out first in the order they were added
+    std::vector<std::size_t> held;       // passed over, waiting for the request they follow
+    std::size_t first_sent = 0;
     std::vector<std::size_t> in_flight;  // sent and pending
     std::deque<moment> first_sends;      // within the pacing's window
     std::size_t unsettled = 0;

@@ -456,6 +456,13 @@ private:
         for (const auto& [index, h] : requests)
             require(index < request_rows.size(), "a request handed out that no row asked for");
         if (!sc.journal_refuses) require(kept.changes.size() == request_rows.size(), "a write not journalled first");
+        // A row that moves onto an address another row's printer leaves waits for it, and is not
+        // sent if that one does not confirm.
+        const auto may_wait = [&](const row_outcome& o) {
+            return o.asked && std::any_of(request_rows.begin(), request_rows.end(), [&](std::size_t j) {
+                       return &outcomes[j] != &o && outcomes[j].before->ip == o.asked->ip;
+                   });
+        };
         for (std::size_t k = 0; k < request_rows.size(); ++k) {
             const std::size_t i = request_rows[k];
             const row_outcome& o = outcomes[i];
@@ -475,13 +482,14 @@ private:
             }
             const outcome_status s = o.status;
             if (sends == 0)
-                require(stopped && s == outcome_status::not_sent, "a row never sent ends other than 'not sent'", i);
+                require((stopped || may_wait(o)) && s == outcome_status::not_sent,
+                        "a row never sent ends other than 'not sent'", i);
             if (taken == 0)
                 require(s != outcome_status::changed && s != outcome_status::not_verified &&
                             s != outcome_status::refused && s != outcome_status::not_answered,
                         "a row no send of which went out ends as if the printer got it", i);
             if (s == outcome_status::send_failed) require(sends > 0 && taken == 0, "'send failed' with a send taken", i);
-            if (s == outcome_status::not_sent) require(stopped, "'not sent' without a stop", i);
+            if (s == outcome_status::not_sent) require(stopped || may_wait(o), "'not sent' without a stop or a wait", i);
             if (!sc.journal_refuses && !sc.journal_fails_to_settle && k < kept.settled.size()) {
                 const journal_outcome j = kept.settled[k].first;
                 const bool agrees =

@@ -346,15 +346,15 @@ const std::vector<run_case> reports = {
                  .rows = {undo_move_of_a()},
                  .net = {.first_search = {at_ip(a, ip9), d_at_ip1}},
                  .problem = expected_problem{"", "another printer's (id 14"}},
-        // a moves to .9, b to a's old address; a's duplicate confirmation comes from there.
+        // a moves to .9, b to a's old address once a has left it; a's duplicate confirmation
+        // comes from there, and b's resends to its own address reach nobody else.
         run_case{.name = "duplicate_confirmation_from_the_new_address_of_an_unanswering_printer",
                  .rows = {set_ip(a, "10.0.0.9"), set_ip(b, "10.0.0.1")},
                  .options = {.verify = false},
                  .net = {.first_search = {a, b},
                          .answers = {{50, confirmation(at_ip(a, ip9)), ip9}, {60, confirmation(at_ip(a, ip9)), ip1}}},
                  .outcomes = {{outcome_status::changed, ""}, {outcome_status::not_answered, "no answer to 8 requests"}},
-                 // Never again to .1, which b may hold by then.
-                 .requests = {{0, ip1}, {0, ip2}, {200, ip2}, {600, ip2}, {1000, ip2}, {1400, ip2}, {1800, ip2}, {2200, ip2}, {2600, ip2}},
+                 .requests = {{0, ip1}, {200, ip2}, {400, ip2}, {800, ip2}, {1200, ip2}, {1600, ip2}, {2000, ip2}, {2400, ip2}, {2800, ip2}},
                  .ignored = 1},
         run_case{.name = "duplicate_confirmation_from_the_new_address_of_an_unanswering_printer_verified",
                  .rows = {set_ip(a, "10.0.0.9"), set_ip(b, "10.0.0.1")},
@@ -362,12 +362,34 @@ const std::vector<run_case> reports = {
                          .verification = {at_ip(a, ip9)},
                          .answers = {{50, confirmation(at_ip(a, ip9)), ip9}, {60, confirmation(at_ip(a, ip9)), ip1}}},
                  .outcomes = {{outcome_status::changed, ""}, {outcome_status::not_answered, "no answer to 8 requests"}},
-                 .requests = {{0, ip1}, {0, ip2}, {200, ip2}, {600, ip2}, {1000, ip2}, {1400, ip2}, {1800, ip2}, {2200, ip2}, {2600, ip2}},
+                 .requests = {{0, ip1}, {200, ip2}, {400, ip2}, {800, ip2}, {1200, ip2}, {1600, ip2}, {2000, ip2}, {2400, ip2}, {2800, ip2}},
                  .ignored = 1},
-        // A swap of printers sharing an ID: b's refusal comes from a's new address.
-        run_case{.name = "swap_where_one_printer_refuses",
-                 .rows = {set_ip(a, "10.0.0.2"), set_ip(twin_of_a, "10.0.0.1")},
+        // Whichever of a swap goes first, its printer takes the address the other's write goes to.
+        run_case{.name = "swap",
+                 .rows = {set_ip(a, "10.0.0.2"), set_ip(b, "10.0.0.1")},
+                 .options = {.dry_run = true},
+                 .net = {.first_search = {a, b}},
+                 .problem = expected_problem{"ip", "round in a circle (10.0.0.1 -> 10.0.0.2 -> 10.0.0.1)"}},
+        // A chain: a takes b's address once b has confirmed leaving it, whatever the rows' order.
+        run_case{.name = "chain",
+                 .rows = {set_ip(a, "10.0.0.2"), set_ip(b, "10.0.0.9")},
                  .options = {.verify = false},
+                 .net = {.first_search = {a, b},
+                         .answers = {{50, confirmation(at_ip(b, ip9)), ip9}, {250, confirmation(at_ip(a, ip2)), ip2}}},
+                 .outcomes = {{outcome_status::changed, ""}, {outcome_status::changed, ""}},
+                 .requests = {{0, ip2}, {200, ip1}}},
+        run_case{.name = "chain_whose_first_move_is_not_answered",
+                 .rows = {set_ip(a, "10.0.0.2"), set_ip(b, "10.0.0.9")},
+                 .options = {.verify = false},
+                 .net = {.first_search = {a, b}},
+                 .outcomes = {{outcome_status::not_sent, "once id 12, ip 10.0.0.2"},
+                              {outcome_status::not_answered, "no answer to 8 requests"}},
+                 .requests = {{0, ip2}, {200, ip2}, {600, ip2}, {1000, ip2}, {1400, ip2}, {1800, ip2}, {2200, ip2}, {2600, ip2}}},
+        // Forced, a swap goes at once, as it did. Printers sharing an ID: b's refusal comes from
+        // a's new address.
+        run_case{.name = "swap_where_one_printer_refuses_with_force",
+                 .rows = {set_ip(a, "10.0.0.2"), set_ip(twin_of_a, "10.0.0.1")},
+                 .options = {.verify = false, .force = true},
                  .net = {.first_search = {a, twin_of_a},
                          .answers = {{500, parameters_refusal(11, status_password_error), ip2},
                                      {700, confirmation(at_ip(a, ip2)), ip2}}},
