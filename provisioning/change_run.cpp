@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "protocol/secrets.h"
 #include "protocol/text_forms.h"
@@ -53,6 +54,27 @@ search_session opening_search(std::optional<std::vector<device_info>>& listed, s
     search_session given(std::move(*listed));
     listed.reset();
     return given;
+}
+
+std::uint32_t as_number(const ipv4_bytes& ip) {
+    return std::uint32_t{ip[0]} << 24 | std::uint32_t{ip[1]} << 16 | std::uint32_t{ip[2]} << 8 | ip[3];
+}
+
+ipv4_bytes as_address(std::uint32_t n) {
+    return {static_cast<std::uint8_t>(n >> 24), static_cast<std::uint8_t>(n >> 16), static_cast<std::uint8_t>(n >> 8),
+            static_cast<std::uint8_t>(n)};
+}
+
+// The highest address of the printer's subnet that is neither its network's nor its broadcast
+// address nor one of `used`.
+std::optional<ipv4_bytes> free_address(const device_info& printer, const std::unordered_set<std::uint64_t>& used) {
+    const std::uint32_t mask = as_number(printer.mask);
+    const std::uint32_t network = as_number(printer.ip) & mask;
+    const std::uint32_t broadcast = network | ~mask;
+    if (broadcast - network < 2) return std::nullopt;
+    for (std::uint32_t host = broadcast - 1; host > network; --host)
+        if (!used.contains(ip_key(as_address(host)))) return as_address(host);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -380,6 +402,11 @@ void change_run::order_moves() {
         const auto leaving = left_by.find(ip_key(rows[i].planned->ip));
         if (leaving != left_by.end() && leaving->second != i) rows[i].waits_for = leaving->second;
     }
+    // Addresses a detour may not take: every listed printer's, now and as planned, and gateways.
+    std::unordered_set<std::uint64_t> used;
+    for (const device_info& d : found) used.insert({ip_key(d.ip), ip_key(d.gateway)});
+    for (const row_state& r : rows)
+        if (r.planned) used.insert({ip_key(r.planned->ip), ip_key(r.planned->gateway)});
     // Each row waits for one at most: a walk along the waits ends, or comes round to itself.
     enum : unsigned char { unseen, on_walk, walked };
     std::vector<unsigned char> mark(rows.size(), unseen);
@@ -393,19 +420,24 @@ void change_run::order_moves() {
         if (at && mark[*at] == on_walk && options.force_identity) {
             for (std::size_t next = *at; rows[next].waits_for;) next = *std::exchange(rows[next].waits_for, std::nullopt);
         } else if (at && mark[*at] == on_walk) {
-            const row_state& first = rows[*at];
-            std::string circle = ip_text(first.before->ip);
-            std::size_t next = *at;
-            do {
-                circle += " -> " + ip_text(rows[next].planned->ip);
-                next = *rows[next].waits_for;
-            } while (next != *at);
-            refusal = run_problem{first.row.line, "ip", ip_text(first.planned->ip),
-                                  "the plan moves printers round in a circle (" + circle +
-                                      "): whichever goes first, a write would reach two printers; move one of them "
-                                      "to a free address first, or --force sends them all at once",
-                                  ""};
-            return;
+            row_state& first = rows[*at];
+            first.detour = free_address(*first.before, used);
+            if (!first.detour) {
+                std::string circle = ip_text(first.before->ip);
+                std::size_t next = *at;
+                do {
+                    circle += " -> " + ip_text(rows[next].planned->ip);
+                    next = *rows[next].waits_for;
+                } while (next != *at);
+                refusal = run_problem{first.row.line, "ip", ip_text(first.planned->ip),
+                                      "the plan moves printers round in a circle (" + circle +
+                                          ") and no address of their subnet is free to go through: whichever goes "
+                                          "first, a write would reach two printers",
+                                      ""};
+                return;
+            }
+            used.insert(ip_key(*first.detour));
+            if (first.decided) first.outcome.message += " (by way of " + ip_text(*first.detour) + ", to make room)";
         }
         for (std::size_t i : walk) mark[i] = walked;
     }
@@ -440,10 +472,13 @@ void change_run::add_requests() {
     for (const device_info& d : found) ++holders[ip_key(d.ip)];
     for (const row_state& r : rows)
         if (r.planned && !r.waits_for) ++arrivals[ip_key(r.planned->ip)];
-    // Each write's place in the tracker, to name the one a move waits for.
-    std::vector<std::size_t> place(rows.size(), 0);
-    for (std::size_t i = 0, next = 0; i < rows.size(); ++i)
+    // Each write's place in the tracker, to name the one a move waits for; detours come last.
+    std::vector<std::size_t> place(rows.size(), 0), detour_place(rows.size(), 0);
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i)
         if (!rows[i].decided && rows[i].before) place[i] = next++;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (!rows[i].decided && rows[i].detour) detour_place[i] = next++;
     for (row_state& r : rows) {
         if (r.decided || !r.before) continue;
         auto current = wide_to_ansi_exact(password);  // checked to be exact before
@@ -460,11 +495,29 @@ void change_run::add_requests() {
             const std::size_t own_arrival = r.planned->ip == r.before->ip ? 1 : 0;
             const bool may_resend = holders[old_ip] == 1 && arrivals[old_ip] == own_arrival;
             auto request = build_set_params_request(r.before->id, current.value_or(""), block_of(*r.planned));
-            const std::optional<std::size_t> after =
-                r.waits_for ? std::optional<std::size_t>(place[*r.waits_for]) : std::nullopt;
-            r.request = tracker.add_parameters(*r.before, *r.planned, bytes_of(request), may_resend, after);
+            std::optional<std::size_t> after;
+            if (r.waits_for) after = rows[*r.waits_for].detour ? detour_place[*r.waits_for] : place[*r.waits_for];
+            if (r.detour) {
+                // Sent to the free address it went to first, where nobody else is.
+                device_info there = *r.before;
+                there.ip = *r.detour;
+                r.request = tracker.add_parameters(there, *r.planned, bytes_of(request), true, after);
+            } else {
+                r.request = tracker.add_parameters(*r.before, *r.planned, bytes_of(request), may_resend, after);
+            }
         }
         if (current) wipe(*current);
+    }
+    for (row_state& r : rows) {
+        if (r.decided || !r.detour) continue;
+        device_info room = *r.before;
+        room.ip = *r.detour;
+        room.dhcp = 0;  // the address takes effect
+        auto current = wide_to_ansi_exact(password);
+        auto request = build_set_params_request(r.before->id, current.value_or(""), block_of(room));
+        if (current) wipe(*current);
+        // Its old address is left to the row waiting for it only once this is confirmed.
+        r.detour_request = tracker.add_parameters(*r.before, room, bytes_of(request), true);
     }
     stage = tracker.size() ? phase::writing : phase::done;
 }
@@ -517,7 +570,9 @@ journal_outcome change_run::journal_outcome_of(const row_state& r) const {
 }
 
 row_outcome change_run::concluded(const row_state& r) const {
-    const tracked_request& request = tracker[*r.request];
+    // A printer that was to make room first and did not ends as that move did.
+    const bool no_room = r.detour_request && tracker[*r.detour_request].state != request_state::confirmed;
+    const tracked_request& request = tracker[no_room ? *r.detour_request : *r.request];
     row_outcome out;
     out.before = r.before;
     out.attempts = request.attempts;
@@ -592,6 +647,10 @@ row_outcome change_run::concluded(const row_state& r) const {
         out.message = "could not be sent to " + ip_text(r.before->ip) + ": the system refused it (is the link up?)";
         break;
     }
+    if (no_room)
+        out.message = "moving it to " + ip_text(*r.detour) + " first, to make room: " + out.message;
+    else if (r.detour && out.status != outcome_status::changed && out.status != outcome_status::not_verified)
+        out.message += "; it went to " + ip_text(*r.detour) + " first, to make room, and may answer from there";
     return out;
 }
 

@@ -156,6 +156,10 @@ private:
         bool decided = false;  // outcome final before any write (not found, unchanged, ...)
         // The row whose printer must leave this row's planned address before this one is sent.
         std::optional<std::size_t> waits_for = {};
+        // A free address the printer moves to first, to make room in a circle of moves; its
+        // request, which the row waiting for this one waits for instead.
+        std::optional<ipv4_bytes> detour = {};
+        std::optional<std::size_t> detour_request = {};
     };
     void resolve();
     void resolve_row(row_state& state, const printer_index& listed);
@@ -166,7 +170,7 @@ private:
     void check_collisions();
     void check_identities();
     // Each move onto an address another printer of the run leaves waits for it; a circle of
-    // such moves is refused.
+    // such moves goes through a free address, and is refused when there is none.
     void order_moves();
     void start_writes();
     // Hands out every change about to be sent to be recorded; false when there is none to record.

@@ -113,28 +113,33 @@ std::vector<outgoing_request> request_tracker::due(moment now) {
     }
     std::erase_if(in_flight, [this](std::size_t i) { return requests[i].state != request_state::pending; });
     if (stopped) return out;
-    // Those held back go first once the request they follow is confirmed; none if it ended otherwise.
-    std::erase_if(held, [&](std::size_t i) {
-        const request_state first = requests[*requests[i].after].state;
-        if (first == request_state::pending) return false;
-        if (first != request_state::confirmed) {
-            settle(requests[i], request_state::not_sent);
-            return true;
-        }
-        if (!may_send_first(now)) return false;
-        send_first(i, now, out);
-        return true;
-    });
+    release_held(now, out);
     for (; next_unsent < requests.size() && may_send_first(now); ++next_unsent) {
-        const tracked_request& r = requests[next_unsent];
-        if (r.after && requests[*r.after].state != request_state::confirmed) {
-            if (requests[*r.after].state == request_state::pending) held.push_back(next_unsent);
-            else settle(requests[next_unsent], request_state::not_sent);
-            continue;
-        }
-        send_first(next_unsent, now, out);
+        if (requests[next_unsent].after) held.push_back(next_unsent);
+        else send_first(next_unsent, now, out);
     }
+    release_held(now, out);
     return out;
+}
+
+// Those held back go out once the request they follow is confirmed; none if it ended otherwise,
+// and then none that follow them either.
+void request_tracker::release_held(moment now, std::vector<outgoing_request>& out) {
+    for (bool settled_one = true; settled_one;) {
+        settled_one = false;
+        std::erase_if(held, [&](std::size_t i) {
+            const request_state first = requests[*requests[i].after].state;
+            if (first == request_state::pending) return false;
+            if (first != request_state::confirmed) {
+                settle(requests[i], request_state::not_sent);
+                settled_one = true;
+                return true;
+            }
+            if (!may_send_first(now)) return false;
+            send_first(i, now, out);
+            return true;
+        });
+    }
 }
 
 void request_tracker::send_first(std::size_t i, moment now, std::vector<outgoing_request>& out) {

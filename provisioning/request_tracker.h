@@ -129,6 +129,7 @@ private:
     // Whether the pacing lets one more first send go at `now`.
     bool may_send_first(moment now);
     void send_first(std::size_t request, moment now, std::vector<outgoing_request>& out);
+    void release_held(moment now, std::vector<outgoing_request>& out);
 
     resend_timing timing;
     send_pacing pacing;

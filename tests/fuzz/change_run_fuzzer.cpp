@@ -451,10 +451,23 @@ private:
             if (o.status != outcome_status::unchanged && o.status != outcome_status::would_change)
                 request_rows.push_back(i);
         }
-        require(request_rows.size() == run->progress().requests, "rows with writes and requests differ in number");
+        require(request_rows.size() <= run->progress().requests, "fewer requests than rows with writes");
         if (sc.options.dry_run) require(request_rows.empty(), "a dry run wrote");
-        for (const auto& [index, h] : requests)
-            require(index < request_rows.size(), "a request handed out that no row asked for");
+        // Past the rows' requests: moves of a row's printer to a free address, to make room.
+        std::map<std::size_t, const handed_out*> room;
+        for (const auto& request : requests) {
+            if (request.first < request_rows.size()) continue;
+            const handed_out& h = request.second;
+            require(is_parameters(h.bytes), "a request handed out that no row asked for");
+            const device_info moved = planned_of(h.bytes);
+            const auto owner = std::find_if(request_rows.begin(), request_rows.end(), [&](std::size_t i) {
+                const row_outcome& o = outcomes[i];
+                return o.before->mac == moved.mac && o.before->ip == h.to && o.before->id == header_id_of(h.bytes) &&
+                       moved.id == o.before->id && moved.ip != o.before->ip;
+            });
+            require(owner != request_rows.end() && !room.count(*owner), "a request handed out that no row asked for");
+            room[*owner] = &h;
+        }
         if (!sc.journal_refuses) require(kept.changes.size() == request_rows.size(), "a write not journalled first");
         // A row that moves onto an address another row's printer leaves waits for it, and is not
         // sent if that one does not confirm.
@@ -469,11 +482,16 @@ private:
             const auto it = requests.find(k);
             const unsigned sends = it == requests.end() ? 0 : it->second.sends;
             const unsigned taken = it == requests.end() ? 0 : it->second.taken;
-            require(o.attempts == sends, "the sends an outcome counts are not those handed out", i);
-            require(sends <= most_sends(), "too many sends of one request", i);
+            const handed_out* made_room = room.count(i) ? room[i] : nullptr;
+            const unsigned room_sends = made_room ? made_room->sends : 0;
+            const unsigned room_taken = made_room ? made_room->taken : 0;
+            require(o.attempts == sends || (made_room && o.attempts == room_sends),
+                    "the sends an outcome counts are not those handed out", i);
+            require(sends <= most_sends() && room_sends <= most_sends(), "too many sends of one request", i);
             if (it != requests.end()) {
                 const handed_out& h = it->second;
-                require(h.to == o.before->ip && header_id_of(h.bytes) == o.before->id,
+                require((h.to == o.before->ip || (made_room && h.to == planned_of(made_room->bytes).ip)) &&
+                            header_id_of(h.bytes) == o.before->id,
                         "a request went to another printer than its row's", i);
                 if (!sc.password_change)
                     require(is_parameters(h.bytes) && o.asked && planned_of(h.bytes).equals(*o.asked) &&
@@ -481,14 +499,15 @@ private:
                             "a request carries other values than its row asked", i);
             }
             const outcome_status s = o.status;
-            if (sends == 0)
+            if (sends + room_sends == 0)
                 require((stopped || may_wait(o)) && s == outcome_status::not_sent,
                         "a row never sent ends other than 'not sent'", i);
-            if (taken == 0)
+            if (taken + room_taken == 0)
                 require(s != outcome_status::changed && s != outcome_status::not_verified &&
                             s != outcome_status::refused && s != outcome_status::not_answered,
                         "a row no send of which went out ends as if the printer got it", i);
-            if (s == outcome_status::send_failed) require(sends > 0 && taken == 0, "'send failed' with a send taken", i);
+            if (s == outcome_status::send_failed)
+                require((sends > 0 && taken == 0) || (room_sends > 0 && room_taken == 0), "'send failed' with a send taken", i);
             if (s == outcome_status::not_sent) require(stopped || may_wait(o), "'not sent' without a stop or a wait", i);
             if (!sc.journal_refuses && !sc.journal_fails_to_settle && k < kept.settled.size()) {
                 const journal_outcome j = kept.settled[k].first;

@@ -25,6 +25,7 @@ const ipv4_bytes ip3 = {10, 0, 0, 3};
 const ipv4_bytes ip7 = {10, 0, 0, 7};
 const ipv4_bytes ip8 = {10, 0, 0, 8};
 const ipv4_bytes ip9 = {10, 0, 0, 9};
+const ipv4_bytes ip253 = {10, 0, 0, 253};
 
 device_info at_ip(device_info d, const ipv4_bytes& ip) {
     d.ip = ip;
@@ -364,12 +365,30 @@ const std::vector<run_case> reports = {
                  .outcomes = {{outcome_status::changed, ""}, {outcome_status::not_answered, "no answer to 8 requests"}},
                  .requests = {{0, ip1}, {200, ip2}, {400, ip2}, {800, ip2}, {1200, ip2}, {1600, ip2}, {2000, ip2}, {2400, ip2}, {2800, ip2}},
                  .ignored = 1},
-        // Whichever of a swap goes first, its printer takes the address the other's write goes to.
-        run_case{.name = "swap",
+        // Whichever of a swap went first, its printer would take the address the other's write
+        // goes to: a makes room at the subnet's highest free address, b moves, then a.
+        run_case{.name = "swap_through_a_free_address",
+                 .rows = {set_ip(a, "10.0.0.2"), set_ip(b, "10.0.0.1")},
+                 .options = {.verify = false},
+                 .net = {.first_search = {a, b},
+                         .answers = {{50, confirmation(at_ip(a, ip253)), ip253},
+                                     {250, confirmation(at_ip(b, ip1)), ip1},
+                                     {450, confirmation(at_ip(a, ip2)), ip2}}},
+                 .outcomes = {{outcome_status::changed, ""}, {outcome_status::changed, ""}},
+                 .requests = {{0, ip1}, {200, ip2}, {400, ip253}}},
+        run_case{.name = "swap_dry_run",
                  .rows = {set_ip(a, "10.0.0.2"), set_ip(b, "10.0.0.1")},
                  .options = {.dry_run = true},
                  .net = {.first_search = {a, b}},
-                 .problem = expected_problem{"ip", "round in a circle (10.0.0.1 -> 10.0.0.2 -> 10.0.0.1)"}},
+                 .outcomes = {{outcome_status::would_change, "(by way of 10.0.0.253, to make room)"},
+                              {outcome_status::would_change, "ip 10.0.0.2 -> 10.0.0.1"}}},
+        run_case{.name = "swap_whose_move_to_make_room_is_not_answered",
+                 .rows = {set_ip(a, "10.0.0.2"), set_ip(b, "10.0.0.1")},
+                 .options = {.verify = false},
+                 .net = {.first_search = {a, b}},
+                 .outcomes = {{outcome_status::not_answered, "moving it to 10.0.0.253 first, to make room: no answer"},
+                              {outcome_status::not_sent, "once id 11, ip 10.0.0.1"}},
+                 .requests = {{0, ip1}, {200, ip1}, {600, ip1}, {1000, ip1}, {1400, ip1}, {1800, ip1}, {2200, ip1}, {2600, ip1}}},
         // A chain: a takes b's address once b has confirmed leaving it, whatever the rows' order.
         run_case{.name = "chain",
                  .rows = {set_ip(a, "10.0.0.2"), set_ip(b, "10.0.0.9")},
