@@ -204,9 +204,7 @@ TEST(BatchDialog, CancelStopsWhatWasNotSent) {
 // A plan the journal cannot record is not started: nothing is sent, and the note says why.
 TEST(BatchDialog, AJournalThatRefusesStopsTheBatch) {
     const temporary_folder folder;
-    setenv("VORNEL_JOURNAL", folder.path().c_str(), 1);  // a folder is no journal
-    window_session session;
-    setenv("VORNEL_JOURNAL", "off", 1);
+    window_session session(folder.path());  // a folder is no journal
     request_capture requests;
     const device_info& first = listed(on_loopback(1));
     const device_info& second = listed(on_loopback(2));

@@ -179,9 +179,7 @@ TEST(HistoryDialogWithoutJournal, SaysWhy) {
     } cases[] = {{"off", "更改记录已关闭（VORNEL_JOURNAL=off），没有历史可显示。"},
                  {folder.path(), "无法读取更改记录："}};  // a folder is no journal
     for (const auto& c : cases) {
-        setenv("VORNEL_JOURNAL", c.journal.c_str(), 1);
-        window_session session;
-        setenv("VORNEL_JOURNAL", "off", 1);
+        window_session session(c.journal);
         history_dlg history(nullptr, nullptr);
         history.show();
         QTRY_VERIFY2(history.status().isVisible(), c.journal.c_str());

@@ -192,9 +192,7 @@ TEST(ParamDialogRun, AThirdDhcpStateIsShownAndKept) {
 // A change that cannot be journalled is not sent: both dialogs say why and stay open.
 TEST(ParamDialogRun, AChangeTheJournalCannotRecordIsNotSent) {
     const temporary_folder folder;
-    setenv("VORNEL_JOURNAL", folder.path().c_str(), 1);  // a folder is no journal
-    window_session session;
-    setenv("VORNEL_JOURNAL", "off", 1);
+    window_session session(folder.path());  // a folder is no journal
     request_capture requests;
     device_info& device = listed(record);
     message_box_log boxes;
@@ -233,9 +231,7 @@ TEST(ParamDialogRun, TheWindowGoesOnWhileAnotherProgramHoldsTheJournal) {
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(journal_file.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    setenv("VORNEL_JOURNAL", journal_file.c_str(), 1);
-    window_session session;
-    setenv("VORNEL_JOURNAL", "off", 1);
+    window_session session(journal_file);
     request_capture requests;
     device_info& device = listed(record);
     param_dlg parameters(&device, nullptr);

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,12 @@
 // The network and the window's writes, as start-up brings them up, for a dialog run alone.
 struct window_session {
     window_session() { window_writes::instance().open(); }
+    // The window's writes journalled in `journal` (a path, or "off"); the tests' default after.
+    explicit window_session(const std::string& journal) {
+        setenv("VORNEL_JOURNAL", journal.c_str(), 1);
+        window_writes::instance().open();
+        setenv("VORNEL_JOURNAL", "off", 1);
+    }
     ~window_session() { window_writes::instance().close(); }
     network_session network;
 };
