@@ -5,19 +5,11 @@
 #include <unordered_set>
 
 #include "protocol/text_forms.h"
+#include "provisioning/address_number.h"
 #include "provisioning/conflicts.h"
 #include "provisioning/messages.h"
 
 namespace {
-
-std::uint32_t host_order(const ipv4_bytes& a) {
-    return std::uint32_t{a[0]} << 24 | std::uint32_t{a[1]} << 16 | std::uint32_t{a[2]} << 8 | a[3];
-}
-
-ipv4_bytes address_of(std::uint32_t host) {
-    return {static_cast<std::uint8_t>(host >> 24), static_cast<std::uint8_t>(host >> 16),
-            static_cast<std::uint8_t>(host >> 8), static_cast<std::uint8_t>(host)};
-}
 
 // The last address a plan may hand out: its subnet's last host with DHCP off (the entry checks
 // made the mask contiguous), else the last address below the limited broadcast.

@@ -2,12 +2,13 @@
 #include "provisioning/change_run.h"
 
 #include <algorithm>
-#include <utility>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "protocol/secrets.h"
 #include "protocol/text_forms.h"
+#include "provisioning/address_number.h"
 #include "provisioning/excerpt.h"
 #include "provisioning/record_text.h"
 
@@ -56,24 +57,15 @@ search_session opening_search(std::optional<std::vector<device_info>>& listed, s
     return given;
 }
 
-std::uint32_t as_number(const ipv4_bytes& ip) {
-    return std::uint32_t{ip[0]} << 24 | std::uint32_t{ip[1]} << 16 | std::uint32_t{ip[2]} << 8 | ip[3];
-}
-
-ipv4_bytes as_address(std::uint32_t n) {
-    return {static_cast<std::uint8_t>(n >> 24), static_cast<std::uint8_t>(n >> 16), static_cast<std::uint8_t>(n >> 8),
-            static_cast<std::uint8_t>(n)};
-}
-
 // The highest address of the printer's subnet that is neither its network's nor its broadcast
 // address nor one of `used`.
 std::optional<ipv4_bytes> free_address(const device_info& printer, const std::unordered_set<std::uint64_t>& used) {
-    const std::uint32_t mask = as_number(printer.mask);
-    const std::uint32_t network = as_number(printer.ip) & mask;
+    const std::uint32_t mask = host_order(printer.mask);
+    const std::uint32_t network = host_order(printer.ip) & mask;
     const std::uint32_t broadcast = network | ~mask;
     if (broadcast - network < 2) return std::nullopt;
     for (std::uint32_t host = broadcast - 1; host > network; --host)
-        if (!used.contains(ip_key(as_address(host)))) return as_address(host);
+        if (!used.contains(ip_key(address_of(host)))) return address_of(host);
     return std::nullopt;
 }
 

@@ -5,13 +5,10 @@
 
 #include "protocol/secrets.h"
 #include "protocol/text_forms.h"
+#include "provisioning/address_number.h"
 #include "provisioning/messages.h"
 
 namespace {
-
-std::uint32_t host_order(const ipv4_bytes& a) {
-    return std::uint32_t{a[0]} << 24 | std::uint32_t{a[1]} << 16 | std::uint32_t{a[2]} << 8 | a[3];
-}
 
 // 0.0.0.0, loopback, and multicast or reserved (224.0.0.0 and above): no printer answers there.
 bool unusable_host(const ipv4_bytes& ip) { return host_order(ip) == 0 || ip[0] == 127 || ip[0] >= 224; }
