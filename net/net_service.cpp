@@ -51,6 +51,22 @@ bool net_service::open_socket() {
     return true;
 }
 
+std::uint16_t net_service::local_port() const {
+    if (udp_socket == 0) return 0;
+    sockaddr_in own{};
+    socklen_t size = sizeof own;
+    if (getsockname(udp_socket, reinterpret_cast<sockaddr*>(&own), &size) != 0) return 0;
+    if (own.sin_port == 0) {
+        // Not bound before its first send: an ephemeral port now, the one the kernel would give.
+        own = {};
+        own.sin_family = AF_INET;
+        if (bind(udp_socket, reinterpret_cast<const sockaddr*>(&own), sizeof own) != 0) return 0;
+        size = sizeof own;
+        if (getsockname(udp_socket, reinterpret_cast<sockaddr*>(&own), &size) != 0) return 0;
+    }
+    return ntohs(own.sin_port);
+}
+
 // The event loop handles in one pass only the messages posted before it began: with at most
 // `most_posted` waiting, a burst of answers is worked through a few milliseconds at a time, and
 // a key press or a repaint waits no longer than that.
@@ -68,6 +84,7 @@ void net_service::close() {
         udp_socket = 0;
     }
     listeners.clear();
+    witness = nullptr;
     if (center) center->unregister_reactor(this);
     center = nullptr;
 }
@@ -135,6 +152,9 @@ void net_service::handle_message(std::uintptr_t, std::uintptr_t) {
     std::uint8_t sender[4];
     std::memcpy(sender, &from.sin_addr.s_addr, 4);
     const std::uint16_t port = ntohs(from.sin_port);
+    std::optional<mac_bytes> frame;
+    if (witness) frame = witness->source_of(buffer, static_cast<std::size_t>(length), from);
+    const std::uint8_t* sender_mac = frame ? frame->data() : nullptr;
     // By index: a listener's nested loop may deliver further datagrams meanwhile.
-    for (std::size_t i = 0; i < listeners.size(); ++i) listeners[i]->on_receive(buffer, length, sender, port);
+    for (std::size_t i = 0; i < listeners.size(); ++i) listeners[i]->on_receive(buffer, length, sender, port, sender_mac);
 }

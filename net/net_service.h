@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "net/interface_table.h"
@@ -12,8 +13,19 @@
 #include "net/socket_queue.h"
 #include "protocol/datagram_port.h"
 #include "protocol/net_event.h"
+#include "protocol/wire.h"
 
 class dispatch_center;
+
+// Tells, for a datagram the UDP socket received, the Ethernet source of the frame it came in
+// (layer 2, where the program may see frames), or nothing when it does not know.
+class frame_witness {
+public:
+    virtual std::optional<mac_bytes> source_of(const std::uint8_t* data, std::size_t length, const sockaddr_in& from) = 0;
+
+protected:
+    ~frame_witness() = default;
+};
 
 // One per process. The network session opens it, makes it the registry's port and adds the
 // registry as listener; it removes the listener and closes it again. Notifications arrive
@@ -35,6 +47,12 @@ public:
 
     bool broadcast(const std::uint8_t* data) override;
     bool send_to(const std::uint8_t* data, std::int32_t length, const std::uint8_t* address) override;
+
+    // Who tells each datagram's frame source from now on; nullptr: nobody.
+    void set_frame_witness(frame_witness* told_by) { witness = told_by; }
+    // The local port the UDP socket is bound to (host byte order), 0 while closed: where a
+    // request sent in a frame of our own must say it comes from, so its answer arrives here.
+    std::uint16_t local_port() const;
 
     bool add_listener(net_event* listener);
     void remove_listener(net_event* listener);
@@ -60,6 +78,7 @@ private:
     void post_messages();
     bool send_datagram(const std::uint8_t* data, std::int32_t length, std::uint32_t address);
 
+    frame_witness* witness = nullptr;
     dispatch_center* center = nullptr;  // while open: where the messages for the datagrams go
     // Queued datagrams without a message yet, and messages posted and not yet handled.
     std::size_t unannounced = 0;

@@ -109,7 +109,7 @@ std::vector<outgoing_request> request_tracker::due(moment now) {
         }
         ++r.attempts;
         r.next_send = now + pause_after(r.attempts);
-        out.push_back({i, r.before.ip, &r.bytes});
+        out.push_back({i, r.before.ip, r.before.frame_mac, &r.bytes});
     }
     std::erase_if(in_flight, [this](std::size_t i) { return requests[i].state != request_state::pending; });
     if (stopped) return out;
@@ -150,7 +150,7 @@ void request_tracker::send_first(std::size_t i, moment now, std::vector<outgoing
     first_sends.push_back(now);
     in_flight.push_back(i);
     ++first_sent;
-    out.push_back({i, r.before.ip, &r.bytes});
+    out.push_back({i, r.before.ip, r.before.frame_mac, &r.bytes});
 }
 
 void request_tracker::sent(std::size_t request, bool taken) {
@@ -164,28 +164,35 @@ void request_tracker::stop() {
     held.clear();
 }
 
-tracked_request* request_tracker::pending_from(request_kind kind, const ipv4_bytes& sender, auto&& fits) {
+tracked_request* request_tracker::pending_from(request_kind kind, const ipv4_bytes& sender,
+                                               const std::optional<mac_bytes>& frame, auto&& fits) {
+    // Where frames are seen, the answer must come from the device the request went to (or, once
+    // it took a new MAC address, from that one): printers sharing an address look alike otherwise.
+    const auto from_device = [&frame](const tracked_request& r) {
+        return !frame || !r.before.frame_mac || *frame == *r.before.frame_mac || *frame == r.planned.mac;
+    };
     for (std::size_t i : in_flight) {
         tracked_request& r = requests[i];
         // Until the system takes one of its sends, the request cannot have reached its printer:
         // what answers it is an earlier run's or somebody else's.
-        if (r.state == request_state::pending && r.kind == kind && r.failed_sends < r.attempts && fits(r, sender))
+        if (r.state == request_state::pending && r.kind == kind && r.failed_sends < r.attempts && from_device(r) &&
+            fits(r, sender))
             return &r;
     }
     return nullptr;
 }
 
-bool request_tracker::on_answer(const answer& decoded, const ipv4_bytes& sender) {
+bool request_tracker::on_answer(const answer& decoded, const ipv4_bytes& sender, const std::optional<mac_bytes>& frame) {
     tracked_request* matched = nullptr;
     request_state state = request_state::confirmed;
     std::uint8_t status = 0;
     if (const auto* a = std::get_if<parameters_answer>(&decoded)) {
         // From the old address or the new one, with exactly the record asked for.
-        matched = pending_from(request_kind::parameters, sender, [&a](const tracked_request& r, const ipv4_bytes& from) {
+        matched = pending_from(request_kind::parameters, sender, frame, [&a](const tracked_request& r, const ipv4_bytes& from) {
             return (from == r.before.ip || from == r.planned.ip) && a->block == block_of(r.planned);
         });
     } else if (const auto* a = std::get_if<password_answer>(&decoded)) {
-        matched = pending_from(request_kind::password, sender, [&a](const tracked_request& r, const ipv4_bytes& from) {
+        matched = pending_from(request_kind::password, sender, frame, [&a](const tracked_request& r, const ipv4_bytes& from) {
             return from == r.before.ip && a->header_id == r.before.id && a->password_ansi == r.new_password;
         });
     } else if (const auto* a = std::get_if<status_answer>(&decoded)) {
@@ -193,7 +200,7 @@ bool request_tracker::on_answer(const answer& decoded, const ipv4_bytes& sender)
         // the record it cannot confirm either.
         const auto kind = a->kind == update_password ? request_kind::password : request_kind::parameters;
         if (a->status != 0 && (a->kind == update_password || a->kind == update_parameters))
-            matched = pending_from(kind, sender, [&a](const tracked_request& r, const ipv4_bytes& from) {
+            matched = pending_from(kind, sender, frame, [&a](const tracked_request& r, const ipv4_bytes& from) {
                 return from == r.before.ip && a->header_id == r.before.id;
             });
         status = a->status;

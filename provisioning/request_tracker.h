@@ -78,6 +78,9 @@ struct tracked_request {
 struct outgoing_request {
     std::size_t request;
     ipv4_bytes to;
+    // The device that answered the search, where frames are seen: a write in a frame to it
+    // reaches exactly that device, whoever else holds its address.
+    std::optional<mac_bytes> device;
     const std::vector<std::uint8_t>* bytes;  // valid until the next call into the tracker
 };
 
@@ -101,9 +104,10 @@ public:
     std::vector<outgoing_request> due(moment now);
     // Whether the system took the datagram handed out for `request`.
     void sent(std::size_t request, bool taken);
-    // Every answer that arrives, decoded, with its sender. True when it belongs to a request
-    // (settled it, or told what to ask next).
-    bool on_answer(const answer& decoded, const ipv4_bytes& sender);
+    // Every answer that arrives, decoded, with its sender and, where frames are seen, the
+    // Ethernet source of its frame. True when it belongs to a request (settled it, or told what
+    // to ask next).
+    bool on_answer(const answer& decoded, const ipv4_bytes& sender, const std::optional<mac_bytes>& frame = {});
     // Nothing more is sent: requests never sent settle as not_sent; those sent stay pending,
     // and an answer may still settle them.
     void stop();
@@ -123,7 +127,8 @@ public:
 
 private:
     std::size_t add(tracked_request request);
-    tracked_request* pending_from(request_kind kind, const ipv4_bytes& sender, auto&& fits);
+    tracked_request* pending_from(request_kind kind, const ipv4_bytes& sender, const std::optional<mac_bytes>& frame,
+                                  auto&& fits);
     void settle(tracked_request& request, request_state state, std::uint8_t status = 0);
     milliseconds pause_after(unsigned attempts) const;
     // Whether the pacing lets one more first send go at `now`.

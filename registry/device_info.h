@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "protocol/wire.h"
@@ -15,6 +16,12 @@ struct device_info {
     // Carries the current password into a request; never shown in the list.
     std::wstring password;
     std::uint8_t dhcp = 0;
+    // The Ethernet source of the frame its answer came in, where frames are seen (layer 2): the
+    // device that really answered, which a write by frame goes to.
+    std::optional<mac_bytes> frame_mac = {};
+
+    // Its answer came from another device than the MAC address it claims: a clone or an impostor.
+    bool claims_other_mac() const { return frame_mac && *frame_mac != mac; }
 
     // Same ID, addresses and MAC address; the password and the DHCP flag do not count.
     bool equals(const device_info& other) const;

@@ -38,13 +38,17 @@ void device_manager::clear() {
     keys.clear();
 }
 
-device_manager::record_key device_manager::key_of(const device_info& d) { return {d.id, d.ip, d.mask, d.gateway, d.mac}; }
+device_manager::record_key device_manager::key_of(const device_info& d) {
+    return {d.id, d.ip, d.mask, d.gateway, d.mac, d.frame_mac};
+}
 
 std::size_t device_manager::record_key_hash::operator()(const record_key& key) const {
     std::size_t hash = std::hash<std::int32_t>{}(key.id);
     for (const auto* part : {&key.ip, &key.mask, &key.gateway})
         for (std::uint8_t b : *part) hash = hash * 131 + b;
     for (std::uint8_t b : key.mac) hash = hash * 131 + b;
+    if (key.frame_mac)
+        for (std::uint8_t b : *key.frame_mac) hash = hash * 131 + b;
     return hash;
 }
 
@@ -56,12 +60,16 @@ void device_manager::change_record(device_info& device, Change change) {
 }
 
 bool device_manager::update(const device_info& before, const device_info& after) {
-    const record_key old = key_of(before), now = key_of(after);
+    const record_key old = key_of(before);
+    record_key now = key_of(after);
+    // A device that sent its own MAC address sends its new one once it has it.
+    if (!now.frame_mac && old.frame_mac) now.frame_mac = before.claims_other_mac() ? old.frame_mac : after.mac;
     if (!keys.count(old) || (now != old && keys.count(now))) return false;
     const auto listed = std::find_if(devices.begin(), devices.end(), [&](const auto& d) { return key_of(*d) == old; });
     if (now == old && (*listed)->dhcp == after.dhcp) return false;  // nothing to show
     change_record(**listed, [&](device_info& r) {
         r.assign({after.id, after.mac, after.ip, after.mask, after.gateway, after.dhcp});
+        r.frame_mac = now.frame_mac;
     });
     notify_update(listed->get(), update_parameters);
     return true;
@@ -78,19 +86,22 @@ void device_manager::notify_update(device_info* device, update_kind kind) {
 }
 
 void device_manager::on_receive(const std::uint8_t* data, std::int32_t length, const std::uint8_t* sender_address,
-                                std::uint16_t) {
+                                std::uint16_t, const std::uint8_t* sender_mac) {
     const answer decoded = recognize_answer(data, length);
+    std::optional<mac_bytes> frame;
+    if (sender_mac) std::memcpy(frame.emplace().data(), sender_mac, 6);
     if (!answer_listeners.empty()) {
         ipv4_bytes sender;
         std::memcpy(sender.data(), sender_address, 4);
-        for (std::size_t i = 0; i < answer_listeners.size(); ++i) answer_listeners[i]->on_answer(decoded, sender);
+        for (std::size_t i = 0; i < answer_listeners.size(); ++i) answer_listeners[i]->on_answer(decoded, sender, frame);
     }
     std::visit(
         overloaded{
             [](const ignored_datagram&) {},
-            [this](const discovery_answer& a) {
+            [this, &frame](const discovery_answer& a) {
                 device_info found;
                 found.assign(a.block);
+                found.frame_mac = frame;
                 const record_key key = key_of(found);
                 if (keys.count(key)) return;  // an equal record is listed already
                 keys.insert(key);

@@ -45,7 +45,7 @@ public:
     device_info* find_device(std::int32_t id);
 
     void on_receive(const std::uint8_t* data, std::int32_t length, const std::uint8_t* sender_address,
-                    std::uint16_t sender_port) override;
+                    std::uint16_t sender_port, const std::uint8_t* sender_mac) override;
 
     // The records in the order of discovery.
     const std::vector<std::unique_ptr<device_info>>& records() const { return devices; }
@@ -54,12 +54,14 @@ public:
     std::vector<answer_listener*> answer_listeners;
 
 private:
-    // What `equals` compares, so that a burst of discovery answers is checked against the
+    // What `equals` compares and the frame's source (two devices answering alike are two
+    // records where frames are seen), so that a burst of discovery answers is checked against the
     // listed records by hash instead of one scan each.
     struct record_key {
         std::int32_t id;
         ipv4_bytes ip, mask, gateway;
         mac_bytes mac;
+        std::optional<mac_bytes> frame_mac;
         bool operator==(const record_key&) const = default;
     };
     struct record_key_hash {

@@ -174,14 +174,17 @@ void window_writes::ask_journal(running& r, change_run::step& step) {
         });
 }
 
-void window_writes::on_answer(const answer& decoded, const ipv4_bytes& sender) {
+void window_writes::on_answer(const answer& decoded, const ipv4_bytes& sender, const std::optional<mac_bytes>& frame) {
     if (runs.empty()) return;
     const auto* discovered = std::get_if<discovery_answer>(&decoded);
     std::optional<device_info> record;
-    if (discovered) record.emplace().assign(discovered->block);
+    if (discovered) {
+        record.emplace().assign(discovered->block);
+        record->frame_mac = frame;
+    }
     for (const auto& r : runs) {
         // One answer settles one request: two runs asking the same printer get one each.
-        if (r->run->on_answer(decoded, sender)) break;
+        if (r->run->on_answer(decoded, sender, frame)) break;
         if (!record || r->run->current_phase() != change_run::phase::verifying) continue;
         // The registry lists what is new after this: a moved printer's row is updated first.
         if (const auto shown = r->moving.find(mac_key(record->mac));

@@ -76,7 +76,7 @@ public:
     // Where runs nobody watches end; called from the event loop's timer.
     void on_ended(std::function<void(const change_run&)> show);
 
-    void on_answer(const answer& decoded, const ipv4_bytes& sender) override;
+    void on_answer(const answer& decoded, const ipv4_bytes& sender, const std::optional<mac_bytes>& frame) override;
 
     // Whether the window records its changes: false when the journal is off.
     bool journalled() const { return journal != nullptr; }

@@ -155,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Four senders, so that write answers find the printers that discovery answers listed.
         const std::uint8_t sender[4] = {10, 0, 0, static_cast<std::uint8_t>(control >> 1 & 3)};
         apply(model, datagram, sender);
-        registry.on_receive(datagram.data(), static_cast<std::int32_t>(datagram.size()), sender, printer_port);
+        registry.on_receive(datagram.data(), static_cast<std::int32_t>(datagram.size()), sender, printer_port, nullptr);
         const auto& records = registry.records();
         if (records.size() != model.size() || listener.found != model.size()) std::abort();
         for (std::size_t i = 0; i < model.size(); ++i)

@@ -60,14 +60,15 @@ public:
 // Every answer but the discovery ones, with its sender, as the engine's request tracker hears them.
 struct write_answers : answer_listener {
     std::vector<std::pair<answer, ipv4_bytes>> heard;
-    void on_answer(const answer& decoded, const ipv4_bytes& sender) override {
+    void on_answer(const answer& decoded, const ipv4_bytes& sender, const std::optional<mac_bytes>&) override {
         if (!std::holds_alternative<discovery_answer>(decoded)) heard.emplace_back(decoded, sender);
     }
 };
 
 struct datagram_recorder : net_event {
     std::vector<std::int32_t> lengths;
-    void on_receive(const std::uint8_t*, std::int32_t length, const std::uint8_t*, std::uint16_t) override {
+    void on_receive(const std::uint8_t*, std::int32_t length, const std::uint8_t*, std::uint16_t,
+                    const std::uint8_t*) override {
         lengths.push_back(length);
     }
 };

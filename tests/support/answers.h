@@ -74,7 +74,7 @@ inline void seed(const device_info& d) {
     device_manager& registry = device_manager::instance();
     const auto listeners = std::exchange(registry.listeners, {});
     const bytes answer = discovery(d);
-    registry.on_receive(answer.data(), static_cast<std::int32_t>(answer.size()), d.ip.data(), 6001);
+    registry.on_receive(answer.data(), static_cast<std::int32_t>(answer.size()), d.ip.data(), 6001, nullptr);
     registry.listeners = listeners;
 }
 
@@ -88,5 +88,5 @@ inline device_info& listed(const device_info& d) {
 // Hands an answer to the registry as if it had arrived from `sender`; listeners are told.
 inline void deliver(const bytes& answer, const ipv4_bytes& sender) {
     device_manager::instance().on_receive(answer.data(), static_cast<std::int32_t>(answer.size()), sender.data(),
-                                          printer_port);
+                                          printer_port, nullptr);
 }

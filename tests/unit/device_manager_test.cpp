@@ -85,7 +85,7 @@ bool same_record(const device_info& a, const device_info& b) {
 TEST_P(OnReceive, ChangesRecordsAndNotifies) {
     const auto& c = GetParam();
     for (const auto& d : c.before) seed(d);
-    registry.on_receive(c.datagram.data(), static_cast<std::int32_t>(c.datagram.size()), c.sender.data(), 6001);
+    registry.on_receive(c.datagram.data(), static_cast<std::int32_t>(c.datagram.size()), c.sender.data(), 6001, nullptr);
     ASSERT_EQ(registry.records().size(), c.after.size());
     for (std::size_t i = 0; i < c.after.size(); ++i)
         EXPECT_TRUE(same_record(*registry.records()[i], c.after[i])) << "record " << i;
@@ -277,7 +277,7 @@ TEST(DeviceManagerListeners, AddedTwiceIsToldTwiceAndRemovalTakesOneEntry) {
     registry.add_listener(&listener);
     registry.remove_listener(&stranger);  // not listed: nothing happens
     const bytes d = discovery(p1);
-    registry.on_receive(d.data(), static_cast<std::int32_t>(d.size()), addr_a.data(), 6001);
+    registry.on_receive(d.data(), static_cast<std::int32_t>(d.size()), addr_a.data(), 6001, nullptr);
     EXPECT_EQ(listener.seen.size(), 2u);
     registry.remove_listener(&listener);
     EXPECT_EQ(registry.listeners.size(), 1u);
@@ -292,7 +292,7 @@ TEST(DeviceManagerDiscovery, ComparesWithRecordsAsTheyStandAfterWriteAnswers) {
     registry.clear();
     seed(p1);
     const bytes moved = datagram(write_command, 20, 13, 1, {10, 0, 0, 9, 255, 255, 255, 0, 10, 0, 0, 254, 0});
-    registry.on_receive(moved.data(), static_cast<std::int32_t>(moved.size()), addr_a.data(), 6001);
+    registry.on_receive(moved.data(), static_cast<std::int32_t>(moved.size()), addr_a.data(), 6001, nullptr);
     seed(with(p1, [](auto& d) { d.ip = {10, 0, 0, 9}; }));  // what it is now: listed already
     EXPECT_EQ(registry.records().size(), 1u);
     seed(p1);  // what it was: a printer not listed any more

@@ -37,8 +37,8 @@ void engine_driver::on_device_found(device_info* device) {
     if (current_run) current_run->found(*device, now());
 }
 
-void engine_driver::on_answer(const answer& decoded, const ipv4_bytes& sender) {
-    if (current_run) current_run->on_answer(decoded, sender);
+void engine_driver::on_answer(const answer& decoded, const ipv4_bytes& sender, const std::optional<mac_bytes>& frame) {
+    if (current_run) current_run->on_answer(decoded, sender, frame);
 }
 
 void engine_driver::show_progress() {

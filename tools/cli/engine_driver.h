@@ -29,7 +29,7 @@ public:
 
     void on_device_found(device_info* device) override;
     void on_device_update(device_info*, update_kind) override {}
-    void on_answer(const answer& decoded, const ipv4_bytes& sender) override;
+    void on_answer(const answer& decoded, const ipv4_bytes& sender, const std::optional<mac_bytes>& frame) override;
 
 private:
     // Runs the event loop for one short slice, ending by `until`; false once a signal arrived.
