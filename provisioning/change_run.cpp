@@ -102,12 +102,13 @@ change_run::~change_run() {
 
 change_run::step change_run::advance(moment now) {
     step out;
-    if (waiting == journal_wait::none) proceed(now, out);
+    if (waiting == awaiting::none) proceed(now, out);
+    out.to_probe = std::exchange(to_probe, {});
     out.to_record = std::exchange(to_record, {});
     out.to_settle = std::exchange(to_settle, {});
-    if (waiting != journal_wait::none) {
+    if (waiting != awaiting::none) {
         out.done = false;
-        out.next = moment::max();  // nothing to do until the journal answers
+        out.next = moment::max();  // nothing to do until the journal or the probes answer
     }
     return out;
 }
@@ -121,7 +122,7 @@ void change_run::proceed(moment now, step& out) {
         out.next = s.next;
         if (!s.done) return;
         resolve();
-        if (waiting != journal_wait::none) return;
+        if (waiting != awaiting::none) return;
     }
     if (stage == phase::writing) {
         out.requests = tracker.due(now);
@@ -157,13 +158,15 @@ void change_run::found(const device_info& record, moment now) {
     if (stage == phase::verifying) second_search->found(record, now);
 }
 
-bool change_run::on_answer(const answer& decoded, const ipv4_bytes& sender) { return tracker.on_answer(decoded, sender); }
+bool change_run::on_answer(const answer& decoded, const ipv4_bytes& sender, const std::optional<mac_bytes>& frame) {
+    return tracker.on_answer(decoded, sender, frame);
+}
 
 void change_run::sent(std::size_t request, bool taken) { tracker.sent(request, taken); }
 
 void change_run::recorded(const std::variant<std::vector<std::int64_t>, std::string>& numbers) {
-    if (waiting != journal_wait::recording) return;
-    waiting = journal_wait::none;
+    if (waiting != awaiting::recording) return;
+    waiting = awaiting::none;
     if (const auto* reason = std::get_if<std::string>(&numbers)) {
         refusal = run_problem{0, "", "", "cannot record the change in the journal, so nothing was sent: " + *reason,
                               "", false, *reason};
@@ -178,13 +181,14 @@ void change_run::recorded(const std::variant<std::vector<std::int64_t>, std::str
 }
 
 void change_run::kept(std::optional<std::string> failure) {
-    if (waiting != journal_wait::settling) return;
-    waiting = journal_wait::none;
+    if (waiting != awaiting::settling) return;
+    waiting = awaiting::none;
     settle_failure = std::move(failure);
 }
 
 void change_run::stop() {
-    if (waiting == journal_wait::recording) {
+    if (waiting == awaiting::probes) waiting = awaiting::none;  // nothing was sent yet
+    if (waiting == awaiting::recording) {
         stop_once_recorded = true;
         return;
     }
@@ -205,7 +209,7 @@ void change_run::stop() {
 }
 
 void change_run::cancel() {
-    if (stage != phase::writing || waiting == journal_wait::recording) return stop();
+    if (stage != phase::writing || waiting == awaiting::recording) return stop();
     tracker.stop();
     options.verify = false;
 }
@@ -220,11 +224,73 @@ void change_run::resolve() {
     if (!refusal && !options.force_identity) check_identities();
     if (!refusal && !options.force) check_collisions();
     if (!refusal) order_moves();
+    if (!refusal && options.probe_addresses && ask_to_probe()) return;
+    after_checks();
+}
+
+void change_run::after_checks() {
+    for (row_state& r : rows)
+        if (r.decided && r.detour) r.outcome.message += " (by way of " + ip_text(*r.detour) + ", to make room)";
     if (refusal || options.dry_run) {
         stage = phase::done;
         return;
     }
     start_writes();
+}
+
+bool change_run::ask_to_probe() {
+    std::unordered_set<std::uint64_t> asked;
+    const auto ask = [&](const ipv4_bytes& address) {
+        if (asked.insert(ip_key(address)).second) to_probe.push_back(address);
+    };
+    for (const row_state& r : rows) {
+        if (!r.planned || (r.decided && r.outcome.status != outcome_status::would_change)) continue;
+        if (r.planned->ip != r.before->ip && !r.planned->dhcp) ask(r.planned->ip);
+        if (r.detour) ask(*r.detour);
+    }
+    if (to_probe.empty()) return false;
+    ++probe_rounds;
+    waiting = awaiting::probes;
+    return true;
+}
+
+void change_run::probed(const std::vector<address_holder>& holders) {
+    if (waiting != awaiting::probes) return;
+    waiting = awaiting::none;
+    // Devices the run knows: a listed printer at an address is the IP checks' to judge (it may
+    // be leaving it), whatever the wire says.
+    std::unordered_set<std::uint64_t> known;
+    for (const device_info& d : printers()) {
+        known.insert(name_key({d.mac}).second);
+        if (d.frame_mac) known.insert(name_key({*d.frame_mac}).second);
+    }
+    std::unordered_map<std::uint64_t, const address_holder*> strangers;
+    for (const address_holder& h : holders) {
+        unfit_for_detours.insert(ip_key(h.address));
+        if (!known.contains(name_key({h.mac}).second)) strangers.emplace(ip_key(h.address), &h);
+    }
+    for (const row_state& r : rows) {
+        if (!r.planned || r.planned->ip == r.before->ip || options.force) continue;
+        if (r.decided && r.outcome.status != outcome_status::would_change) continue;
+        const auto held = strangers.find(ip_key(r.planned->ip));
+        if (held == strangers.end()) continue;
+        refusal = run_problem{r.row.line, "ip", ip_text(r.planned->ip),
+                              ip_text(r.planned->ip) + " is held on the link by a device that is no listed printer (MAC " +
+                                  mac_text(held->second->mac) +
+                                  "): choose a free address; --force gives it all the same",
+                              ""};
+        return after_checks();
+    }
+    // A free address found held is not gone through: another is chosen and checked in turn.
+    bool chosen_again = false;
+    for (row_state& r : rows) {
+        if (!r.detour || !unfit_for_detours.contains(ip_key(*r.detour))) continue;
+        constexpr unsigned most_rounds = 8;
+        if (probe_rounds >= most_rounds || !choose_detour(r)) return after_checks();
+        chosen_again = true;
+    }
+    if (chosen_again && ask_to_probe()) return;
+    after_checks();
 }
 
 void change_run::resolve_row(row_state& state, const printer_index& listed) {
@@ -348,14 +414,14 @@ void change_run::check_collisions() {
                           ""};
 }
 
-// A write goes to an address: it must reach one printer only; and no two printers may end
-// with one MAC address, their one stable name.
+// A write goes to an address: it must reach one printer only, unless it goes in a frame to the
+// device that answered; and no two printers may end with one MAC address, their one stable name.
 void change_run::check_identities() {
     const auto& found = printers();
     std::unordered_map<std::uint64_t, std::vector<std::size_t>> at_address;
     for (std::size_t i = 0; i < found.size(); ++i) at_address[ip_key(found[i].ip)].push_back(i);
     for (const row_state& r : rows) {
-        if (!r.before || r.decided) continue;
+        if (!r.before || r.decided || (options.by_frames && r.before->frame_mac)) continue;
         const std::vector<std::size_t>& sharing = at_address[ip_key(r.before->ip)];
         if (sharing.size() < 2) continue;
         std::vector<const device_info*> holders;
@@ -394,11 +460,9 @@ void change_run::order_moves() {
         const auto leaving = left_by.find(ip_key(rows[i].planned->ip));
         if (leaving != left_by.end() && leaving->second != i) rows[i].waits_for = leaving->second;
     }
-    // Addresses a detour may not take: every listed printer's, now and as planned, and gateways.
-    std::unordered_set<std::uint64_t> used;
-    for (const device_info& d : found) used.insert({ip_key(d.ip), ip_key(d.gateway)});
+    for (const device_info& d : found) unfit_for_detours.insert({ip_key(d.ip), ip_key(d.gateway)});
     for (const row_state& r : rows)
-        if (r.planned) used.insert({ip_key(r.planned->ip), ip_key(r.planned->gateway)});
+        if (r.planned) unfit_for_detours.insert({ip_key(r.planned->ip), ip_key(r.planned->gateway)});
     // Each row waits for one at most: a walk along the waits ends, or comes round to itself.
     enum : unsigned char { unseen, on_walk, walked };
     std::vector<unsigned char> mark(rows.size(), unseen);
@@ -412,27 +476,30 @@ void change_run::order_moves() {
         if (at && mark[*at] == on_walk && options.force_identity) {
             for (std::size_t next = *at; rows[next].waits_for;) next = *std::exchange(rows[next].waits_for, std::nullopt);
         } else if (at && mark[*at] == on_walk) {
-            row_state& first = rows[*at];
-            first.detour = free_address(*first.before, used);
-            if (!first.detour) {
-                std::string circle = ip_text(first.before->ip);
-                std::size_t next = *at;
-                do {
-                    circle += " -> " + ip_text(rows[next].planned->ip);
-                    next = *rows[next].waits_for;
-                } while (next != *at);
-                refusal = run_problem{first.row.line, "ip", ip_text(first.planned->ip),
-                                      "the plan moves printers round in a circle (" + circle +
-                                          ") and no address of their subnet is free to go through: whichever goes "
-                                          "first, a write would reach two printers",
-                                      ""};
-                return;
-            }
-            used.insert(ip_key(*first.detour));
-            if (first.decided) first.outcome.message += " (by way of " + ip_text(*first.detour) + ", to make room)";
+            if (!choose_detour(rows[*at])) return;
         }
         for (std::size_t i : walk) mark[i] = walked;
     }
+}
+
+bool change_run::choose_detour(row_state& first) {
+    first.detour = free_address(*first.before, unfit_for_detours);
+    if (first.detour) {
+        unfit_for_detours.insert(ip_key(*first.detour));
+        return true;
+    }
+    std::string circle = ip_text(first.before->ip);
+    const row_state* next = &first;
+    do {
+        circle += " -> " + ip_text(next->planned->ip);
+        next = &rows[*next->waits_for];
+    } while (next != &first);
+    refusal = run_problem{first.row.line, "ip", ip_text(first.planned->ip),
+                          "the plan moves printers round in a circle (" + circle +
+                              ") and no address of their subnet is free to go through: whichever goes "
+                              "first, a write would reach two printers",
+                          ""};
+    return false;
 }
 
 // The whole run's changes in one go, before the first is sent: all recorded, or none sent.
@@ -447,7 +514,7 @@ bool change_run::ask_to_record() {
         to_record.push_back(std::move(change));
     }
     if (to_record.empty()) return false;
-    waiting = journal_wait::recording;
+    waiting = awaiting::recording;
     stage = phase::writing;
     return true;
 }
@@ -485,7 +552,7 @@ void change_run::add_requests() {
             // before this one has left it.
             const std::uint64_t old_ip = ip_key(r.before->ip);
             const std::size_t own_arrival = r.planned->ip == r.before->ip ? 1 : 0;
-            const bool may_resend = holders[old_ip] == 1 && arrivals[old_ip] == own_arrival;
+            const bool may_resend = options.by_frames || (holders[old_ip] == 1 && arrivals[old_ip] == own_arrival);
             auto request = build_set_params_request(r.before->id, current.value_or(""), block_of(*r.planned));
             std::optional<std::size_t> after;
             if (r.waits_for) after = rows[*r.waits_for].detour ? detour_place[*r.waits_for] : place[*r.waits_for];
@@ -537,7 +604,7 @@ void change_run::conclude() {
         r.decided = true;
         if (r.entry) to_settle.push_back({r.entry, journal_outcome_of(r), r.outcome.message});
     }
-    if (!to_settle.empty()) waiting = journal_wait::settling;
+    if (!to_settle.empty()) waiting = awaiting::settling;
     stage = phase::done;
 }
 

@@ -8,6 +8,8 @@
 //                     search counts only what answers its own requests);
 //   if (s.search) send one search request;
 //   for each request in s.requests: send it, then run.sent(request, whether it went out);
+//   if (s.to_probe is not empty) find out which devices hold those addresses on the link and
+//                     hand back run.probed(...);
 //   if (s.to_record is not empty) record it in the journal and hand back run.recorded(...);
 //   if (s.to_settle is not empty) keep it in the journal and hand back run.kept(...);
 //   then feed run.found(...) and run.on_answer(...) as they come, until s.next or s.done.
@@ -18,6 +20,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -44,6 +47,12 @@ struct change_row {
     std::optional<std::size_t> listed = {};
 };
 
+// A device that answered for an address on the link.
+struct address_holder {
+    ipv4_bytes address;
+    mac_bytes mac;
+};
+
 struct change_options {
     search_plan search;      // for both searches; `wanted` is filled from the rows
     resend_timing writes;
@@ -54,6 +63,15 @@ struct change_options {
     // A write is sent although other listed printers answer from its printer's address (each of
     // them takes it too), and a planned MAC address another printer has is allowed.
     bool force_identity = false;
+    // Writes go in frames to the device each printer answered from (layer 2), so printers that
+    // share an address can be told apart: a write to one of them is not refused.
+    bool by_frames = false;
+    // Each planned address other than its printer's own, and each free address a circle of moves
+    // goes through, is checked free on the wire first, in a dry run too: the run hands them out
+    // once in a step's `to_probe` and waits (`next` is moment::max()) until probed() says which
+    // devices hold them. One held by a device that is no listed printer is refused unless `force`;
+    // a held one is never chosen to go through.
+    bool probe_addresses = false;
     // Whether an address lies in one of this computer's subnets: a printer moved elsewhere
     // cannot answer a search, so it cannot be verified.
     std::function<bool(const ipv4_bytes&)> reachable = [](const ipv4_bytes&) { return true; };
@@ -94,6 +112,7 @@ public:
         bool new_search = false;  // a search begins: the registry's records go first
         bool search = false;      // send one search request
         std::vector<outgoing_request> requests;
+        std::vector<ipv4_bytes> to_probe;
         std::vector<journal_change> to_record;
         std::vector<journal_settlement> to_settle;
         bool done = false;
@@ -103,8 +122,10 @@ public:
     // A record the registry listed for the first time in the current search.
     void found(const device_info& record, moment now);
     // True when the answer settled one of the run's requests (or told it what to ask next).
-    bool on_answer(const answer& decoded, const ipv4_bytes& sender);
+    bool on_answer(const answer& decoded, const ipv4_bytes& sender, const std::optional<mac_bytes>& frame = {});
     void sent(std::size_t request, bool taken);
+    // The devices found holding a step's `to_probe` addresses, by their MAC addresses.
+    void probed(const std::vector<address_holder>& holders);
     // The journal's answer to a step's `to_record`: the entries' numbers in the changes' order,
     // or why they could not be recorded (then nothing is sent and the run is refused).
     void recorded(const std::variant<std::vector<std::int64_t>, std::string>& numbers);
@@ -172,6 +193,12 @@ private:
     // Each move onto an address another printer of the run leaves waits for it; a circle of
     // such moves goes through a free address, and is refused when there is none.
     void order_moves();
+    // Picks the free address a row's printer goes through; false when there is none.
+    bool choose_detour(row_state& state);
+    // Hands out the addresses to check on the wire; false when there is none to check.
+    bool ask_to_probe();
+    // What follows the checks: the dry run's end, the refusal's, or the writes.
+    void after_checks();
     void start_writes();
     // Hands out every change about to be sent to be recorded; false when there is none to record.
     bool ask_to_record();
@@ -195,8 +222,13 @@ private:
     std::optional<run_problem> refusal;
     std::vector<std::string> notes;
     std::optional<std::string> settle_failure;
-    enum class journal_wait { none, recording, settling };
-    journal_wait waiting = journal_wait::none;
+    enum class awaiting { none, probes, recording, settling };
+    awaiting waiting = awaiting::none;
+    std::vector<ipv4_bytes> to_probe;       // handed out by the next step
+    unsigned probe_rounds = 0;
+    // Addresses a detour may not take: every listed printer's, now and as planned, gateways,
+    // detours taken, and what was found held on the wire.
+    std::unordered_set<std::uint64_t> unfit_for_detours;
     std::vector<journal_change> to_record;  // handed out by the next step
     std::vector<journal_settlement> to_settle;
     bool stop_once_recorded = false;
