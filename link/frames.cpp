@@ -15,8 +15,13 @@ constexpr std::size_t udp_header = 8;
 
 constexpr std::uint16_t ethertype_ipv4 = 0x0800;
 constexpr std::uint16_t ethertype_vlan = 0x8100;
+constexpr std::uint16_t ethertype_arp = 0x0806;
 constexpr std::uint8_t protocol_udp = 17;
 constexpr std::uint8_t default_ttl = 64;
+constexpr std::size_t arp_size = 28;  // Ethernet and IPv4 addresses
+constexpr std::uint16_t arp_hardware_ethernet = 1;
+constexpr std::uint16_t arp_request = 1;
+constexpr std::uint16_t arp_reply = 2;
 constexpr std::size_t largest_udp_payload = 0xFFFF - ipv4_header - udp_header;
 
 void put_u16(std::uint16_t value, std::uint8_t* out) {
@@ -135,4 +140,42 @@ std::optional<received_udp> parse_udp_frame(const std::uint8_t* frame, std::size
     datagram.payload = udp + udp_header;
     datagram.length = udp_length - udp_header;
     return datagram;
+}
+
+std::vector<std::uint8_t> arp_probe(const mac_bytes& own, const ipv4_bytes& target) {
+    std::vector<std::uint8_t> frame(ethernet_minimum_frame);
+    constexpr mac_bytes broadcast = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    put_ethernet(broadcast, own, ethertype_arp, frame.data());
+    std::uint8_t* arp = frame.data() + ethernet_header;
+    put_u16(arp_hardware_ethernet, arp);
+    put_u16(ethertype_ipv4, arp + 2);
+    arp[4] = mac_size;
+    arp[5] = 4;
+    put_u16(arp_request, arp + 6);
+    std::copy(own.begin(), own.end(), arp + 8);
+    // Sender address 0.0.0.0 and target MAC zero: the vector is zeroed already.
+    std::copy(target.begin(), target.end(), arp + 24);
+    return frame;
+}
+
+std::optional<arp_packet> parse_arp(const std::uint8_t* frame, std::size_t length) {
+    const auto ethernet = read_ethernet(frame, length);
+    if (!ethernet || ethernet->type != ethertype_arp || length - ethernet->payload < arp_size) return std::nullopt;
+    const std::uint8_t* arp = frame + ethernet->payload;
+    const std::uint16_t operation = get_u16(arp + 6);
+    if (get_u16(arp) != arp_hardware_ethernet || get_u16(arp + 2) != ethertype_ipv4 || arp[4] != mac_size ||
+        arp[5] != 4 || (operation != arp_request && operation != arp_reply))
+        return std::nullopt;
+    return arp_packet{operation == arp_reply, get_bytes<mac_size>(arp + 8), get_bytes<4>(arp + 14),
+                      get_bytes<4>(arp + 24)};
+}
+
+bool shows_held(const arp_packet& packet, const ipv4_bytes& address, const mac_bytes& own) {
+    constexpr ipv4_bytes unspecified{};
+    // Our own probes and announcements come back to the capture; a probe's sender 0.0.0.0 holds nothing.
+    if (packet.sender_mac == own || address == unspecified) return false;
+    if (packet.sender_ip == address) return true;
+    // Another device probing for the same address at the same time: both must give it up.
+    const bool probe = !packet.reply && packet.sender_ip == unspecified;
+    return probe && packet.target_ip == address;
 }

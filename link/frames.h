@@ -37,3 +37,25 @@ struct received_udp {
 // (0 means none). Ethernet padding after the IP total length is ignored. An 802.1Q tag is accepted.
 // A UDP length shorter than the IP payload is taken as the datagram's end, as the kernel does.
 std::optional<received_udp> parse_udp_frame(const std::uint8_t* frame, std::size_t length);
+
+// An ARP probe for `target` (RFC 5227): broadcast, sender hardware address `own`, sender protocol
+// address 0.0.0.0, target hardware address zero; padded to 60 bytes.
+std::vector<std::uint8_t> arp_probe(const mac_bytes& own, const ipv4_bytes& target);
+
+struct arp_packet {
+    bool reply;  // operation 2; false for a request (1)
+    mac_bytes sender_mac;
+    ipv4_bytes sender_ip, target_ip;
+
+    bool operator==(const arp_packet&) const = default;
+};
+
+// An Ethernet/IPv4 ARP request or reply, or nothing (other hardware or protocol types, lengths,
+// operations). An 802.1Q tag is accepted. The sender MAC is the one inside the packet, not the
+// frame's source.
+std::optional<arp_packet> parse_arp(const std::uint8_t* frame, std::size_t length);
+
+// Whether an ARP packet shows `address` held by a device other than `own` (RFC 5227's conflict
+// rule: its sender address is `address`, or it is another device's probe for `address`).
+// Nobody holds 0.0.0.0.
+bool shows_held(const arp_packet& packet, const ipv4_bytes& address, const mac_bytes& own);

@@ -1,5 +1,5 @@
 // Ethernet frames with IPv4 and UDP as bytes: checksums worked out apart from the code, round
-// trips, and the captured frames that must be refused.
+// trips, and the captured frames that must be refused; ARP probes, packets and conflicts.
 #include "link/frames.h"
 
 #include <gtest/gtest.h>
@@ -202,8 +202,10 @@ TEST(ParseUdpFrame, RefusesFramesThatDoNotCarryOneWholeUdpDatagram) {
         {"addressed elsewhere than the UDP checksum says",  // the pseudo-header counts
          [](bytes& f) { f[ip_at + 19] = 101; reseal_ip(f); }},
         // The UDP checksum off, so that only the length is wrong.
-        {"UDP length past the IP payload", [](bytes& f) { put_u16_at(f, udp_at + 4, 18); put_u16_at(f, udp_at + 6, 0); }},
-        {"UDP length under its header", [](bytes& f) { put_u16_at(f, udp_at + 4, 7); put_u16_at(f, udp_at + 6, 0); }},
+        {"UDP length past the IP payload",
+         [](bytes& f) { put_u16_at(f, udp_at + 4, 18); put_u16_at(f, udp_at + 6, 0); }},
+        {"UDP length under its header",
+         [](bytes& f) { put_u16_at(f, udp_at + 4, 7); put_u16_at(f, udp_at + 6, 0); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,6 +213,108 @@ TEST(ParseUdpFrame, RefusesFramesThatDoNotCarryOneWholeUdpDatagram) {
         c.change(frame);
         const bytes exact(frame.begin(), frame.end());  // no spare capacity: a read past the end shows under ASan
         EXPECT_FALSE(parsed(exact));
+    }
+}
+
+const mac_bytes other_device = {0x02, 0x00, 0x00, 0x00, 0x00, 0x02};
+
+TEST(ArpProbe, IsABroadcastRequestFromNoAddress) {
+    const bytes expected = join({
+        {
+            0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,  // destination: broadcast
+            0x02, 0x00, 0x00, 0x00, 0x00, 0x01,  // source: the host
+            0x08, 0x06,                          // ARP
+        },
+        {
+            0x00, 0x01,                          // hardware: Ethernet
+            0x08, 0x00,                          // protocol: IPv4
+            0x06, 0x04,                          // address lengths
+            0x00, 0x01,                          // request
+            0x02, 0x00, 0x00, 0x00, 0x00, 0x01,  // sender MAC: the host
+            0, 0, 0, 0,                          // sender address: none yet
+            0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  // target MAC: unknown
+            192, 168, 1, 100,                    // the address probed
+        },
+        bytes(18, 0x00),  // 42 bytes padded to 60
+    });
+    const bytes probe = arp_probe(host.mac, printer.ip);
+    EXPECT_EQ(probe, expected);
+    EXPECT_EQ(parse_arp(probe.data(), probe.size()), (arp_packet{false, host.mac, {0, 0, 0, 0}, printer.ip}));
+}
+
+// The printer answering the host: 192.168.1.100 is at 00-1A-2B-3C-4D-5E.
+const bytes arp_reply_frame = join({
+    {0x02, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E, 0x08, 0x06},
+    {
+        0x00, 0x01, 0x08, 0x00, 0x06, 0x04,
+        0x00, 0x02,                          // reply
+        0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E,  // sender MAC: the printer
+        192, 168, 1, 100,                    // sender address
+        0x02, 0x00, 0x00, 0x00, 0x00, 0x01,  // target MAC: the host
+        192, 168, 1, 10,                     // target address
+    },
+    bytes(18, 0x00),
+});
+
+TEST(ParseArp, ReadsEthernetIpv4RequestsAndRepliesOnly) {
+    const arp_packet printer_reply{true, printer.mac, printer.ip, host.ip};
+    struct arp_case {
+        std::string name;
+        std::function<void(bytes&)> change;
+        std::optional<arp_packet> expected;
+    };
+    const std::vector<arp_case> cases = {
+        {"reply", [](bytes&) {}, printer_reply},
+        {"request", [](bytes& f) { f[21] = 1; }, arp_packet{false, printer.mac, printer.ip, host.ip}},
+        {"unpadded, as the host's own frames are captured", [](bytes& f) { f.resize(42); }, printer_reply},
+        {"802.1Q tag, VLAN 5", [](bytes& f) { f.insert(f.begin() + 12, {0x81, 0x00, 0x00, 0x05}); }, printer_reply},
+        {"frame source other than the sender MAC",  // a bridge or proxy: the packet's sender counts
+         [](bytes& f) { std::copy(other_device.begin(), other_device.end(), f.begin() + 6); }, printer_reply},
+        {"ends before the target address", [](bytes& f) { f.resize(41); }, std::nullopt},
+        {"IPv4 ethertype", [](bytes& f) { f[13] = 0x00; }, std::nullopt},
+        {"hardware type 6, IEEE 802", [](bytes& f) { f[15] = 6; }, std::nullopt},
+        {"protocol type IPv6", [](bytes& f) { f[16] = 0x86; f[17] = 0xDD; }, std::nullopt},
+        {"hardware address length 8", [](bytes& f) { f[18] = 8; }, std::nullopt},
+        {"protocol address length 16", [](bytes& f) { f[19] = 16; }, std::nullopt},
+        {"operation 0", [](bytes& f) { f[21] = 0; }, std::nullopt},
+        {"operation 3, RARP request", [](bytes& f) { f[21] = 3; }, std::nullopt},
+        {"operation 258", [](bytes& f) { f[20] = 1; f[21] = 2; }, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bytes frame = arp_reply_frame;
+        c.change(frame);
+        const bytes exact(frame.begin(), frame.end());
+        EXPECT_EQ(parse_arp(exact.data(), exact.size()), c.expected);
+    }
+}
+
+TEST(ShowsHeld, FollowsTheConflictRule) {
+    const ipv4_bytes wanted = {192, 168, 1, 100};
+    const ipv4_bytes none = {0, 0, 0, 0};
+    const ipv4_bytes neighbour = {192, 168, 1, 7};
+    struct held_case {
+        std::string name;
+        arp_packet packet;
+        ipv4_bytes address;
+        bool held;
+    };
+    const std::vector<held_case> cases = {
+        {"a reply from the holder", {true, other_device, wanted, host.ip}, wanted, true},
+        {"an announcement by the holder", {false, other_device, wanted, wanted}, wanted, true},
+        {"a request the holder sends", {false, other_device, wanted, neighbour}, wanted, true},
+        {"another device's probe for it", {false, other_device, none, wanted}, wanted, true},
+        {"a reply from 0.0.0.0, which no probe is", {true, other_device, none, wanted}, wanted, false},
+        {"another device asking who has it", {false, other_device, neighbour, wanted}, wanted, false},
+        {"another device's probe for a different address", {false, other_device, none, neighbour}, wanted, false},
+        {"a reply for a different address", {true, other_device, neighbour, host.ip}, wanted, false},
+        {"our own probe, captured back", {false, host.mac, none, wanted}, wanted, false},
+        {"our own announcement, captured back", {false, host.mac, wanted, wanted}, wanted, false},
+        {"a probe asked about 0.0.0.0", {false, other_device, none, wanted}, none, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(shows_held(c.packet, c.address, host.mac), c.held);
     }
 }
 
