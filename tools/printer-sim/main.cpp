@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -14,6 +15,7 @@
 #include <deque>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,7 @@ struct options {
     std::string log_file;
     std::string ready_file;
     std::string save_file;
+    std::string on_change;
 };
 
 const char* const usage =
@@ -48,6 +51,7 @@ const char* const usage =
     "                           [--drop-requests RATE] [--drop-answers RATE] [--drop-write-answers RATE]\n"
     "                           [--duplicate] [--corrupt]\n"
     "                           [--delay MS] [--seed N] [--log FILE] [--ready-file FILE] [--save FILE]\n"
+    "                           [--on-change COMMAND]\n"
     "       vornel-printer-sim --help | --version\n"
     "  FILE: one printer a line, \"id ip mask gateway mac dhcp password [refuse=CODE]\"; # starts a comment.\n"
     "  --refuse answers every write with that status code (0x80, 0x81, 0x8A, ...);\n"
@@ -57,7 +61,9 @@ const char* const usage =
     "  --drop-write-answers loses that share of the answers to writes only (searches are answered).\n"
     "  --duplicate sends each answer twice, --corrupt spoils their checksums, --delay holds each back.\n"
     "  --log writes every request received, in hex, lost ones included. --save writes the printers\n"
-    "  as they stand on exit, one a line as in a --printers FILE.\n";
+    "  as they stand on exit, one a line as in a --printers FILE.\n"
+    "  --on-change runs COMMAND (through sh) with the arguments IP MASK MAC of a printer whose\n"
+    "  record a request changed, once its answers due then are sent, and waits for it.\n";
 
 [[noreturn]] void fail(const std::string& message) {
     std::fprintf(stderr, "vornel-printer-sim: %s\n%s", message.c_str(), usage);
@@ -112,6 +118,7 @@ options parse(int argc, char** argv) {
         else if (arg == "--log") o.log_file = value();
         else if (arg == "--ready-file") o.ready_file = value();
         else if (arg == "--save") o.save_file = value();
+        else if (arg == "--on-change") o.on_change = value();
         else if (arg == "--help" || arg == "-h") {
             std::fputs(usage, stdout);
             std::exit(0);
@@ -149,7 +156,7 @@ std::vector<sim::printer> load_printers(const options& o) {
 }
 
 int open_socket(const options& o) {
-    const int s = socket(AF_INET, SOCK_DGRAM, 0);
+    const int s = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     const int on = 1;
     setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     setsockopt(s, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
@@ -204,6 +211,30 @@ void log_request(std::FILE* log, std::uint32_t destination, const sim::datagram&
     std::fflush(log);
 }
 
+// Lets whatever stands for the printer's network (a namespace's interface, say) follow the
+// record: the command gets the address, mask and MAC as a --printers FILE writes them.
+void run_on_change(const std::string& command, const sim::printer& p) {
+    std::istringstream line(sim::printer_line(p));
+    std::string id, ip, mask, gateway, mac;
+    line >> id >> ip >> mask >> gateway >> mac;
+    const std::string script = command + " \"$@\"";
+    const pid_t child = fork();
+    if (child == 0) {
+        execl("/bin/sh", "sh", "-c", script.c_str(), "sh", ip.c_str(), mask.c_str(), mac.c_str(), nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    if (child < 0) {
+        std::fprintf(stderr, "vornel-printer-sim: cannot run --on-change: %s\n", std::strerror(errno));
+        return;
+    }
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        std::fprintf(stderr, "vornel-printer-sim: --on-change %s %s %s %s failed\n", command.c_str(), ip.c_str(),
+                     mask.c_str(), mac.c_str());
+}
+
 volatile std::sig_atomic_t stopping = 0;
 
 }  // namespace
@@ -212,7 +243,7 @@ int main(int argc, char** argv) {
     const options o = parse(argc, argv);
     std::vector<sim::printer> printers = load_printers(o);
     const int s = open_socket(o);
-    std::FILE* log = o.log_file.empty() ? nullptr : std::fopen(o.log_file.c_str(), "a");
+    std::FILE* log = o.log_file.empty() ? nullptr : std::fopen(o.log_file.c_str(), "ae");
     std::signal(SIGTERM, [](int) { stopping = 1; });
     std::signal(SIGINT, [](int) { stopping = 1; });
     if (!o.ready_file.empty()) std::ofstream(o.ready_file) << getpid() << '\n';
@@ -223,6 +254,12 @@ int main(int argc, char** argv) {
     const auto lost = [&](double rate) { return rate > 0 && chance(random) < rate; };
     std::deque<pending> queue;
     std::vector<std::uint8_t> buffer(65536);
+    const auto send_due = [&] {
+        while (!queue.empty() && queue.front().due <= clock_type::now()) {
+            send_from(s, queue.front());
+            queue.pop_front();
+        }
+    };
     while (!stopping) {
         int timeout = -1;
         if (!queue.empty()) {
@@ -231,10 +268,7 @@ int main(int argc, char** argv) {
         }
         pollfd p{s, POLLIN, 0};
         if (poll(&p, 1, timeout) < 0 && errno != EINTR) break;
-        while (!queue.empty() && queue.front().due <= clock_type::now()) {
-            send_from(s, queue.front());
-            queue.pop_front();
-        }
+        send_due();
         if (!(p.revents & POLLIN)) continue;
 
         char control[CMSG_SPACE(sizeof(in_pktinfo))];
@@ -255,18 +289,26 @@ int main(int argc, char** argv) {
                 destination = reinterpret_cast<in_pktinfo*>(CMSG_DATA(c))->ipi_addr.s_addr;
         const sim::datagram request(buffer.begin(), buffer.begin() + n);
         log_request(log, destination, request);
+        std::vector<const sim::printer*> changed;
         for (auto& printer : printers) {
             // Each printer loses its own share, so a broadcast search reaches some and not others.
             if (!printer.hears(destination) || lost(o.drop_requests)) continue;
             // Every answer, a write answer included, comes from the address the printer had
             // when the request arrived.
             const std::uint32_t own = printer.ip();
+            const auto before = printer.record;
             auto reply = printer.answer(request);
+            if (printer.record != before) changed.push_back(&printer);
             if (!reply || lost(o.drop_answers)) continue;
             if (request[6] == 0x10 && lost(o.drop_write_answers)) continue;  // a write, applied, unanswered
             if (o.corrupt) (*reply)[0] ^= 0xFF;
             const pending out{clock_type::now() + std::chrono::milliseconds(o.delay_ms), *reply, own, sender};
             for (int copies = o.duplicate ? 2 : 1; copies > 0; --copies) queue.push_back(out);
+        }
+        if (!o.on_change.empty() && !changed.empty()) {
+            // A printer answers before it moves: its answer leaves from where it was asked.
+            send_due();
+            for (const auto* printer : changed) run_on_change(o.on_change, *printer);
         }
     }
     close(s);
