@@ -107,7 +107,7 @@ std::vector<std::uint8_t> udp_frame(const udp_endpoint& from, const udp_endpoint
     return frame;
 }
 
-std::optional<received_udp> parse_udp_frame(const std::uint8_t* frame, std::size_t length) {
+std::optional<received_udp> parse_udp_frame(const std::uint8_t* frame, std::size_t length, udp_checksum checksum) {
     const auto ethernet = read_ethernet(frame, length);
     if (!ethernet || ethernet->type != ethertype_ipv4) return std::nullopt;
     const std::uint8_t* ip = frame + ethernet->payload;
@@ -131,7 +131,7 @@ std::optional<received_udp> parse_udp_frame(const std::uint8_t* frame, std::size
     datagram.source_mac = get_bytes<mac_size>(frame + mac_size);
     datagram.source_ip = get_bytes<4>(ip + 12);
     datagram.destination_ip = get_bytes<4>(ip + 16);
-    if (get_u16(udp + 6) != 0 &&
+    if (checksum == udp_checksum::checked && get_u16(udp + 6) != 0 &&
         ones_complement_sum(udp, udp_length, pseudo_header_sum(datagram.source_ip, datagram.destination_ip,
                                                                udp_length)) != 0xFFFF)
         return std::nullopt;

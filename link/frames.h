@@ -36,7 +36,11 @@ struct received_udp {
 // header lengths or totals that do not fit, a wrong IPv4 header checksum or a wrong UDP checksum
 // (0 means none). Ethernet padding after the IP total length is ignored. An 802.1Q tag is accepted.
 // A UDP length shorter than the IP payload is taken as the datagram's end, as the kernel does.
-std::optional<received_udp> parse_udp_frame(const std::uint8_t* frame, std::size_t length);
+// `trusted`: the UDP checksum is not checked, for a frame whose datagram the kernel checks on its
+// way to a socket anyway; one from a virtual link on this host may carry it not yet filled in.
+enum class udp_checksum { checked, trusted };
+std::optional<received_udp> parse_udp_frame(const std::uint8_t* frame, std::size_t length,
+                                            udp_checksum checksum = udp_checksum::checked);
 
 // An ARP probe for `target` (RFC 5227): broadcast, sender hardware address `own`, sender protocol
 // address 0.0.0.0, target hardware address zero; padded to 60 bytes.

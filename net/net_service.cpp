@@ -84,7 +84,6 @@ void net_service::close() {
         udp_socket = 0;
     }
     listeners.clear();
-    witness = nullptr;
     if (center) center->unregister_reactor(this);
     center = nullptr;
 }

@@ -216,6 +216,17 @@ TEST(ParseUdpFrame, RefusesFramesThatDoNotCarryOneWholeUdpDatagram) {
     }
 }
 
+// A frame from a virtual link on this host may carry its UDP checksum not yet filled in: read
+// trusted, as the kernel's socket checks the datagram anyway; read checked, refused.
+TEST(UdpFrame, TrustedReadsAChecksumLeftUnfilled) {
+    bytes frame = search_frame;
+    put_u16_at(frame, udp_at + 6, 0x1234);
+    EXPECT_FALSE(parse_udp_frame(frame.data(), frame.size()));
+    const auto read = parse_udp_frame(frame.data(), frame.size(), udp_checksum::trusted);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->source_port, 50000);
+}
+
 const mac_bytes other_device = {0x02, 0x00, 0x00, 0x00, 0x00, 0x02};
 
 TEST(ArpProbe, IsABroadcastRequestFromNoAddress) {

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "link/link_layer.h"
+
 const char* const printer_help =
     "the printer: its IP address, its MAC address (00-1A-2B-3C-4D-5E or 00:1a:2b:3c:4d:5e) or id:N for its ID";
 
@@ -77,6 +79,8 @@ change_options change_options_of(const search_options& search, const change_flag
     options.verify = !flags.no_verify;
     options.force = flags.force;
     options.force_identity = flags.force;
+    options.by_frames = link_layer::instance().active();
+    options.probe_addresses = true;
     options.reachable = [&network](const ipv4_bytes& ip) { return network.on_local_network(ip.data()); };
     return options;
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "interruption.h"
+#include "link/link_layer.h"
 #include "net/event_loop.h"
 #include "net/net_service.h"
 #include "registry/device_manager.h"
@@ -99,14 +100,19 @@ bool engine_driver::run(change_run& run, journal* kept_in) {
             found = 0;
         }
         if (s.search) registry.search();
+        if (!s.to_probe.empty())
+            probing = std::make_unique<address_check>(std::move(s.to_probe), [&run](std::vector<neighbour_entry> found) {
+                std::vector<address_holder> held;
+                for (const neighbour_entry& e : found) held.push_back({e.address, e.mac});
+                run.probed(held);
+            });
         // Nothing goes out once a signal has come, even from a step handed out before it.
         for (const outgoing_request& r : s.requests)
-            run.sent(r.request, !caught_signal() && service.send_to(r.bytes->data(),
-                                                                    static_cast<std::int32_t>(r.bytes->size()),
-                                                                    r.to.data()));
+            run.sent(r.request, !caught_signal() && send_write(*r.bytes, r.to, r.device));
         if (s.done) break;
         wait(s.next);
     }
+    probing.reset();
     current_run = nullptr;
     return finished;
 }

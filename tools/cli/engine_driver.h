@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "link/address_check.h"
 #include "provisioning/change_run.h"
 #include "provisioning/search_session.h"
 #include "registry/answer_listener.h"
@@ -41,4 +43,5 @@ private:
     search_session* current_search = nullptr;
     change_run* current_run = nullptr;
     std::size_t found = 0;
+    std::unique_ptr<address_check> probing;  // while the run's planned addresses are checked on the wire
 };

@@ -14,7 +14,9 @@
 
 #include "commands.h"
 #include "l10n/translations.h"
+#include "link/link_layer.h"
 #include "net/event_loop.h"
+#include "net/net_service.h"
 #include "protocol/standard_descriptors.h"
 #include "res/version.h"
 
@@ -30,13 +32,17 @@ constexpr const char* footer =
 
 int main(int argc, char** argv) {
     const int closed = open_standard_descriptors();
+    // Frames are opened while the program may, before it reads any input; its rights go then.
+    link_layer& link = link_layer::instance();
+    link.open_and_drop_capabilities();
+    if (link.active()) net_service::instance().set_frame_witness(&link);
     // A reader that went away must not end the program silently after a change was sent: the
     // failed write is noticed by finish_output, which says what was done.
     std::signal(SIGPIPE, SIG_IGN);
     std::setlocale(LC_ALL, "");
     CLI::App app{"Finds the network printers on this computer's IPv4 networks and changes their settings.",
                  "vornel-cli"};
-    app.set_version_flag("--version", std::string("vornel-cli ") + VORNEL_VERSION);
+    app.set_version_flag("--version", std::string("vornel-cli ") + VORNEL_VERSION + "\n" + link_mode_text());
     app.footer(footer);
     app.require_subcommand(1, 1);
     app.fallthrough(false);

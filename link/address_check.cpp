@@ -1,0 +1,62 @@
+// Probing addresses on the event loop, by frames or through the kernel.
+#include "link/address_check.h"
+
+#include <QTimer>
+#include <algorithm>
+#include <set>
+
+#include "link/link_layer.h"
+
+namespace {
+
+constexpr int probes = 3;
+constexpr int probe_pause_ms = 200;
+constexpr int probe_answer_ms = 500;
+// The kernel asks again after a second: an answer lost once is still seen.
+constexpr int kernel_answer_ms = 1200;
+constexpr std::size_t kernel_group = 256;
+
+}  // namespace
+
+address_check::address_check(std::vector<ipv4_bytes> addresses, finished done)
+    : addresses(std::move(addresses)), done(std::move(done)), timer(std::make_unique<QTimer>()) {
+    timer->setSingleShot(true);
+    QObject::connect(timer.get(), &QTimer::timeout, [this] { next_round(); });
+    timer->start(0);
+}
+
+address_check::~address_check() = default;
+
+void address_check::next_round() {
+    link_layer& link = link_layer::instance();
+    if (link.active()) {
+        if (sends < probes) {
+            for (const ipv4_bytes& a : addresses) link.probe(a);
+            ++sends;
+            timer->start(sends < probes ? probe_pause_ms : probe_answer_ms);
+            return;
+        }
+        holders = link.holders_of(addresses);
+    } else {
+        const std::size_t end = std::min(addresses.size(), checked + kernel_group);
+        if (sends == 0 && checked < end) {
+            for (std::size_t i = checked; i < end; ++i) nudge_neighbour(addresses[i]);
+            sends = 1;
+            timer->start(kernel_answer_ms);
+            return;
+        }
+        const std::set<ipv4_bytes> group(addresses.begin() + static_cast<std::ptrdiff_t>(checked),
+                                         addresses.begin() + static_cast<std::ptrdiff_t>(end));
+        for (const neighbour_entry& e : read_neighbours().value_or(std::vector<neighbour_entry>{}))
+            if (group.contains(e.address)) holders.push_back(e);
+        checked = end;
+        sends = 0;
+        if (checked < addresses.size()) {
+            timer->start(0);
+            return;
+        }
+    }
+    // The callback may destroy this check: nothing of it is touched after.
+    finished call = std::move(done);
+    call(std::move(holders));
+}
