@@ -2,7 +2,7 @@
 # Building the programs (libsqlite3-dev for the journal; its libsqlite3-0 is a run-time
 # dependency the Debian package's shlibdeps finds; qt6-l10n-tools' lrelease compiles the translations).
 build_packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libxcb1-dev libcli11-dev nlohmann-json3-dev
-                libsqlite3-dev qt6-l10n-tools)
+                libsqlite3-dev qt6-l10n-tools libpcap-dev libcap-dev)
 # Running them: the Chinese font; ip and unshare for the demo's private namespaces.
 run_packages=(fonts-wqy-microhei iproute2 util-linux)
 # The test suites, and checking the Debian package; the desktop session's X server, window

@@ -9,7 +9,9 @@
 #include <utility>
 
 #include "l10n/translations.h"
+#include "link/link_layer.h"
 #include "net/event_loop.h"
+#include "net/net_service.h"
 #include "protocol/standard_descriptors.h"
 #include "res/resources.h"
 #include "res/version.h"
@@ -39,9 +41,13 @@ void hold_start_up_message(QtMsgType type, const QMessageLogContext&, const QStr
 
 int main(int argc, char** argv) {
     open_standard_descriptors();
+    // Frames are opened while the program may, before it reads any input; its rights go then.
+    link_layer& link = link_layer::instance();
+    link.open_and_drop_capabilities();
+    if (link.active()) net_service::instance().set_frame_witness(&link);
     // Answered without a display: a packager's check or a user's question.
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("vornel %s\n", VORNEL_VERSION);
+        std::printf("vornel %s\n%s\n", VORNEL_VERSION, link_mode_text().c_str());
         return 0;
     }
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {

@@ -12,6 +12,7 @@
 #include "provisioning/messages.h"
 #include "provisioning/printer_index.h"
 #include "registry/device_manager.h"
+#include "link/link_layer.h"
 #include "ui/message_box.h"
 
 namespace {
@@ -23,10 +24,8 @@ std::uint64_t mac_key(const mac_bytes& mac) { return name_key({mac}).second; }
 // What a run hands out to be sent goes out now; a verification search is broadcast.
 void carry_out(change_run& run, const change_run::step& step) {
     if (step.search) device_manager::instance().search();
-    net_service& service = net_service::instance();
     for (const outgoing_request& request : step.requests)
-        run.sent(request.request, service.send_to(request.bytes->data(), static_cast<std::int32_t>(request.bytes->size()),
-                                                  request.to.data()));
+        run.sent(request.request, send_write(*request.bytes, request.to, request.device));
 }
 
 }  // namespace
@@ -113,6 +112,8 @@ change_options window_writes::run_options(bool verify, bool force) const {
     options.force = force;
     options.journalled = journal != nullptr;
     options.program = "vornel";
+    options.by_frames = link_layer::instance().active();
+    options.probe_addresses = true;
     if (network) options.reachable = [session = network](const ipv4_bytes& ip) { return session->on_local_network(ip.data()); };
     std::vector<device_info> listed;
     listed.reserve(device_manager::instance().records().size());
@@ -135,6 +136,7 @@ std::optional<run_problem> window_writes::start(std::unique_ptr<change_run> run,
     auto& added = *runs.emplace_back(std::make_unique<running>());
     added.run = std::move(run);
     added.watch = std::move(watch);
+    ask_probes(added, first);
     ask_journal(added, first);
     timer->start(0);  // the watchers hear from the loop
     return std::nullopt;
@@ -154,6 +156,18 @@ void window_writes::cancel(const change_run& run) {
 
 void window_writes::read_history(std::function<void(const journal_thread::read&)> show) const {
     if (journal) journal->entries(std::move(show));
+}
+
+void window_writes::ask_probes(running& r, change_run::step& step) {
+    if (step.to_probe.empty()) return;
+    r.probing = true;
+    r.probes = std::make_unique<address_check>(std::move(step.to_probe), [this, &r](std::vector<neighbour_entry> found) {
+        std::vector<address_holder> held;
+        for (const neighbour_entry& e : found) held.push_back({e.address, e.mac});
+        r.probing = false;
+        r.run->probed(held);
+        if (timer) timer->start(0);
+    });
 }
 
 void window_writes::ask_journal(running& r, change_run::step& step) {
@@ -228,8 +242,9 @@ void window_writes::drive() {
         change_run::step step = r.run->advance(at);
         if (step.new_search && r.run->current_phase() == change_run::phase::verifying) follow_verification(r);
         carry_out(*r.run, step);
+        ask_probes(r, step);
         ask_journal(r, step);
-        if (!r.told_accepted && !r.recording && !r.run->problem()) {
+        if (!r.told_accepted && !r.recording && !r.probing && !r.run->problem()) {
             r.told_accepted = true;
             if (r.watch.accepted) accepted.push_back(r.watch.accepted);
         }

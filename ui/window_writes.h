@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "link/address_check.h"
 #include "provisioning/change_run.h"
 #include "registry/answer_listener.h"
 #include "ui/journal_thread.h"
@@ -89,6 +90,8 @@ private:
         std::unique_ptr<change_run> run;
         watcher watch;
         bool recording = false;  // its changes are with the journal's thread
+        bool probing = false;    // its planned addresses are being checked on the wire
+        std::unique_ptr<address_check> probes;
         bool told_accepted = false;
         // While it verifies: how the list shows each printer now, by its planned MAC, so that
         // its answer changes its row instead of adding one.
@@ -98,6 +101,8 @@ private:
     // Advances every run, sends what is due, sets the timer for the next time, and then tells
     // the watchers, whose boxes may run a nested loop that drives again meanwhile.
     void drive();
+    // Checks the step's addresses on the wire and hands the holders back to the run.
+    void ask_probes(running& r, change_run::step& step);
     static void follow_verification(running& r);
     // Hands the step's journal work to the journal's thread; the run hears back from the loop.
     void ask_journal(running& r, change_run::step& step);

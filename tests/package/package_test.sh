@@ -21,10 +21,19 @@ if lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1; then pass; else fai
 dpkg-deb -x "$deb" "$work/root"
 root=$work/root/usr
 
+# Without CAP_NET_RAW, so that no capture handle opens on this machine's interfaces: the
+# programs that search say that layer 2 is off, and why.
 for program in vornel vornel-cli vornel-printer-sim; do
-  out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/bin/$program" --version 2>&1)
-  [ "$out" = "$program $version" ] && pass || fail "$program --version said: $out"
+  out=$(env -u DISPLAY -u WAYLAND_DISPLAY setpriv --bounding-set -net_raw --inh-caps -net_raw \
+        "$root/bin/$program" --version 2>&1)
+  want="$program $version"
+  [ "$program" = vornel-printer-sim ] || want+=$'\n'"layer 2: off, writes go by address alone: the program may not see frames (it lacks CAP_NET_RAW; as root: setcap cap_net_raw+p on it)"
+  [ "$out" = "$want" ] && pass || fail "$program --version said: $out"
 done
+# The package gives the programs the capability when it is installed.
+dpkg-deb -e "$deb" "$work/control"
+grep -q 'setcap cap_net_raw+p' "$work/control/postinst" && pass || fail "no setcap in postinst"
+
 if desktop-file-validate "$root/share/applications/vornel.desktop"; then pass; else fail "desktop entry"; fi
 if appstreamcli validate --no-net "$root/share/metainfo/org.vornel.Vornel.metainfo.xml" >"$work/appstream.log"; then
   pass
