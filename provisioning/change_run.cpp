@@ -239,9 +239,9 @@ void change_run::after_checks() {
 }
 
 bool change_run::ask_to_probe() {
-    std::unordered_set<std::uint64_t> asked;
+    // Each address once: a later round checks only the free addresses chosen since.
     const auto ask = [&](const ipv4_bytes& address) {
-        if (asked.insert(ip_key(address)).second) to_probe.push_back(address);
+        if (probed_addresses.insert(ip_key(address)).second) to_probe.push_back(address);
     };
     for (const row_state& r : rows) {
         if (!r.planned || (r.decided && r.outcome.status != outcome_status::would_change)) continue;
@@ -265,7 +265,9 @@ void change_run::probed(const std::vector<address_holder>& holders) {
         if (d.frame_mac) known.insert(name_key({*d.frame_mac}).second);
     }
     std::unordered_map<std::uint64_t, const address_holder*> strangers;
+    std::unordered_set<std::uint64_t> held;
     for (const address_holder& h : holders) {
+        held.insert(ip_key(h.address));
         unfit_for_detours.insert(ip_key(h.address));
         if (!known.contains(name_key({h.mac}).second)) strangers.emplace(ip_key(h.address), &h);
     }
@@ -284,7 +286,7 @@ void change_run::probed(const std::vector<address_holder>& holders) {
     // A free address found held is not gone through: another is chosen and checked in turn.
     bool chosen_again = false;
     for (row_state& r : rows) {
-        if (!r.detour || !unfit_for_detours.contains(ip_key(*r.detour))) continue;
+        if (!r.detour || !held.contains(ip_key(*r.detour))) continue;
         constexpr unsigned most_rounds = 8;
         if (probe_rounds >= most_rounds || !choose_detour(r)) return after_checks();
         chosen_again = true;

@@ -225,6 +225,7 @@ private:
     enum class awaiting { none, probes, recording, settling };
     awaiting waiting = awaiting::none;
     std::vector<ipv4_bytes> to_probe;       // handed out by the next step
+    std::unordered_set<std::uint64_t> probed_addresses;
     unsigned probe_rounds = 0;
     // Addresses a detour may not take: every listed printer's, now and as planned, gateways,
     // detours taken, and what was found held on the wire.

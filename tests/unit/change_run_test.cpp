@@ -37,6 +37,20 @@ const device_info b = printer(12, ip2, 2);
 const device_info c = printer(13, ip3, 3);
 const device_info twin_of_a = printer(11, ip2, 2);  // another printer with a's ID
 const device_info d_at_ip1 = printer(14, ip1, 4);   // another printer with a's address
+const ipv4_bytes ip252 = {10, 0, 0, 252};
+const mac_bytes stranger = {0x02, 0x00, 0x00, 0x00, 0x00, 0x99};  // a device that is no printer
+
+// Printer n of a factory floor: ID 1 at a's address, its own MAC, its answer's frame from it.
+device_info seen_at_ip1(std::uint8_t n) {
+    device_info d = printer(1, ip1, n);
+    d.frame_mac = d.mac;
+    return d;
+}
+// What printer n of the factory floor is asked to become.
+device_info planned_at(std::uint8_t n, std::int32_t id, const ipv4_bytes& ip) {
+    device_info d = printer(id, ip, n);
+    return d;
+}
 
 // A row of a plan that names the printer by its IP address and types a new one.
 change_row set_ip(const device_info& d, const char* ip) { return {0, printer_name{d.ip}, {.ip = ip}}; }
@@ -50,6 +64,7 @@ struct timed_answer {
     int at;  // ms after the first write went out
     bytes datagram;
     ipv4_bytes from;
+    std::optional<mac_bytes> frame{};  // the device it came from, where frames are seen
 };
 
 // What the printers do: the first request of each search is answered by its records, 10 ms apart.
@@ -58,12 +73,16 @@ struct script {
     std::vector<device_info> verification{};
     std::vector<timed_answer> answers{};
     bool sends_fail = false;
+    // Devices that answer ARP for an address: what a check of addresses on the wire finds.
+    std::vector<address_holder> wire{};
 };
 
 struct flags {
     bool verify = true;
     bool dry_run = false;
     bool force = false;
+    bool by_frames = false;  // writes go in frames to the device each printer answered from
+    bool probe = false;      // planned addresses are checked on the wire first
     send_pacing pacing{};
     // Ctrl+C: ms after the first write went out; negative: while the first search listens.
     std::optional<int> stop_at{};
@@ -82,10 +101,16 @@ struct expected_problem {
 struct sent_at {
     int at;  // ms after the first write went out
     ipv4_bytes to;
+    // The device its frame goes to, where frames are used.
+    std::optional<std::uint8_t> device_mac_last = std::nullopt;
     bool operator==(const sent_at&) const = default;
 };
 
-void PrintTo(const sent_at& s, std::ostream* os) { *os << "{" << s.at << " ms, to ." << int(s.to[3]) << "}"; }
+void PrintTo(const sent_at& s, std::ostream* os) {
+    *os << "{" << s.at << " ms, to ." << int(s.to[3]);
+    if (s.device_mac_last) *os << " in a frame to MAC …" << int(*s.device_mac_last);
+    *os << "}";
+}
 
 // A row take_settled handed out, and when.
 struct handed_out {
@@ -112,6 +137,8 @@ struct run_case {
     std::optional<std::vector<handed_out>> settled{};
     // Why the case cannot start from a front end's list instead of a search of its own, if so.
     const char* not_listed = nullptr;
+    // Given: the addresses checked on the wire, in the order asked.
+    std::optional<std::vector<ipv4_bytes>> probed{};
 };
 
 void PrintTo(const run_case& c, std::ostream* os) { *os << c.name; }
@@ -138,6 +165,7 @@ struct driving {
 struct driven {
     std::vector<sent_at> requests;
     std::vector<handed_out> settled;
+    std::vector<ipv4_bytes> probed;
 };
 
 // Plays the front end: advance, a new search's records listed as they come, each request
@@ -178,6 +206,17 @@ void drive(change_run& run, const script& net, driven& seen, const driving& how 
         const change_run::step s = run.advance(now);
         take_settled(now);
         if (how.kept_in && keep_in_journal(run, s, *how.kept_in)) continue;
+        if (!s.to_probe.empty()) {
+            // The wire answers at once: every device holding an address asked for.
+            std::vector<address_holder> held;
+            for (const ipv4_bytes& address : s.to_probe) {
+                seen.probed.push_back(address);
+                for (const address_holder& h : net.wire)
+                    if (h.address == address) held.push_back(h);
+            }
+            run.probed(held);
+            continue;
+        }
         if (how.listed && steps == 0) {
             EXPECT_FALSE(s.new_search) << "a list given is no search";
             EXPECT_FALSE(s.search) << "a list given is no search";
@@ -200,7 +239,8 @@ void drive(change_run& run, const script& net, driven& seen, const driving& how 
                 for (const timed_answer& answer : net.answers)
                     events.push_back({now + milliseconds(answer.at), nullptr, &answer});
             }
-            requests.push_back({ms_of(now) - ms_of(*writes_began), out.to});
+            requests.push_back({ms_of(now) - ms_of(*writes_began), out.to,
+                                out.device ? std::optional<std::uint8_t>((*out.device)[5]) : std::nullopt});
             const bytes sent(out.bytes->begin(), out.bytes->end());
             std::vector<bytes>& forms = carried[out.request];
             if (std::find(forms.begin(), forms.end(), sent) == forms.end()) forms.push_back(sent);
@@ -224,7 +264,8 @@ void drive(change_run& run, const script& net, driven& seen, const driving& how 
                 run.found(*e.record, e.at);
             } else {
                 const bytes& d = e.answer->datagram;
-                run.on_answer(recognize_answer(d.data(), static_cast<std::int32_t>(d.size())), e.answer->from);
+                run.on_answer(recognize_answer(d.data(), static_cast<std::int32_t>(d.size())), e.answer->from,
+                              e.answer->frame);
             }
             take_settled(e.at);
         }
@@ -260,6 +301,8 @@ TEST_P(ChangeRun, EndsWithHonestOutcomes) {
     options.dry_run = c.options.dry_run;
     options.force = c.options.force;
     options.force_identity = c.options.force;
+    options.by_frames = c.options.by_frames;
+    options.probe_addresses = c.options.probe;
     options.pacing = c.options.pacing;
     if (listed) {
         // The window's records may hold passwords; the run keeps none of them.
@@ -306,6 +349,9 @@ TEST_P(ChangeRun, EndsWithHonestOutcomes) {
         EXPECT_LE(kept.settle_calls, 1u);
     }
     EXPECT_EQ(requests, c.requests);
+    if (c.probed) {
+        EXPECT_EQ(seen.probed, *c.probed);
+    }
     EXPECT_EQ(run->progress().sent > 0, !requests.empty());
     if (c.ignored) {
         EXPECT_EQ(run->ignored_answers(), *c.ignored);
@@ -598,6 +644,54 @@ const std::vector<run_case> reports = {
                  .requests = {{0, ip1}, {0, ip2}, {200, ip2}, {600, ip2}, {1000, ip2}, {1400, ip2}, {1800, ip2},
                               {2200, ip2}, {2600, ip2}},
                  .settled = std::vector<handed_out>{{0, 0}, {0, 3}, {50, 1}, {3000, 2}}},
+        // Three printers fresh from the factory on one address, told apart by their frames:
+        // each write goes to its own device, and an answer counts only from the device asked.
+        run_case{.name = "factory_floor_by_frames",
+                 .rows = {{0, printer_name{seen_at_ip1(1).mac}, {.id = "21", .ip = "10.0.0.7"}},
+                          {0, printer_name{seen_at_ip1(2).mac}, {.id = "22", .ip = "10.0.0.8"}},
+                          {0, printer_name{seen_at_ip1(3).mac}, {.id = "23", .ip = "10.0.0.9"}}},
+                 .options = {.verify = false, .by_frames = true, .probe = true},
+                 .net = {.first_search = {seen_at_ip1(1), seen_at_ip1(2), seen_at_ip1(3)},
+                         .answers = {{40, confirmation(planned_at(2, 22, ip8)), ip1, seen_at_ip1(1).mac},
+                                     {50, confirmation(planned_at(1, 21, ip7)), ip1, seen_at_ip1(1).mac},
+                                     {60, confirmation(planned_at(2, 22, ip8)), ip1, seen_at_ip1(2).mac},
+                                     {70, confirmation(planned_at(3, 23, ip9)), ip1, seen_at_ip1(3).mac}}},
+                 .outcomes = {{outcome_status::changed, ""}, {outcome_status::changed, ""}, {outcome_status::changed, ""}},
+                 .requests = {{0, ip1, 1}, {0, ip1, 2}, {0, ip1, 3}},
+                 .ignored = 1,
+                 .probed = std::vector{ip7, ip8, ip9}},
+        // A planned address another device holds on the link, in a dry run too: nothing is sent.
+        run_case{.name = "planned_address_held_by_a_device_that_is_no_printer",
+                 .rows = {set_ip(a, "10.0.0.7")},
+                 .options = {.dry_run = true, .probe = true},
+                 .net = {.first_search = {a}, .wire = {{ip7, stranger}}},
+                 .problem = expected_problem{"ip", "10.0.0.7 is held on the link by a device that is no listed printer "
+                                                   "(MAC 02-00-00-00-00-99)"},
+                 .probed = std::vector{ip7}},
+        run_case{.name = "planned_address_held_forced",
+                 .rows = {set_ip(a, "10.0.0.7")},
+                 .options = {.verify = false, .force = true, .probe = true},
+                 .net = {.first_search = {a}, .answers = {{50, confirmation(at_ip(a, ip7)), ip1}}, .wire = {{ip7, stranger}}},
+                 .outcomes = {{outcome_status::changed, ""}},
+                 .requests = {{0, ip1}}},
+        // The printer that holds the address now is leaving it: the chain goes on.
+        run_case{.name = "chain_onto_an_address_its_printer_holds_on_the_wire",
+                 .rows = {set_ip(a, "10.0.0.2"), set_ip(b, "10.0.0.9")},
+                 .options = {.verify = false, .probe = true},
+                 .net = {.first_search = {a, b},
+                         .answers = {{50, confirmation(at_ip(b, ip9)), ip9}, {250, confirmation(at_ip(a, ip2)), ip2}},
+                         .wire = {{ip2, b.mac}}},
+                 .outcomes = {{outcome_status::changed, ""}, {outcome_status::changed, ""}},
+                 .requests = {{0, ip2}, {200, ip1}},
+                 .probed = std::vector{ip2, ip9}},
+        // The free address a swap would go through is held: the next one is chosen and checked.
+        run_case{.name = "swap_whose_free_address_is_held",
+                 .rows = {set_ip(a, "10.0.0.2"), set_ip(b, "10.0.0.1")},
+                 .options = {.dry_run = true, .probe = true},
+                 .net = {.first_search = {a, b}, .wire = {{ip1, a.mac}, {ip2, b.mac}, {ip253, stranger}}},
+                 .outcomes = {{outcome_status::would_change, "(by way of 10.0.0.252, to make room)"},
+                              {outcome_status::would_change, "ip 10.0.0.2 -> 10.0.0.1"}},
+                 .probed = std::vector{ip2, ip253, ip1, ip252}},
         run_case{.name = "every_send_failed",
                  .rows = {set_ip(a, "10.0.0.9")},
                  .net = {.first_search = {a}, .sends_fail = true},

@@ -311,3 +311,21 @@ TEST(DeviceManagerFind, FirstRecordWithTheIdOrNone) {
 }
 
 }  // namespace
+
+// Where frames are seen, two devices answering byte for byte alike are two records, each with
+// the device it came from; one device answering twice is one; a device sending another's MAC
+// address in its record shows as claiming it.
+TEST(DeviceManagerDiscovery, DevicesAnsweringAlikeAreToldApartByTheirFrames) {
+    device_manager& registry = device_manager::instance();
+    registry.clear();
+    const bytes d = discovery(p1);
+    const mac_bytes own = p1.mac, clone = {0x02, 0x00, 0x00, 0x00, 0x00, 0x77};
+    for (const mac_bytes* frame : {&own, &clone, &own})
+        registry.on_receive(d.data(), static_cast<std::int32_t>(d.size()), addr_a.data(), 6001, frame->data());
+    ASSERT_EQ(registry.records().size(), 2u);
+    EXPECT_EQ(registry.records()[0]->frame_mac, own);
+    EXPECT_FALSE(registry.records()[0]->claims_other_mac());
+    EXPECT_EQ(registry.records()[1]->frame_mac, clone);
+    EXPECT_TRUE(registry.records()[1]->claims_other_mac());
+    registry.clear();
+}
