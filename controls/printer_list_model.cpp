@@ -139,6 +139,9 @@ void printer_list_model::recount() {
     keys.reserve(m_arrived.size());
     for (const device_info* record : m_arrived) keys.push_back(conflict_keys_of(*record));
     std::vector<std::uint8_t> shared = shared_fields(keys);
+    // A printer whose answer came from another device is marked at its MAC address as well.
+    for (std::size_t i = 0; i < m_arrived.size(); ++i)
+        if (m_arrived[i]->claims_other_mac()) shared[i] |= 1 << static_cast<int>(conflict_field::mac);
     if (shared == m_shared) return;
     m_shared = std::move(shared);
     repaint_all();
@@ -152,6 +155,11 @@ void printer_list_model::repaint_all() {
 QString printer_list_model::conflict_text(std::size_t number) const {
     const conflict_keys keys = conflict_keys_of(*m_arrived[number]);
     QStringList lines;
+    const device_info& printer = *m_arrived[number];
+    if (printer.claims_other_mac()) {
+        const std::string device = mac_text(*printer.frame_mac);  // ASCII
+        lines << formatted_message(messages::answered_from_other, std::wstring(device.begin(), device.end()).c_str());
+    }
     for (const conflict_field field : conflict_fields) {
         if (!shares(m_shared[number], field)) continue;
         lines << message_text(conflict_heading(field));

@@ -59,6 +59,8 @@ inline constexpr const wchar_t* conflict_mac = L"MAC地址与其他打印机相�
 inline constexpr const wchar_t* conflict_id = L"打印机ID与其他打印机相同：";
 inline constexpr const wchar_t* conflict_other = L"打印机：%d（%ls）";
 inline constexpr const wchar_t* conflict_more = L"另有 %d 台";
+// Where frames are seen: the answer came from another device than the MAC address it gives.
+inline constexpr const wchar_t* answered_from_other = L"应答来自另一台设备（MAC %ls）：可能是克隆或冒充的设备";
 
 // A printer's refusal; %d is the printer's ID.
 inline constexpr const wchar_t* refused_checksum = L"校验和错误!\r\n打印机：%d 参数设置失败!";

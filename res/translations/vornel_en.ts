@@ -162,6 +162,10 @@ Printer: %d: setting the parameters failed!</translation>
 %ls</translation>
   </message>
   <message>
+   <source>应答来自另一台设备（MAC %ls）：可能是克隆或冒充的设备</source>
+   <translation>Answered from another device (MAC %ls): a clone or an impostor</translation>
+  </message>
+  <message>
    <source>IP地址与其他打印机相同：</source>
    <translation>IP address shared with:</translation>
   </message>

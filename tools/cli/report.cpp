@@ -3,6 +3,8 @@
 
 #include <csignal>
 #include <cstring>
+#include <cwchar>
+#include <iterator>
 
 #include "l10n/translations.h"
 #include "protocol/text_forms.h"
@@ -17,6 +19,14 @@ void report_search(const std::vector<device_info>& printers, std::uint64_t dropp
         line.append(c.value).append(":");
         for (const std::size_t i : c.printers) line.append("\n    ").append(record_summary(printers[i]));
         note(line);
+    }
+    for (const device_info& printer : printers) {
+        if (!printer.claims_other_mac()) continue;
+        const std::string device = mac_text(*printer.frame_mac);  // ASCII
+        wchar_t text[256];
+        std::swprintf(text, std::size(text), wide_message_text(messages::answered_from_other).c_str(),
+                      std::wstring(device.begin(), device.end()).c_str());
+        note(utf8_message(text) + ":\n    " + record_summary(printer));
     }
     if (dropped) {
         note(std::to_string(dropped) +
