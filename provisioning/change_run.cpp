@@ -596,6 +596,7 @@ bool change_run::needs_verification() const {
 }
 
 void change_run::conclude() {
+    concluding = true;
     holders_by_mac = {};
     if (second_search)
         for (std::size_t i = 0; i < second_search->printers().size(); ++i)
@@ -670,6 +671,9 @@ row_outcome change_run::concluded(const row_state& r) const {
         } else if (!options.verify) {
         } else if (!r.planned->dhcp && !options.reachable(r.planned->ip)) {
             out.message = ip_text(r.planned->ip) + " is outside this computer's networks: the printer left them and cannot be verified";
+        } else if (!concluding) {
+            // Known so far: the printer's confirmation; the verification search has yet to end.
+            out.message = "confirmed; the verification search is still to show it";
         } else if (!second_search) {
             out.message = "confirmed; interrupted before the verification search";
         } else if (holders.size() > 1) {

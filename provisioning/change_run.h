@@ -234,6 +234,7 @@ private:
     std::vector<journal_settlement> to_settle;
     bool stop_once_recorded = false;
     printer_index holders_by_mac;  // the verification search's printers, once it is over
+    bool concluding = false;        // the outcomes are final from here
     std::vector<bool> told;        // by row: handed out by take_settled
 };
 

@@ -289,6 +289,12 @@ void batch_dlg::reject() {
 
 void batch_dlg::finish(const change_run& ended) {
     run = nullptr;
+    // What each row showed as it settled was what was known then; the verification may have said more.
+    const std::vector<row_outcome> final_outcomes = ended.outcomes();
+    for (std::size_t row = 0; row < outcomes.size() && row < final_outcomes.size(); ++row) {
+        outcomes[row] = final_outcomes[row];
+        show_state(row);
+    }
     const auto count = [&](std::initializer_list<outcome_status> statuses) {
         return static_cast<int>(std::count_if(outcomes.begin(), outcomes.end(), [&](const auto& known) {
             return known && std::find(statuses.begin(), statuses.end(), known->status) != statuses.end();

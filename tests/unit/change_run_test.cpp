@@ -732,6 +732,25 @@ TEST(ChangeRunOverAList, RowsPickTheirPrinterByPlace) {
     EXPECT_EQ(outcomes[1].message, "no printer 10.0.0.1 answered");
 }
 
+// The last confirmation and the start of the verification come in one step: the rows handed
+// out then are confirmed, not yet "not verified" (the window's batch showed them so).
+TEST(ChangeRunOverAList, RowsConfirmedAsTheVerificationBeginsAreNotCalledUnverified) {
+    change_options options;
+    options.listed = std::vector{a, b};
+    change_run run({set_ip(a, "10.0.0.8"), set_ip(b, "10.0.0.9")}, current_password, options, moment{});
+    change_run::step s = run.advance(moment{});
+    ASSERT_EQ(s.requests.size(), 2u);
+    for (const outgoing_request& out : s.requests) run.sent(out.request, true);
+    for (const device_info& moved : {at_ip(a, ip8), at_ip(b, ip9)}) {
+        const bytes d = confirmation(moved);
+        run.on_answer(recognize_answer(d.data(), static_cast<std::int32_t>(d.size())), moved.ip);
+    }
+    s = run.advance(moment{} + milliseconds(10));
+    ASSERT_EQ(run.current_phase(), change_run::phase::verifying);
+    for (const std::size_t row : run.take_settled())
+        EXPECT_STREQ(status_name(run.outcome(row).status), status_name(outcome_status::changed)) << "row " << row;
+}
+
 // A plan the journal cannot take whole sends nothing; outcomes it cannot keep are said.
 TEST(ChangeRunJournal, RefusedPlansSendNothingAndFailedSettlesAreSaid) {
     memory_journal full;
