@@ -1,0 +1,79 @@
+// The window's batch on a floor of printers fresh from the factory, on the bridged lab
+// (scripts/in-bridged-lab with net/factory-printers.txt): twenty printers answer from one
+// address, each from its own device; the batch gives each its own address and ID by frames,
+// and no printer takes another's.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <cstdlib>
+#include <map>
+#include <set>
+
+#include "link/link_layer.h"
+#include "net/net_service.h"
+#include "support/program.h"
+#include "ui/batch_dlg.h"
+
+namespace {
+
+constexpr int floor_size = 20;
+
+// The list's rows as MAC -> (ID, IP).
+std::map<std::string, std::pair<std::string, std::string>> identities(CVornelDlg& dialog) {
+    std::map<std::string, std::pair<std::string, std::string>> shown;
+    for (const auto& row : rows_of(dialog)) shown[row[2]] = {row[0], row[1]};
+    return shown;
+}
+
+bool search(CVornelDlg& dialog, std::size_t expected) {
+    dialog.control<QPushButton>(IDC_SEARCH)->click();
+    return QTest::qWaitFor([&] { return rows_of(dialog).size() == expected; }, 15000);
+}
+
+TEST(FactoryFloor, TheWindowsBatchGivesEachPrinterItsOwnAddressAndId) {
+    if (!std::getenv("VORNEL_LAB_DIR")) GTEST_SKIP() << "runs on the bridged lab (scripts/in-bridged-lab)";
+    link_layer& link = link_layer::instance();
+    link.open_and_drop_capabilities();
+    ASSERT_TRUE(link.active()) << link.why_off();
+    net_service::instance().set_frame_witness(&link);
+    CVornelApp app;
+    run_program(app, [&](CVornelDlg& dialog) {
+        ASSERT_TRUE(search(dialog, floor_size)) << rows_of(dialog).size() << " printers listed";
+        for (const auto& [mac, shown] : identities(dialog)) EXPECT_EQ(shown.second, "10.77.0.100") << mac;
+        dialog.m_printerList->selectAll();
+        dialog.m_printerList->setFocus();
+        EXPECT_TRUE(open_modal([&] { QTest::keyClick(dialog.m_printerList, Qt::Key_B, Qt::ControlModifier); },
+                               [&](QDialog& opened) {
+                                   auto* batch = dynamic_cast<batch_dlg*>(&opened);
+                                   ASSERT_NE(batch, nullptr);
+                                   batch->m_dhcp->setChecked(false);
+                                   batch->m_startIp->setText("10.77.0.101");
+                                   batch->m_startId->setText("101");
+                                   batch->m_password->setText("00000000");
+                                   batch->m_apply->click();
+                                   QTRY_COMPARE_WITH_TIMEOUT(batch->m_cancel->text(), QString("关闭"), 60000);
+                                   QStringList states;
+                                   for (int r = 0; r < batch->m_preview->rowCount(); ++r)
+                                       states << batch->m_preview->item(r, 0)->text() + " " + batch->m_preview->item(r, 5)->text();
+                                   EXPECT_EQ(batch->m_note->text().toStdString(), "已更改 20，未核实 0，被拒绝 0，没有回应 0，未发送 0")
+                                       << states.join('\n').toStdString();
+                               }));
+        // A fresh search: every printer answers as itself, its ID and address a pair as planned.
+        ASSERT_TRUE(search(dialog, floor_size)) << rows_of(dialog).size() << " printers listed";
+        std::set<std::string> addresses;
+        for (const auto& [mac, shown] : identities(dialog)) {
+            const int id = std::stoi(shown.first);
+            EXPECT_EQ(shown.second, "10.77.0." + std::to_string(id)) << mac;
+            addresses.insert(shown.second);
+        }
+        EXPECT_EQ(addresses.size(), static_cast<std::size_t>(floor_size));
+    });
+}
+
+}  // namespace
