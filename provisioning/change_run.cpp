@@ -556,15 +556,18 @@ void change_run::add_requests() {
             const std::size_t own_arrival = r.planned->ip == r.before->ip ? 1 : 0;
             const bool may_resend = options.by_frames || (holders[old_ip] == 1 && arrivals[old_ip] == own_arrival);
             auto request = build_set_params_request(r.before->id, current.value_or(""), block_of(*r.planned));
+            // The planned address is free once the printer it waits for has left it, or when no
+            // listed printer holds it (no other row ends there); forced, it may be neither.
+            const bool free_there = !options.force && (r.waits_for || holders[ip_key(r.planned->ip)] == 0);
             std::optional<std::size_t> after;
             if (r.waits_for) after = rows[*r.waits_for].detour ? detour_place[*r.waits_for] : place[*r.waits_for];
             if (r.detour) {
                 // Sent to the free address it went to first, where nobody else is.
                 device_info there = *r.before;
                 there.ip = *r.detour;
-                r.request = tracker.add_parameters(there, *r.planned, bytes_of(request), true, after);
+                r.request = tracker.add_parameters(there, *r.planned, bytes_of(request), true, after, free_there);
             } else {
-                r.request = tracker.add_parameters(*r.before, *r.planned, bytes_of(request), may_resend, after);
+                r.request = tracker.add_parameters(*r.before, *r.planned, bytes_of(request), may_resend, after, free_there);
             }
         }
         if (current) wipe(*current);
@@ -578,7 +581,7 @@ void change_run::add_requests() {
         auto request = build_set_params_request(r.before->id, current.value_or(""), block_of(room));
         if (current) wipe(*current);
         // Its old address is left to the row waiting for it only once this is confirmed.
-        r.detour_request = tracker.add_parameters(*r.before, room, bytes_of(request), true);
+        r.detour_request = tracker.add_parameters(*r.before, room, bytes_of(request), true, {}, true);
     }
     stage = tracker.size() ? phase::writing : phase::done;
 }

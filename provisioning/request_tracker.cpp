@@ -35,12 +35,13 @@ std::size_t request_tracker::add(tracked_request request) {
 
 std::size_t request_tracker::add_parameters(const device_info& before, const device_info& planned,
                                             std::vector<std::uint8_t> bytes, bool may_resend,
-                                            std::optional<std::size_t> after) {
+                                            std::optional<std::size_t> after, bool may_resend_there) {
     tracked_request r;
     r.before = before;
     r.planned = planned;
     r.bytes = std::move(bytes);
     r.may_resend = may_resend;
+    r.may_resend_there = may_resend_there && planned.ip != before.ip && !planned.dhcp;
     r.after = after;
     return add(std::move(r));
 }
@@ -109,7 +110,7 @@ std::vector<outgoing_request> request_tracker::due(moment now) {
         }
         ++r.attempts;
         r.next_send = now + pause_after(r.attempts);
-        out.push_back({i, r.before.ip, r.before.frame_mac, &r.bytes});
+        out.push_back(resend_of(i));
     }
     std::erase_if(in_flight, [this](std::size_t i) { return requests[i].state != request_state::pending; });
     if (stopped) return out;
@@ -140,6 +141,17 @@ void request_tracker::release_held(moment now, std::vector<outgoing_request>& ou
             return true;
         });
     }
+}
+
+// Every other resend of a move that may goes to the address the printer moves to: once it has
+// taken the change and its answer was lost, only there can it answer again.
+outgoing_request request_tracker::resend_of(std::size_t i) const {
+    const tracked_request& r = requests[i];
+    if (!r.may_resend_there || r.attempts % 2 != 0) return {i, r.before.ip, r.before.frame_mac, &r.bytes};
+    // A device that sent its own MAC address sends its new one once it has it.
+    std::optional<mac_bytes> device = r.before.frame_mac;
+    if (device && !r.before.claims_other_mac()) device = r.planned.mac;
+    return {i, r.planned.ip, device, &r.bytes};
 }
 
 void request_tracker::send_first(std::size_t i, moment now, std::vector<outgoing_request>& out) {

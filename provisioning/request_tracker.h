@@ -63,6 +63,9 @@ struct tracked_request {
     std::uint8_t probe_refusal = 0;  // the code of a refusal of the probe, waiting out a late confirmation
     bool refusal_unseen = false;     // a probe's refusal the next call to `due` has yet to shorten the deadline for
     bool may_resend = true;  // false where the old address may by now belong to another printer
+    // Every other resend goes to the planned address, which nobody else holds: checked free, or
+    // left by a printer that confirmed leaving it.
+    bool may_resend_there = false;
     // The request whose confirmation this one waits for before its first send (its printer must
     // first leave the address this one moves to); not sent if that one ends otherwise.
     std::optional<std::size_t> after;
@@ -93,7 +96,8 @@ public:
 
     // A request `after` another is held back, and the requests behind it go on.
     std::size_t add_parameters(const device_info& before, const device_info& planned, std::vector<std::uint8_t> bytes,
-                               bool may_resend, std::optional<std::size_t> after = {});
+                               bool may_resend, std::optional<std::size_t> after = {},
+                               bool may_resend_there = false);
     // `probe`: the request from the new password to itself.
     std::size_t add_password(const device_info& before, std::vector<std::uint8_t> bytes,
                              std::vector<std::uint8_t> probe, std::string new_password);
@@ -135,6 +139,7 @@ private:
     bool may_send_first(moment now);
     void send_first(std::size_t request, moment now, std::vector<outgoing_request>& out);
     void release_held(moment now, std::vector<outgoing_request>& out);
+    outgoing_request resend_of(std::size_t request) const;
 
     resend_timing timing;
     send_pacing pacing;
