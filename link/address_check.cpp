@@ -3,9 +3,11 @@
 
 #include <QTimer>
 #include <algorithm>
+#include <cstring>
 #include <set>
 
 #include "link/link_layer.h"
+#include "net/interface_table.h"
 
 namespace {
 
@@ -56,6 +58,11 @@ void address_check::next_round() {
             return;
         }
     }
+    // This computer's own addresses answer no probe of its own, yet are held all the same.
+    for (const local_interface& own : read_local_interfaces().value_or(std::vector<local_interface>{}))
+        for (const ipv4_bytes& a : addresses)
+            if (std::memcmp(a.data(), &own.address, 4) == 0)
+                holders.push_back({a, hardware_address(own.index).value_or(mac_bytes{}), own.index});
     // The callback may destroy this check: nothing of it is touched after.
     finished call = std::move(done);
     call(std::move(holders));

@@ -3,7 +3,10 @@
 
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <linux/if_packet.h>
 #include <netinet/in.h>
+
+#include <cstring>
 
 namespace {
 
@@ -26,4 +29,18 @@ std::optional<std::vector<local_interface>> read_local_interfaces() {
     }
     freeifaddrs(list);
     return table;
+}
+
+std::optional<std::array<std::uint8_t, 6>> hardware_address(std::uint32_t index) {
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return std::nullopt;
+    std::optional<std::array<std::uint8_t, 6>> found;
+    for (const ifaddrs* a = list; a && !found; a = a->ifa_next) {
+        if (!a->ifa_addr || a->ifa_addr->sa_family != AF_PACKET) continue;
+        const auto* link = reinterpret_cast<const sockaddr_ll*>(a->ifa_addr);
+        if (static_cast<std::uint32_t>(link->sll_ifindex) != index || link->sll_halen != 6) continue;
+        std::memcpy(found.emplace().data(), link->sll_addr, 6);
+    }
+    freeifaddrs(list);
+    return found;
 }

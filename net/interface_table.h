@@ -1,6 +1,7 @@
 // The local IPv4 interfaces, read from the system.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,3 +21,7 @@ struct local_interface {
 // Appends one record per local IPv4 address other than 0.0.0.0, in the system's order;
 // nothing when the system cannot list them.
 std::optional<std::vector<local_interface>> read_local_interfaces();
+
+// The 6-byte hardware address of the interface with that index; nothing for one without
+// (loopback has six zeros), or when the system cannot list them.
+std::optional<std::array<std::uint8_t, 6>> hardware_address(std::uint32_t index);
