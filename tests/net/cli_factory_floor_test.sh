@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Never the wrong printer, on the bridged lab: factory-printers.txt (twenty printers answering
 # from 10.77.0.100 as they come from the factory) and a device at 10.77.0.150 that is no
-# printer, with a share of requests and answers lost; run through in-bridged-lab.
+# printer, with a fifth of requests and answers lost; run through in-bridged-lab.
 #   cli_factory_floor_test.sh VORNEL_CLI
 set -uo pipefail
 cli=$1
@@ -47,7 +47,10 @@ check_writes 0 shared_refused 1 '20 printers answer from 10.77.0.100: they canno
 # own address and ID, every identity kept.
 held='is held on the link by a device that is no listed printer (MAC 02-00-00-00-0D-01)'
 check_writes 0 held_refused 2 "$held" -- "$cli" set 02-00-00-00-0F-01 --ip 10.77.0.150 --timeout 1
-check factory_apply 0 '20 changed' -- "$cli" apply "$plan" --timeout 1
+# This computer's own address answers no probe of its own, and is held all the same.
+check_writes 0 own_address_refused 2 '10.77.0.1 is held on the link' -- \
+  "$cli" set 02-00-00-00-0F-01 --ip 10.77.0.1 --timeout 1
+check factory_apply 0 '20 changed' -- "$cli" apply "$plan"
 expect_identities factory_floor "$(awk -F, 'NR > 1 {print $1, $2, $3}' "$plan" | sort)"
 # Without the capability, the kernel's own resolution finds the device's address held.
 check_writes 0 held_refused_by_kernel 2 "$held" -- without_raw "$cli" set 02-00-00-00-0F-01 --ip 10.77.0.150 --timeout 1
@@ -57,9 +60,9 @@ mac() { printf '02-00-00-00-0F-%02X' "$1"; }
 printf 'mac,ip\n%s,10.77.0.102\n%s,10.77.0.101\n' "$(mac 1)" "$(mac 2)" >"$plan.swap"
 printf 'mac,ip\n%s,10.77.0.104\n%s,10.77.0.105\n%s,10.77.0.103\n' "$(mac 3)" "$(mac 4)" "$(mac 5)" >"$plan.rotation"
 printf 'mac,ip\n%s,10.77.0.107\n%s,10.77.0.130\n' "$(mac 6)" "$(mac 7)" >"$plan.chain"
-check swap 0 '2 changed' -- "$cli" apply "$plan.swap" --timeout 1
-check rotation 0 '3 changed' -- "$cli" apply "$plan.rotation" --timeout 1
-check chain 0 '2 changed' -- "$cli" apply "$plan.chain" --timeout 1
+check swap 0 '2 changed' -- "$cli" apply "$plan.swap"
+check rotation 0 '3 changed' -- "$cli" apply "$plan.rotation"
+check chain 0 '2 changed' -- "$cli" apply "$plan.chain"
 want=$(awk -F, 'NR > 1 {print $1, $2, $3}' "$plan" | sed \
   -e "s/^$(mac 1) 101 .*/$(mac 1) 101 10.77.0.102/" -e "s/^$(mac 2) 102 .*/$(mac 2) 102 10.77.0.101/" \
   -e "s/^$(mac 3) 103 .*/$(mac 3) 103 10.77.0.104/" -e "s/^$(mac 4) 104 .*/$(mac 4) 104 10.77.0.105/" \

@@ -13,7 +13,7 @@ for id in 1 2 3 7 8; do
   [ "$n" -eq 1 ] || { echo "FAIL search_json: printer $id listed $n times: $json"; failures=$((failures + 1)); }
 done
 check search_json_record 0 '{"id":2,"ip":"10.77.0.101","mask":"255.255.255.0","gateway":"10.77.0.254","mac":"00-1A-2B-3C-4D-02","dhcp":true}' -- "$cli" search --json --timeout 0.5
-check search_json_object 0 '"conflicts":[],"dropped":0}' -- "$cli" search --format json --timeout 0.5
+check search_json_object 0 '"conflicts":[],"dropped":0' -- "$cli" search --format json --timeout 0.5
 lines=$("$cli" search --timeout 0.5 | wc -l)
 [ "$lines" -eq 6 ] || { echo "FAIL search_table: $lines lines"; failures=$((failures + 1)); }
 check search_table_header 0 'id  ip           mac                mask           gateway      dhcp' -- "$cli" search --timeout 0.5

@@ -27,11 +27,15 @@ std::string outcome_message(const row_outcome& o) {
 }
 
 nlohmann::ordered_json record_json(const device_info& d) {
-    nlohmann::ordered_json j = {{"id", d.id},         {"ip", ip_text(d.ip)},   {"mask", ip_text(d.mask)},
-                                {"gateway", ip_text(d.gateway)}, {"mac", mac_text(d.mac)}, {"dhcp", d.dhcp != 0}};
-    // Only where frames showed another device than the MAC address it gives: a clone or an impostor.
-    if (d.claims_other_mac()) j["answered_from"] = mac_text(*d.frame_mac);
-    return j;
+    return {{"id", d.id},         {"ip", ip_text(d.ip)},   {"mask", ip_text(d.mask)},
+            {"gateway", ip_text(d.gateway)}, {"mac", mac_text(d.mac)}, {"dhcp", d.dhcp != 0}};
+}
+
+nlohmann::ordered_json other_devices_json(const std::vector<device_info>& printers) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const device_info& d : printers)
+        if (d.claims_other_mac()) list.push_back({{"mac", mac_text(d.mac)}, {"answered_from", mac_text(*d.frame_mac)}});
+    return list;
 }
 
 nlohmann::ordered_json record_json(const std::optional<device_info>& d) {

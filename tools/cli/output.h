@@ -31,6 +31,8 @@ std::string outcome_message(const row_outcome& outcome);
 // {"id", "ip", "mask", "gateway", "mac", "dhcp"}: the one record shape of every JSON output.
 nlohmann::ordered_json record_json(const device_info& device);
 nlohmann::ordered_json record_json(const std::optional<device_info>& device);
+// Printers whose answer came from another device than the MAC address they give, with that device.
+nlohmann::ordered_json other_devices_json(const std::vector<device_info>& printers);
 nlohmann::ordered_json conflicts_json(const std::vector<conflict>& conflicts, const std::vector<device_info>& printers);
 
 // Rows under a header row, in the table, CSV or TSV form (not JSON).

@@ -31,6 +31,8 @@ int run_search(const search_options& options) {
         out["printers"] = list;
         out["conflicts"] = conflicts_json(find_conflicts(printers), printers);
         out["dropped"] = driver.drops();
+        // Where frames are seen: printers whose answer came from another device (clones, impostors).
+        if (auto others = other_devices_json(printers); !others.empty()) out["answered_from_other_devices"] = others;
         print_json(out);
     } else {
         std::vector<std::vector<std::string>> rows;
