@@ -219,7 +219,12 @@ private:
         for (const outgoing_request& out : s.requests) {
             handed_out& h = requests[out.request];
             h.bytes.assign(out.bytes->begin(), out.bytes->end());
-            h.to = out.to;
+            // The first send goes where the printer is; a resend of a move may go where it moves to.
+            if (h.sends == 0)
+                h.to = out.to;
+            else
+                require(out.to == h.to || (is_parameters(h.bytes) && out.to == planned_of(h.bytes).ip),
+                        "a resend went elsewhere than the printer's old or new address", out.request);
             ++h.sends;
             const bool taken = !in.ConsumeBool();  // taken when the input is spent
             if (taken) ++h.taken;
