@@ -136,14 +136,23 @@ void link_layer::open_and_drop_capabilities() {
     }
     const bool dropped = drop_capabilities();
     if (!dropped) handles.clear();  // a program that cannot let go of its rights keeps no handle
-    if (active())
-        off_reason.clear();
-    else if (!may)
-        off_reason = "the program may not see frames (it lacks CAP_NET_RAW; as root: setcap cap_net_raw+p on it)";
-    else if (!dropped)
-        off_reason = "the program could not drop its capabilities";
-    else
-        off_reason = "no interface with an IPv4 address could be opened";
+    cause = active()    ? link_off_cause::none
+            : !may      ? link_off_cause::no_capability
+            : !dropped  ? link_off_cause::could_not_drop
+                        : link_off_cause::no_interface;
+}
+
+std::string link_layer::why_off() const {
+    switch (cause) {
+    case link_off_cause::none: return {};
+    case link_off_cause::not_opened: return "not opened";
+    case link_off_cause::no_capability:
+        return "the program may not see frames (it lacks CAP_NET_RAW; as root: setcap cap_net_raw+p on it)";
+    case link_off_cause::could_not_drop: return "the program could not drop its capabilities";
+    case link_off_cause::no_interface: return "no interface with an IPv4 address could be opened";
+    case link_off_cause::closed: return "closed";
+    }
+    return {};
 }
 
 void link_layer::close() {
@@ -151,7 +160,7 @@ void link_layer::close() {
     sources.clear();
     sources_count = 0;
     arp_seen.clear();
-    if (off_reason.empty()) off_reason = "closed";
+    if (cause == link_off_cause::none) cause = link_off_cause::closed;
 }
 
 std::vector<std::string> link_layer::interface_names() const {

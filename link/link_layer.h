@@ -19,6 +19,9 @@
 #include "net/net_service.h"
 #include "protocol/wire.h"
 
+// Why layer 2 is off.
+enum class link_off_cause { none, not_opened, no_capability, could_not_drop, no_interface, closed };
+
 class link_layer : public frame_witness {
 public:
     static link_layer& instance();
@@ -31,8 +34,9 @@ public:
     void close();
 
     bool active() const { return !handles.empty(); }
-    // Why layer 2 is off, for --version, doctor and the About box; empty while it is on.
-    const std::string& why_off() const { return off_reason; }
+    link_off_cause off_cause() const { return cause; }
+    // Why layer 2 is off, in words for --version; empty while it is on.
+    std::string why_off() const;
     // The interfaces with a handle, by name.
     std::vector<std::string> interface_names() const;
 
@@ -58,7 +62,7 @@ private:
     handle* handle_for(const ipv4_bytes& address);
 
     std::vector<std::unique_ptr<handle>> handles;
-    std::string off_reason = "not opened";
+    link_off_cause cause = link_off_cause::not_opened;
     // Frame sources of answers the socket has yet to hand out, by sender and bytes, oldest first.
     std::map<std::string, std::deque<mac_bytes>> sources;
     std::size_t sources_count = 0;

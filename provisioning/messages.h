@@ -62,6 +62,15 @@ inline constexpr const wchar_t* conflict_more = L"另有 %d 台";
 // Where frames are seen: the answer came from another device than the MAC address it gives.
 inline constexpr const wchar_t* answered_from_other = L"应答来自另一台设备（MAC %ls）：可能是克隆或冒充的设备";
 
+// The About box's last line: whether writes go in frames to each printer's own MAC address
+// (%ls the interfaces), or why not and how to turn it on (%ls the program's file).
+inline constexpr const wchar_t* link_on = L"按MAC地址写入：已开启（%ls），每次写入只发给那一台打印机";
+inline constexpr const wchar_t* link_off_no_capability =
+    L"按MAC地址写入：未开启，写入只按IP地址发送。程序没有 CAP_NET_RAW 权限；以 root 运行 setcap cap_net_raw+p %ls 即可开启";
+inline constexpr const wchar_t* link_off_could_not_drop = L"按MAC地址写入：未开启，写入只按IP地址发送。程序无法放弃其权限";
+inline constexpr const wchar_t* link_off_no_interface =
+    L"按MAC地址写入：未开启，写入只按IP地址发送。没有可打开的带IPv4地址的网络接口";
+
 // A printer's refusal; %d is the printer's ID.
 inline constexpr const wchar_t* refused_checksum = L"校验和错误!\r\n打印机：%d 参数设置失败!";
 inline constexpr const wchar_t* refused_password = L"密码错误!\r\n打印机：%d 参数设置失败!";

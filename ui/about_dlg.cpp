@@ -1,6 +1,46 @@
-// The About box: its template says everything; OK and Escape end it.
+// The About box: its template's lines, and under them whether writes go to each printer's own
+// MAC address (and how to turn that on where they do not). OK and Escape end it.
 #include "ui/about_dlg.h"
 
-#include "res/resource.h"
+#include <QCoreApplication>
+#include <QLabel>
+#include <QStringList>
 
-CAboutDlg::CAboutDlg(QWidget* parent) : template_dialog(IDD_ABOUTBOX, parent) {}
+#include "l10n/translations.h"
+#include "link/link_layer.h"
+#include "provisioning/messages.h"
+#include "res/resource.h"
+#include "ui/dialog_units.h"
+
+namespace {
+
+QString link_mode_line() {
+    const link_layer& link = link_layer::instance();
+    switch (link.off_cause()) {
+    case link_off_cause::none: {
+        QStringList names;
+        for (const std::string& name : link.interface_names()) names << QString::fromStdString(name);
+        return formatted_message(messages::link_on, names.join(QStringLiteral(", ")).toStdWString().c_str());
+    }
+    case link_off_cause::could_not_drop: return message_text(messages::link_off_could_not_drop);
+    case link_off_cause::no_interface: return message_text(messages::link_off_no_interface);
+    default:
+        return formatted_message(messages::link_off_no_capability,
+                                 QCoreApplication::applicationFilePath().toStdWString().c_str());
+    }
+}
+
+}  // namespace
+
+CAboutDlg::CAboutDlg(QWidget* parent) : template_dialog(IDD_ABOUTBOX, parent) {
+    // In the margins of the template's own lines, below them.
+    const QSize base = dialog_base_units(font());
+    const QRect place = to_pixels(14, 0, 149, 0, base);
+    auto* mode = new QLabel(link_mode_line(), this);
+    mode->setObjectName(QStringLiteral("link_mode"));
+    mode->setWordWrap(true);
+    mode->setTextInteractionFlags(Qt::TextSelectableByMouse);  // the setcap line can be copied
+    const int top = height();
+    mode->setGeometry(place.x(), top, place.width(), mode->heightForWidth(place.width()));
+    setFixedSize(width(), top + mode->height() + to_pixels(0, 0, 0, 7, base).height());
+}

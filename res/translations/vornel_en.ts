@@ -162,6 +162,30 @@ Printer: %d: setting the parameters failed!</translation>
 %ls</translation>
   </message>
   <message>
+   <source>按MAC地址写入：已开启（%ls），每次写入只发给那一台打印机</source>
+   <translation>Writes by MAC address: on (%ls): each write goes to that one printer alone</translation>
+  </message>
+  <message>
+   <source>按MAC地址写入：未开启，写入只按IP地址发送。程序没有 CAP_NET_RAW 权限；以 root 运行 setcap cap_net_raw+p %ls 即可开启</source>
+   <translation>Writes by MAC address: off, writes go by IP address alone. The program lacks CAP_NET_RAW; as root, setcap cap_net_raw+p %ls turns it on</translation>
+  </message>
+  <message>
+   <source>按MAC地址写入：未开启，写入只按IP地址发送。程序无法放弃其权限</source>
+   <translation>Writes by MAC address: off, writes go by IP address alone. The program could not drop its capabilities</translation>
+  </message>
+  <message>
+   <source>按MAC地址写入：未开启，写入只按IP地址发送。没有可打开的带IPv4地址的网络接口</source>
+   <translation>Writes by MAC address: off, writes go by IP address alone. No network interface with an IPv4 address could be opened</translation>
+  </message>
+  <message>
+   <source>计划中的IP地址已被其他设备占用，请修改起始IP地址!</source>
+   <translation>A planned IP address is held by another device: change the start IP address!</translation>
+  </message>
+  <message>
+   <source>IP地址已被其他设备（MAC %ls）占用</source>
+   <translation>IP address held by another device (MAC %ls)</translation>
+  </message>
+  <message>
    <source>应答来自另一台设备（MAC %ls）：可能是克隆或冒充的设备</source>
    <translation>Answered from another device (MAC %ls): a clone or an impostor</translation>
   </message>

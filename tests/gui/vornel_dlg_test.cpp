@@ -295,12 +295,22 @@ TEST(MainDialog, TheMenuEndsWithTheAboutItemWhichOpensTheAboutBox) {
         ASSERT_GE(actions.size(), 2);
         EXPECT_TRUE(actions[actions.size() - 2]->isSeparator());
         EXPECT_EQ(actions.back()->text(), "关于 Vornel(&A)...");
-        QString title;
+        QString title, mode;
+        bool mode_inside = false;
         EXPECT_TRUE(open_modal([&] { actions.back()->trigger(); }, [&](QDialog& about) {
             title = about.windowTitle();
+            // Here the program never opened its frame handles: the box says so and how to turn them on.
+            if (const auto* line = about.findChild<QLabel*>("link_mode")) {
+                mode = line->text();
+                mode_inside = about.rect().contains(line->geometry());
+            }
             QTest::keyClick(&about, Qt::Key_Return);
         }));
         EXPECT_EQ(title, "关于 Vornel");
+        EXPECT_TRUE(mode.startsWith("按MAC地址写入：未开启")) << mode.toStdString();
+        EXPECT_TRUE(mode.endsWith("setcap cap_net_raw+p " + QCoreApplication::applicationFilePath() + " 即可开启"))
+            << mode.toStdString();
+        EXPECT_TRUE(mode_inside);
     });
 }
 
