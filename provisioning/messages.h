@@ -109,7 +109,10 @@ inline constexpr const wchar_t* batch_off = L"关";
 inline constexpr const wchar_t* batch_out_of_addresses = L"从起始IP地址起，子网内没有足够的空闲地址分配给所选的打印机!";
 inline constexpr const wchar_t* batch_out_of_ids = L"从起始ID起，没有足够的ID分配给所选的打印机!";
 inline constexpr const wchar_t* batch_has_conflicts = L"计划中的IP地址或ID与其他打印机冲突，请修改起始IP地址或起始ID!";
+inline constexpr const wchar_t* batch_has_held = L"计划中的IP地址已被其他设备占用，请修改起始IP地址!";
 inline constexpr const wchar_t* batch_nothing_to_change = L"所选的打印机已经是这些设置，无需更改!";
+// A planned address that answered an ARP probe from a device that is no listed printer: %ls its MAC.
+inline constexpr const wchar_t* batch_held = L"IP地址已被其他设备（MAC %ls）占用";
 // Each row's state, before, during and after the run.
 inline constexpr const wchar_t* batch_will_change = L"将更改";
 inline constexpr const wchar_t* batch_unchanged = L"无需更改";

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "protocol/secrets.h"
 #include "protocol/text_forms.h"
 #include "l10n/translations.h"
+#include "link/address_check.h"
 #include "provisioning/messages.h"
 #include "ui/message_box.h"
 #include "ui/window_writes.h"
@@ -61,7 +63,8 @@ batch_dlg::batch_dlg(std::vector<const device_info*> listed, std::vector<std::si
       m_progress(new QProgressBar(this)),
       m_note(new QLabel(this)),
       listed(std::move(listed)),
-      selected(std::move(selected)) {
+      selected(std::move(selected)),
+      check_delay(new QTimer(this)) {
     setWindowTitle(message_text(messages::batch_title));
     auto* form = new QFormLayout;
     const auto field = [&](const wchar_t* label, QLineEdit* edit) {
@@ -122,6 +125,10 @@ batch_dlg::batch_dlg(std::vector<const device_info*> listed, std::vector<std::si
         m_gateway->setText(ip(first.gateway));
         m_dhcp->setChecked(first.dhcp != 0);
     }
+    constexpr int typing_pause_ms = 400;
+    check_delay->setSingleShot(true);
+    check_delay->setInterval(typing_pause_ms);
+    connect(check_delay, &QTimer::timeout, this, &batch_dlg::check_planned_addresses);
     m_progress->setRange(0, static_cast<int>(this->selected.size()));
     m_progress->setValue(0);
     refresh_plan();
@@ -150,9 +157,43 @@ void batch_dlg::refresh_plan() {
         for (int c = 0; c < columns; ++c) m_preview->setItem(static_cast<int>(k), c, new QTableWidgetItem(cells[c]));
         if (!plan.problem) show_state(k);
     }
-    m_note->setText(plan.problem ? message_text(plan.problem->message.c_str())
+    m_note->setText(plan.problem          ? message_text(plan.problem->message.c_str())
                     : plan.any_conflict() ? message_text(messages::batch_has_conflicts)
+                    : any_held()          ? message_text(messages::batch_has_held)
                                           : QString());
+    if (!plan.problem) check_delay->start();
+}
+
+void batch_dlg::check_planned_addresses() {
+    if (started || checking) return;
+    std::vector<ipv4_bytes> unasked;
+    for (const batch_row& row : plan.rows)
+        if (row.after.ip != row.before.ip && !row.after.dhcp && !checked.contains(row.after.ip) &&
+            std::find(unasked.begin(), unasked.end(), row.after.ip) == unasked.end())
+            unasked.push_back(row.after.ip);
+    if (unasked.empty()) return;
+    checking = std::make_unique<address_check>(unasked, [this, unasked](std::vector<neighbour_entry> holders) {
+        for (const ipv4_bytes& address : unasked) checked.try_emplace(address);
+        for (const neighbour_entry& holder : holders) {
+            // A listed printer at a planned address is the plan's conflict to show, not a stranger.
+            const bool listed_printer = std::any_of(listed.begin(), listed.end(), [&](const device_info* printer) {
+                return printer->mac == holder.mac || printer->frame_mac == holder.mac;
+            });
+            if (!listed_printer) checked[holder.address] = holder.mac;
+        }
+        checking.reset();
+        if (!started) refresh_plan();  // asks again for what was typed meanwhile
+    });
+}
+
+std::optional<mac_bytes> batch_dlg::held_by(const batch_row& row) const {
+    if (row.after.ip == row.before.ip || row.after.dhcp) return std::nullopt;
+    const auto found = checked.find(row.after.ip);
+    return found == checked.end() ? std::nullopt : found->second;
+}
+
+bool batch_dlg::any_held() const {
+    return std::any_of(plan.rows.begin(), plan.rows.end(), [this](const batch_row& row) { return held_by(row).has_value(); });
 }
 
 void batch_dlg::show_state(std::size_t row) {
@@ -162,6 +203,8 @@ void batch_dlg::show_state(std::size_t row) {
         QStringList conflicts;
         if (planned.ip_conflict) conflicts << message_text(messages::batch_ip_conflict);
         if (planned.id_conflict) conflicts << message_text(messages::batch_id_conflict);
+        if (const auto holder = held_by(planned))
+            conflicts << formatted_message(messages::batch_held, mac_to_text(holder->data()).c_str());
         state = !conflicts.isEmpty() ? conflicts.join(QStringLiteral("，"))
                 : planned.changed()  ? message_text(messages::batch_will_change)
                                      : message_text(messages::batch_unchanged);
@@ -201,6 +244,7 @@ void batch_dlg::apply() {
         return refuse(message_text(plan.problem->message.c_str()), field);
     }
     if (plan.any_conflict()) return refuse(message_text(messages::batch_has_conflicts), m_startIp);
+    if (any_held()) return refuse(message_text(messages::batch_has_held), m_startIp);
     if (std::none_of(plan.rows.begin(), plan.rows.end(), [](const batch_row& row) { return row.changed(); }))
         return refuse(message_text(messages::batch_nothing_to_change), nullptr);
     if (const auto problem = password_error(typed)) return refuse(message_text(problem->message.c_str()), m_password);

@@ -4,6 +4,8 @@
 #include <QDialog>
 
 #include <cstddef>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +19,8 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
+class QTimer;
+class address_check;
 class change_run;
 struct run_problem;
 
@@ -54,6 +58,12 @@ private:
     // Rows handed out to be sent since the last call show so; the run hands them out in order.
     void show_sent();
     void show_state(std::size_t row);
+    // Asks the link who holds the planned addresses not asked about yet, a moment after the
+    // user stops typing; the rows show the answers as they come.
+    void check_planned_addresses();
+    // The device holding the row's planned address that is no listed printer, once the link said.
+    std::optional<mac_bytes> held_by(const batch_row& row) const;
+    bool any_held() const;
     void finish(const change_run& ended);
     void lock_entries(bool locked);
     void not_started(const run_problem& problem);
@@ -65,4 +75,8 @@ private:
     bool started = false, cancelled = false;
     std::vector<std::optional<row_outcome>> outcomes;  // by row, once known
     std::size_t sent_shown = 0;                        // rows before it show they went out
+    QTimer* check_delay;
+    std::unique_ptr<address_check> checking;
+    // Planned addresses the link was asked about: the device holding each, if any.
+    std::map<ipv4_bytes, std::optional<mac_bytes>> checked;
 };

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -53,8 +54,15 @@ TEST(FactoryFloor, TheWindowsBatchGivesEachPrinterItsOwnAddressAndId) {
                                    auto* batch = dynamic_cast<batch_dlg*>(&opened);
                                    ASSERT_NE(batch, nullptr);
                                    batch->m_dhcp->setChecked(false);
-                                   batch->m_startIp->setText("10.77.0.101");
                                    batch->m_startId->setText("101");
+                                   // From .140 the plan takes .150, which the lab's other device holds.
+                                   batch->m_startIp->setText("10.77.0.140");
+                                   const int at_150 = 10;
+                                   QTRY_COMPARE_WITH_TIMEOUT(batch->m_preview->item(at_150, 5)->text(),
+                                                             QString("IP地址已被其他设备（MAC 02-00-00-00-0D-01）占用"), 10000);
+                                   EXPECT_EQ(batch->m_note->text(), "计划中的IP地址已被其他设备占用，请修改起始IP地址!");
+                                   EXPECT_EQ(batch->m_preview->item(at_150 - 1, 5)->text(), "将更改");
+                                   batch->m_startIp->setText("10.77.0.101");
                                    batch->m_password->setText("00000000");
                                    batch->m_apply->click();
                                    QTRY_COMPARE_WITH_TIMEOUT(batch->m_cancel->text(), QString("关闭"), 60000);
@@ -73,6 +81,13 @@ TEST(FactoryFloor, TheWindowsBatchGivesEachPrinterItsOwnAddressAndId) {
             addresses.insert(shown.second);
         }
         EXPECT_EQ(addresses.size(), static_cast<std::size_t>(floor_size));
+        // The About box says the writes went by frames.
+        QString mode;
+        EXPECT_TRUE(open_modal([&] { dialog.system_menu()->actions().back()->trigger(); }, [&](QDialog& about) {
+            if (const auto* line = about.findChild<QLabel*>("link_mode")) mode = line->text();
+            QTest::keyClick(&about, Qt::Key_Return);
+        }));
+        EXPECT_EQ(mode, "按MAC地址写入：已开启（vt0），每次写入只发给那一台打印机");
     });
 }
 
