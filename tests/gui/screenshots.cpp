@@ -19,6 +19,7 @@
 
 #include "l10n/translations.h"
 #include "support/program.h"
+#include "link/link_layer.h"
 #include "support/test_namespace.h"
 #include "ui/batch_dlg.h"
 
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
                              "[--message FILE] [--password FILE] [--about FILE], or [--english] --sorted FILE\n");
         return 2;
     }
+    // The About box shows the mode of a packaged install, which may see frames.
+    link_layer::instance().open_and_drop_capabilities();
     const QTemporaryDir journal_folder;
     qputenv("VORNEL_JOURNAL", journal_folder.filePath(QStringLiteral("journal.sqlite")).toLocal8Bit());
     CVornelApp app;
