@@ -94,9 +94,11 @@ batch_dlg::batch_dlg(std::vector<const device_info*> listed, std::vector<std::si
     m_preview->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_preview->setTabKeyNavigation(false);  // Tab leaves the table for the buttons
     m_preview->verticalHeader()->hide();
-    m_preview->horizontalHeader()->setStretchLastSection(true);
+    // Values as wide as they are; the outcome takes the rest of the width and wraps.
+    m_preview->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_preview->horizontalHeader()->setSectionResizeMode(state_column, QHeaderView::Stretch);
+    m_preview->setWordWrap(true);
     m_progress->setAccessibleName(message_text(messages::batch_progress));
-    m_note->setAccessibleName(message_text(messages::batch_state_name));
     m_note->setWordWrap(true);
     m_note->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
@@ -154,13 +156,13 @@ void batch_dlg::refresh_plan() {
             change(QString::number(before.id), QString::number(after.id)), change(ip(before.ip), ip(after.ip)),
             change(ip(before.mask), ip(after.mask)), change(ip(before.gateway), ip(after.gateway)),
             change(dhcp_text(before.dhcp), dhcp_text(after.dhcp)), QString()};
-        for (int c = 0; c < columns; ++c) m_preview->setItem(static_cast<int>(k), c, new QTableWidgetItem(cells[c]));
+        for (int c = 0; c < columns; ++c) set_cell(k, c, cells[c]);
         if (!plan.problem) show_state(k);
     }
-    m_note->setText(plan.problem          ? message_text(plan.problem->message.c_str())
-                    : plan.any_conflict() ? message_text(messages::batch_has_conflicts)
-                    : any_held()          ? message_text(messages::batch_has_held)
-                                          : QString());
+    show_note(plan.problem          ? message_text(plan.problem->message.c_str())
+              : plan.any_conflict() ? message_text(messages::batch_has_conflicts)
+              : any_held()          ? message_text(messages::batch_has_held)
+                                    : QString());
     if (!plan.problem) check_delay->start();
 }
 
@@ -223,9 +225,20 @@ void batch_dlg::show_state(std::size_t row) {
         default: state = message_text(messages::batch_not_sent); break;
         }
     }
-    auto* cell = new QTableWidgetItem(state);
-    cell->setToolTip(state);  // a refusal's words may be wider than the column
-    m_preview->setItem(static_cast<int>(row), state_column, cell);
+    set_cell(row, state_column, state);
+    m_preview->resizeRowToContents(static_cast<int>(row));  // a refusal wraps onto more lines
+}
+
+void batch_dlg::set_cell(std::size_t row, int column, const QString& text) {
+    auto* cell = new QTableWidgetItem(text);
+    cell->setToolTip(text);  // whole, should the dialog be narrower than the values
+    m_preview->setItem(static_cast<int>(row), column, cell);
+}
+
+// The note's words are its name for screen readers, which hear each change; "状态" names it while empty.
+void batch_dlg::show_note(const QString& text) {
+    m_note->setText(text);
+    m_note->setAccessibleName(text.isEmpty() ? message_text(messages::batch_state_name) : text);
 }
 
 void batch_dlg::apply() {
@@ -283,7 +296,7 @@ void batch_dlg::apply() {
     started = true;
     outcomes.assign(plan.rows.size(), std::nullopt);
     lock_entries(true);
-    m_note->clear();
+    show_note(QString());
     for (std::size_t row = 0; row < plan.rows.size(); ++row) show_state(row);
     show_sent();
 }
@@ -303,7 +316,7 @@ void batch_dlg::not_started(const run_problem& problem) {
     m_cancel->setEnabled(true);
     m_progress->setValue(0);
     refresh_plan();
-    m_note->setText(run_problem_text(problem));
+    show_note(run_problem_text(problem));
 }
 
 void batch_dlg::show_sent() {
@@ -328,7 +341,7 @@ void batch_dlg::reject() {
     cancelled = true;
     window_writes::instance().cancel(*run);
     m_cancel->setEnabled(false);
-    m_note->setText(message_text(messages::batch_cancelling));
+    show_note(message_text(messages::batch_cancelling));
 }
 
 void batch_dlg::finish(const change_run& ended) {
@@ -352,7 +365,7 @@ void batch_dlg::finish(const change_run& ended) {
     if (const auto& reason = ended.journal_problem())
         summary = message_text(messages::not_settled) + QStringLiteral("\n") + QString::fromLocal8Bit(reason->c_str()) +
                   QStringLiteral("\n") + summary;
-    m_note->setText(summary);
+    show_note(summary);
     m_progress->setValue(static_cast<int>(plan.rows.size()));
     m_cancel->setText(message_text(messages::batch_close));
     m_cancel->setEnabled(true);

@@ -58,6 +58,8 @@ private:
     // Rows handed out to be sent since the last call show so; the run hands them out in order.
     void show_sent();
     void show_state(std::size_t row);
+    void set_cell(std::size_t row, int column, const QString& text);
+    void show_note(const QString& text);
     // Asks the link who holds the planned addresses not asked about yet, a moment after the
     // user stops typing; the rows show the answers as they come.
     void check_planned_addresses();

@@ -230,8 +230,12 @@ Printer: %d: setting the parameters failed!</translation>
    <translation>&amp;Gateway:</translation>
   </message>
   <message>
+   <source>DHCP(&amp;D)</source>
+   <translation>&amp;DHCP</translation>
+  </message>
+  <message>
    <source>起始ID(&amp;N):</source>
-   <translation>Start ID (&amp;N):</translation>
+   <translation>S&amp;tart ID:</translation>
   </message>
   <message>
    <source>密码(&amp;P):</source>

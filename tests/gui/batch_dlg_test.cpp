@@ -2,7 +2,9 @@
 // in the main dialog's boxes), and a cancel that leaves the rest unsent.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -14,6 +16,7 @@
 
 #include "support/program.h"
 #include "support/request_capture.h"
+#include "l10n/translations.h"
 #include "support/temporary_folder.h"
 #include "ui/batch_dlg.h"
 
@@ -32,6 +35,27 @@ std::vector<std::string> preview_of(const batch_dlg& dialog) {
 }
 
 std::string state_of(const batch_dlg& dialog, int row) { return dialog.m_preview->item(row, 5)->text().toStdString(); }
+
+// Cells whose text the table cuts short: a value column narrower than its values, or a row
+// lower than its wrapped outcome; a cell's tooltip must be its whole text all the same.
+std::vector<std::string> cut_cells(const batch_dlg& dialog) {
+    std::vector<std::string> cut;
+    const QAbstractItemView* view = dialog.m_preview;
+    const int state_column = 5;
+    for (int r = 0; r < dialog.m_preview->rowCount(); ++r)
+        for (int c = 0; c < dialog.m_preview->columnCount(); ++c) {
+            const QTableWidgetItem* cell = dialog.m_preview->item(r, c);
+            const bool too_narrow = c != state_column && view->sizeHintForColumn(c) > dialog.m_preview->columnWidth(c);
+            const bool too_low = c == state_column && view->sizeHintForRow(r) > dialog.m_preview->rowHeight(r);
+            if (too_narrow || too_low || cell->toolTip() != cell->text()) cut.push_back(cell->text().toStdString());
+        }
+    return cut;
+}
+
+// The note as a screen reader hears it.
+QString note_heard(const batch_dlg& dialog) {
+    return QAccessible::queryAccessibleInterface(dialog.m_note)->text(QAccessible::Name);
+}
 
 // DHCP on: the loopback addresses the requests go to are checked for their form only. Their MACs
 // are none of the simulated printers', which answer the verification search too.
@@ -107,7 +131,10 @@ TEST(BatchDialog, PreviewPassesOverAHeldAddressAndFlagsConflicts) {
         dialog.m_startId->setText("");
         dialog.m_startIp->setText("10.1.0.254");  // then 10.1.0.255, the subnet's broadcast address
         EXPECT_EQ(dialog.m_note->text(), "从起始IP地址起，子网内没有足够的空闲地址分配给所选的打印机!");
+        EXPECT_EQ(note_heard(dialog), dialog.m_note->text());
         dialog.m_startIp->setText("10.1.0.10");
+        dialog.m_mask->setText("255.255.0.0");  // "255.255.255.0 → 255.255.0.0" is whole in its cell
+        EXPECT_EQ(cut_cells(dialog), std::vector<std::string>{});
         dialog.m_password->setText("1234567");
         dialog.m_apply->click();
         EXPECT_TRUE(dialog.isVisible());
@@ -155,6 +182,8 @@ TEST(BatchDialog, OutcomesArriveInTheRowsNotInBoxes) {
             EXPECT_EQ(state_of(batch, 1), "密码错误! 打印机：2 参数设置失败!");
             EXPECT_EQ(state_of(batch, 2), "没有回应");
             EXPECT_EQ(batch.m_note->text(), "已更改 1，未核实 0，被拒绝 1，没有回应 1，未发送 0");
+            EXPECT_EQ(note_heard(batch), batch.m_note->text());
+            EXPECT_EQ(cut_cells(batch), std::vector<std::string>{});  // the refusal wraps in its row
             EXPECT_EQ(batch.m_progress->value(), 3);
             QTest::keyClick(&batch, Qt::Key_Escape);
             EXPECT_FALSE(batch.isVisible());
@@ -199,6 +228,30 @@ TEST(BatchDialog, CancelStopsWhatWasNotSent) {
         });
     });
     EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// In English: English words with a letter of each as its key, no key twice, and each field's
+// name for screen readers its label's words alone.
+TEST(BatchDialog, EnglishLabelsHaveEnglishKeys) {
+    window_session session;
+    const device_info& first = listed(printer(1, {10, 1, 0, 20}, 1));
+    use_english(true);
+    {
+        batch_dlg dialog({&first}, {0}, nullptr);
+        QStringList labels;
+        for (const QLabel* label : dialog.findChildren<QLabel*>())
+            if (label->buddy()) labels << label->text();
+        labels << dialog.m_dhcp->text() << dialog.m_apply->text();
+        labels.sort();
+        EXPECT_EQ(labels, (QStringList{"&Apply", "&DHCP", "&Gateway:", "&Password:", "Pre&view of the changes:",
+                                       "S&tart ID:", "Start &IP address:", "Subnet &mask:"}));
+        std::set<QChar> keys;
+        for (const QString& label : labels) keys.insert(label.at(label.indexOf('&') + 1).toLower());
+        EXPECT_EQ(keys.size(), static_cast<std::size_t>(labels.size()));
+        EXPECT_EQ(dialog.m_startId->accessibleName(), "Start ID");
+        EXPECT_EQ(dialog.m_dhcp->accessibleName(), "DHCP");
+    }
+    use_english(false);
 }
 
 // A plan the journal cannot record is not started: nothing is sent, and the note says why.
