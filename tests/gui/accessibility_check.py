@@ -13,6 +13,7 @@ and exits 1.
   selected                 prints the selected rows of the list, their first row's cells last
   fields TITLE LABEL...    in the window TITLE each edit field is named after its label
   field-text TITLE TEXT    in the window TITLE some edit field holds TEXT
+  label TITLE START        in the window TITLE a label's name starts with START; prints it
   menu ITEM -- COMMAND...  runs COMMAND; a popup menu with an item ITEM shows (exit 2: a menu
                            without it)
 """
@@ -222,6 +223,17 @@ def field_text(title, text):
     waiting(check)
 
 
+def label(title, start):
+    def check():
+        names = [node.get_name() for node in descendants(window(title)) if node.get_role() == Atspi.Role.LABEL]
+        found = [name for name in names if name.startswith(start)]
+        if not found:
+            raise Problem(f"no label's name starts with {start!r}; the labels are named {names}")
+        return found[0]
+
+    print(waiting(check))
+
+
 def menu(item, _dashes, *command):
     seen = []
 
@@ -264,7 +276,8 @@ def menu(item, _dashes, *command):
 
 
 COMMANDS = {"ready": ready, "rows": rows, "list-name": list_name, "descriptions": descriptions, "focus": focus,
-            "selected": selected, "fields": named_fields, "field-text": field_text, "menu": menu}
+            "selected": selected, "fields": named_fields, "field-text": field_text, "label": label,
+            "menu": menu}
 
 
 def main():

@@ -314,6 +314,22 @@ workbench_dialog() {
 workbench_dialog ctrl+b 批量设置 起始IP地址 子网掩码 网关 起始ID 密码
 workbench_dialog ctrl+h 更改历史 按打印机ID、IP地址或MAC地址筛选
 
+# A batch on that printer from the keyboard: a new start ID, the password, Apply. Once it has
+# ended, a screen reader reads its counts.
+before=$(toplevels)
+key ctrl+b
+batch=$(wait_for_window 批量设置)
+verdict "ctrl+b opens 批量设置 again" $? "nothing opened within $timeout s"
+if [ -n "$batch" ]; then
+  key alt+n
+  xdotool type --delay 20 4242
+  key alt+p
+  xdotool type --delay 20 12345678
+  key alt+a
+  check "the batch's counts are read out once it has ended" a11y label 批量设置 已更改
+  close_with_escape 批量设置 "$batch"
+fi
+
 # The context menu, from either key and with the mouse; Escape closes it (and only it).
 openers=("xdotool key shift+F10" "xdotool key Menu" "xdotool mousemove --window $main 4 4 click 3")
 names=(Shift+F10 "the Menu key" "a right-click")
