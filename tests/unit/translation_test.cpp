@@ -63,7 +63,7 @@ QString unescaped(const QString& literal) {
 }
 
 // The wide string literals of a C++ file, adjacent pieces joined, those with a character
-// beyond ASCII only (names such as L"MS Shell Dlg" are not translated).
+// beyond ASCII or a key in the Chinese manner only (names such as L"MS Shell Dlg" are not translated).
 std::vector<QString> chinese_literals(const char* path) {
     static const QRegularExpression literal(QStringLiteral(R"re(L"((?:[^"\\]|\\.)*)"((?:\s*L?"(?:[^"\\]|\\.)*")*))re"));
     static const QRegularExpression piece(QStringLiteral(R"re("((?:[^"\\]|\\.)*)")re"));
@@ -71,7 +71,10 @@ std::vector<QString> chinese_literals(const char* path) {
     for (const auto& match : literal.globalMatch(source_file(path))) {
         QString text = unescaped(match.captured(1));
         for (const auto& more : piece.globalMatch(match.captured(2))) text += unescaped(more.captured(1));
-        if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0x7f; })) texts.push_back(text);
+        // A Latin text with a key in the Chinese manner, "(&D)", wants its English form too.
+        if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0x7f; }) ||
+            text.contains(QRegularExpression(QStringLiteral(R"re(\(&.\))re"))))
+            texts.push_back(text);
     }
     return texts;
 }
