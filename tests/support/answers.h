@@ -9,8 +9,7 @@
 
 #include "registry/device_manager.h"
 #include "protocol/wire.h"
-
-using bytes = std::vector<std::uint8_t>;
+#include "support/byte_tables.h"
 
 // A sealed answer: header, then body.
 inline bytes datagram(std::uint8_t command, std::uint8_t item, std::uint8_t length, std::int32_t header_id, bytes body) {

@@ -9,15 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "support/byte_tables.h"
+
 namespace {
-
-using bytes = std::vector<std::uint8_t>;
-
-bytes join(std::initializer_list<bytes> parts) {
-    bytes all;
-    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
 
 const udp_endpoint host{{0x02, 0x00, 0x00, 0x00, 0x00, 0x01}, {192, 168, 1, 10}, 50000};
 const udp_endpoint printer{{0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E}, {192, 168, 1, 100}, 6001};

@@ -5,15 +5,9 @@
 
 #include <vector>
 
+#include "support/byte_tables.h"
+
 namespace {
-
-using bytes = std::vector<std::uint8_t>;
-
-bytes join(std::initializer_list<bytes> parts) {
-    bytes all;
-    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
 
 // ID 7, MAC 00-1A-2B-3C-4D-5E, 192.168.1.100/255.255.255.0 via 192.168.1.1, DHCP on.
 const bytes sample_block = {
