@@ -22,7 +22,7 @@ constexpr std::uint16_t answered_states = NUD_REACHABLE | NUD_STALE | NUD_DELAY 
 constexpr int dump_attempts = 3;
 
 // Larger than any one datagram of a dump (the kernel fills at most some 32 KiB at a time).
-constexpr std::size_t receive_bytes = 64 * 1024;
+constexpr std::size_t receive_bytes = std::size_t{64} * 1024;
 
 class descriptor {
 public:

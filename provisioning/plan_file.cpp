@@ -64,7 +64,7 @@ std::optional<plan_problem> reading_problem(bounded_lines::status status, int li
     case bounded_lines::status::too_long:
         return plan_problem{line, "", "", "longer than " + std::to_string(plan_max_line_bytes) + " bytes"};
     case bounded_lines::status::too_large:
-        return plan_problem{0, "", "", "larger than " + std::to_string(plan_max_bytes / (1024 * 1024)) + " MiB"};
+        return plan_problem{0, "", "", "larger than " + std::to_string(plan_max_bytes / (std::size_t{1024} * 1024)) + " MiB"};
     case bounded_lines::status::nul: return plan_problem{line, "", "", "not a text file (a NUL byte)"};
     case bounded_lines::status::unreadable: return plan_problem{0, "", "", "cannot be read"};
     }

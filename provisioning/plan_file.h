@@ -21,7 +21,7 @@
 
 inline constexpr std::size_t plan_max_line_bytes = 4096;
 inline constexpr std::size_t plan_max_rows = 10000;
-inline constexpr std::size_t plan_max_bytes = 4 * 1024 * 1024;
+inline constexpr std::size_t plan_max_bytes = std::size_t{4} * 1024 * 1024;
 
 struct plan_row {
     int line;  // in the file, from 1

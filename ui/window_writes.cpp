@@ -161,9 +161,10 @@ void window_writes::read_history(std::function<void(const journal_thread::read&)
 void window_writes::ask_probes(running& r, change_run::step& step) {
     if (step.to_probe.empty()) return;
     r.probing = true;
-    r.probes = std::make_unique<address_check>(std::move(step.to_probe), [this, &r](std::vector<neighbour_entry> found) {
+    r.probes = std::make_unique<address_check>(std::move(step.to_probe), [this, &r](const std::vector<neighbour_entry>& holders) {
         std::vector<address_holder> held;
-        for (const neighbour_entry& e : found) held.push_back({e.address, e.mac});
+        held.reserve(holders.size());
+        for (const neighbour_entry& e : holders) held.push_back({e.address, e.mac});
         r.probing = false;
         r.run->probed(held);
         if (timer) timer->start(0);

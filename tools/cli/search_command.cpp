@@ -36,6 +36,7 @@ int run_search(const search_options& options) {
         print_json(out);
     } else {
         std::vector<std::vector<std::string>> rows;
+        rows.reserve(printers.size());
         for (const device_info& d : printers) rows.push_back(record_fields(d));
         print_rows(options.format(), record_columns, rows);
     }
