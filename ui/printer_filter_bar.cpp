@@ -1,7 +1,9 @@
 // The filter under the printer list: its field, its count, and the room it takes from the list.
 #include "ui/printer_filter_bar.h"
 
+#include <QAction>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -30,6 +32,7 @@ printer_filter_bar::printer_filter_bar(CListCtrlCl& list, QWidget& dialog)
     layout->addWidget(m_count);
     m_field->setAccessibleName(message_text(messages::filter_name));
     m_field->setToolTip(message_text(messages::filter_tip));
+    m_field->installEventFilter(this);
     m_count->setAccessibleName(message_text(messages::filter_count_name));
     m_count->setTextFormat(Qt::PlainText);
     m_count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -67,6 +70,21 @@ void printer_filter_bar::close_filter() {
     m_field->clear();
     hide();
     m_list.setGeometry(m_listGeometry);
+}
+
+// A line edit claims some of the window's keys as its own editing keys (Ctrl+E: end of line);
+// the window's shortcuts win over those. Keys that are none of the window's, Ctrl+A and Ctrl+C
+// among them, stay the field's.
+bool printer_filter_bar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_field || event->type() != QEvent::ShortcutOverride) return QWidget::eventFilter(watched, event);
+    const QKeySequence keys(static_cast<QKeyEvent*>(event)->keyCombination());
+    for (const QAction* action : parentWidget()->actions())
+        for (const QKeySequence& shortcut : action->shortcuts())
+            if (shortcut.matches(keys) == QKeySequence::ExactMatch) {
+                event->ignore();  // not overridden: the window's shortcut fires
+                return true;
+            }
+    return false;
 }
 
 void printer_filter_bar::show_count() {

@@ -11,7 +11,8 @@ class QLineEdit;
 // A one-line field under the printer list that keeps only the rows containing its text, and
 // the count of rows shown out of those listed. Hidden until open_filter(); opening shrinks the
 // list to make room inside the fixed dialog, closing clears the filter and gives the list its
-// height back. Made and owned by the main dialog, which opens it on Ctrl+F and closes it on Escape.
+// height back. Made and owned by the main dialog, which opens it on Ctrl+F and closes it on Escape;
+// the dialog's own shortcuts work from its field too.
 class printer_filter_bar : public QWidget {
 public:
     printer_filter_bar(CListCtrlCl& list, QWidget& dialog);
@@ -24,6 +25,9 @@ public:
 
     QLineEdit& field() const { return *m_field; }
     QLabel& count() const { return *m_count; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void show_count();

@@ -330,6 +330,22 @@ if [ -n "$batch" ]; then
   close_with_escape 批量设置 "$batch"
 fi
 
+# The window's shortcuts from the filter's field too, which as a line edit would take Ctrl+E
+# for "end of line": Ctrl+E opens the export's file dialog.
+key ctrl+f
+xdotool type 0.1
+check "Ctrl+F opens the filter, which takes what is typed" a11y field-text Vornel 0.1
+before=$(toplevels)
+key ctrl+e
+exported=$(wait_for_window 导出打印机列表)
+verdict "ctrl+e from the filter opens 导出打印机列表" $? "nothing opened within $timeout s"
+if [ -n "$exported" ]; then
+  shot export
+  check_only_window 导出打印机列表 "$exported" "$before"
+  close_with_escape 导出打印机列表 "$exported"
+fi
+key Escape  # closes the filter, not the program
+
 # The context menu, from either key and with the mouse; Escape closes it (and only it).
 openers=("xdotool key shift+F10" "xdotool key Menu" "xdotool mousemove --window $main 4 4 click 3")
 names=(Shift+F10 "the Menu key" "a right-click")

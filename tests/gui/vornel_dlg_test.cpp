@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -429,6 +431,45 @@ TEST(MainDialog, CtrlFOpensAFilterUnderTheListThatEscapeClosesFirst) {
         closed = !dialog.isVisible();
     });
     EXPECT_TRUE(closed);
+}
+
+// The window's shortcuts work from the filter's field too, though a line edit takes Ctrl+E for
+// "end of line" with X11's key bindings (ui_shortcuts_on_x11 runs this there); Ctrl+A and Ctrl+C
+// in the field still select and copy its text, not the rows.
+TEST(MainDialog, TheWindowsShortcutsWorkFromTheFilterField) {
+    CVornelApp app;
+    run_program(app, [&](CVornelDlg& dialog) {
+        list(dialog, {first, second, third});
+        select_rows(dialog, {2});
+        QLineEdit& field = dialog.m_filterBar->field();
+        QTest::keyClick(dialog.m_printerList, Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClicks(&field, "127.0.0");
+        const struct {
+            Qt::Key key;
+            const char* opens;  // the title of the dialog it opens
+        } dialogs[] = {{Qt::Key_E, "导出打印机列表"}, {Qt::Key_B, "批量设置"}, {Qt::Key_H, "更改历史"}};
+        for (const auto& d : dialogs) {
+            SCOPED_TRACE(d.opens);
+            ASSERT_TRUE(activate(dialog));
+            field.setFocus();
+            ASSERT_TRUE(field.hasFocus());
+            QString opened;
+            EXPECT_TRUE(open_modal([&] { QTest::keyClick(&field, d.key, Qt::ControlModifier); },
+                                   [&](QDialog& shown) { opened = shown.windowTitle(); }));
+            EXPECT_EQ(opened.toStdString(), d.opens);
+        }
+        ASSERT_TRUE(activate(dialog));
+        field.setFocus();
+        QTest::keyClick(&field, Qt::Key_2, Qt::ControlModifier);
+        EXPECT_EQ(dialog.m_printerList->header()->sortIndicatorSection(), 1);
+
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(field.selectedText(), "127.0.0");
+        QTest::keyClick(&field, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), "127.0.0");
+        EXPECT_EQ(field.text(), "127.0.0");
+    });
 }
 
 }  // namespace

@@ -71,6 +71,13 @@ inline bool open_modal(const std::function<void()>& open, const std::function<vo
     return opened;
 }
 
+// Makes `window` the active one and waits until it is: the offscreen platform gives the focus
+// back to no window when a dialog closes, as a window manager does.
+inline bool activate(QWidget& window) {
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
 inline bool click_into_modal(QAbstractButton* button, const std::function<void(QDialog&)>& inside) {
     return open_modal([button] { button->click(); }, inside);
 }
