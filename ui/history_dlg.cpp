@@ -1,13 +1,16 @@
 // The history dialog: the journal as a table, a printer filter and undo.
 #include "ui/history_dlg.h"
 
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -26,6 +29,25 @@
 #include "ui/window_writes.h"
 
 namespace {
+
+// The columns of messages::history_columns that are more than text.
+constexpr int time_column = 1;
+constexpr int change_column = 5;
+constexpr int outcome_column = 6;
+
+const QSize default_size(860, 400);
+const QString size_key = QStringLiteral("history/size");
+
+// What the window remembers between runs, in $XDG_CONFIG_HOME/vornel/vornel.conf whatever name
+// the program was started under.
+QSettings remembered() { return QSettings(QStringLiteral("vornel"), QStringLiteral("vornel")); }
+
+// The journal's UTC stamp in the user's time zone and the locale's form; the stamp itself if it
+// is none.
+QString local_time_text(const std::string& utc, QLocale::FormatType form) {
+    const QDateTime time = QDateTime::fromString(QString::fromStdString(utc), Qt::ISODate);
+    return time.isValid() ? QLocale().toString(time.toLocalTime(), form) : QString::fromStdString(utc);
+}
 
 QString printer_text(const device_info& d) {
     return QString::fromStdString(mac_text(d.mac) + ", " + std::to_string(d.id) + ", " + ip_text(d.ip));
@@ -70,8 +92,11 @@ history_dlg::history_dlg(const device_info* printer, QWidget* parent)
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setTabKeyNavigation(false);  // Tab leaves the table for the buttons
     m_table->verticalHeader()->hide();
+    // Each entry on one line inside the dialog: every column as wide as its widest text but the
+    // change, which takes the room left and elides what does not fit (its tooltip has it whole).
     m_table->setWordWrap(false);
-    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_table->horizontalHeader()->setSectionResizeMode(change_column, QHeaderView::Stretch);
     m_status->setWordWrap(true);
     m_status->hide();
     m_undo->setAccessibleName(message_text(messages::history_undo_name));
@@ -92,12 +117,18 @@ history_dlg::history_dlg(const device_info* printer, QWidget* parent)
     layout->addWidget(m_status);
     layout->addWidget(m_table, 1);
     layout->addLayout(buttons);
-    resize(860, 400);
+    setSizeGripEnabled(true);
+    resize(remembered().value(size_key, default_size).toSize());
 
     connect(m_filter, &QLineEdit::textChanged, this, &history_dlg::show_entries);
     connect(m_undo, &QPushButton::clicked, this, &history_dlg::undo_selected);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     refresh();
+}
+
+void history_dlg::done(int result) {
+    remembered().setValue(size_key, size());
+    QDialog::done(result);
 }
 
 void history_dlg::refresh() {
@@ -134,7 +165,7 @@ void history_dlg::show_entries() {
         m_table->insertRow(row);
         const std::string change = e.kind == journal_kind::password ? std::string() : differences(e.before, e.asked);
         const QString cells[] = {QString::number(e.number),
-                                 QString::fromStdString(e.time),
+                                 local_time_text(e.time, QLocale::ShortFormat),
                                  QString::fromStdString(e.user + "@" + e.host),
                                  QString::fromStdString(e.program),
                                  printer_text(e.before),
@@ -144,13 +175,16 @@ void history_dlg::show_entries() {
         for (int column = 0; column < static_cast<int>(std::size(cells)); ++column) {
             auto* item = new QTableWidgetItem(cells[column]);
             item->setData(Qt::UserRole, static_cast<qlonglong>(e.number));
-            if (column == 6 && !e.detail.empty()) item->setToolTip(QString::fromStdString(e.detail));
+            if (column == time_column) item->setToolTip(local_time_text(e.time, QLocale::LongFormat));
+            if (column == change_column) {
+                item->setToolTip(cells[column]);
+                item->setData(Qt::AccessibleDescriptionRole, cells[column]);
+            }
+            if (column == outcome_column && !e.detail.empty()) item->setToolTip(QString::fromStdString(e.detail));
             m_table->setItem(row, column, item);
         }
         if (e.number == selected) m_table->selectRow(row);
     }
-    // Each entry on one line, every column as wide as its widest text.
-    m_table->resizeColumnsToContents();
     if (!m_table->selectedItems().isEmpty() || m_table->rowCount() == 0) return;
     m_table->selectRow(0);
 }

@@ -17,7 +17,7 @@ class QTableWidget;
 // The journal the window records in, newest first, filtered by a printer's ID, IP or MAC text,
 // with "撤销" sending the selected entry's before-values back through the engine's undo check and
 // the window's writes. Opened modally by the main dialog (its menu, Ctrl+H), which refreshes it
-// when a write settles; outcomes are the main dialog's boxes.
+// when a write settles; outcomes are the main dialog's boxes. Resizable; its size is remembered.
 class history_dlg : public QDialog {
 public:
     // `printer`: the printer selected in the main list, whose MAC address fills the filter; may be null.
@@ -31,6 +31,9 @@ public:
     QTableWidget& table() const { return *m_table; }
     QPushButton& undo_button() const { return *m_undo; }
     QLabel& status() const { return *m_status; }
+
+    // Remembers the size for the next opening.
+    void done(int result) override;
 
 private:
     void show_read(const journal_thread::read& read);

@@ -1,16 +1,24 @@
 // The change history: the journal newest first, the printer filter, undo of one entry through the
-// window's writes (journalled with the entry it undoes), and undos refused with nothing sent.
+// window's writes (journalled with the entry it undoes), and undos refused with nothing sent; its
+// columns inside the dialog, its times local, its size remembered.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <QAccessible>
+#include <QAccessibleTableInterface>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
 #include <cstdlib>
+#include <ctime>
 
+#include "l10n/translations.h"
 #include "support/program.h"
 #include "support/request_capture.h"
 #include "support/temporary_folder.h"
@@ -30,16 +38,42 @@ device_info with_id(device_info d, std::int32_t id) {
 const device_info a_now = with_id(a_before, 21);
 
 // Entry 1 gave printer A ID 21, entry 2 printer B ID 22, entry 3 changed A's password.
-void write_journal(const std::string& path) {
+const std::vector<journal_change> first_changes = {
+    {journal_kind::parameters, "vornel-cli", a_before, a_now, 0},
+    {journal_kind::parameters, "vornel", b_before, with_id(b_before, 22), 0},
+    {journal_kind::password, "vornel", a_now, a_now, 0},
+};
+
+// Every setting of printer C changed at once: more than the change column has room for.
+const device_info c_before = printer(3, {127, 0, 0, 3}, 0x03, 1);
+device_info everything_changed() {
+    device_info d = c_before;
+    d.id = 30;
+    d.ip = {127, 0, 0, 30};
+    d.mac = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x30};
+    d.mask = {255, 255, 0, 0};
+    d.gateway = {10, 0, 255, 254};
+    d.dhcp = 0;
+    return d;
+}
+const char* const long_change = "id 3 -> 30, ip 127.0.0.3 -> 127.0.0.30, mac 00-1A-2B-3C-4D-03 -> 00-1A-2B-3C-4D-30, "
+                                "mask 255.255.255.0 -> 255.255.0.0, gateway 10.0.0.254 -> 10.0.255.254, dhcp on -> off";
+
+// Adds `changes` to the journal, each verified.
+void write_journal(const std::string& path, const std::vector<journal_change>& changes) {
     auto opened = sqlite_journal::open(path, false);
     auto& journal = *std::get<std::unique_ptr<sqlite_journal>>(opened);
-    const journal_change changes[] = {
-        {journal_kind::parameters, "vornel-cli", a_before, a_now, 0},
-        {journal_kind::parameters, "vornel", b_before, with_id(b_before, 22), 0},
-        {journal_kind::password, "vornel", a_now, a_now, 0},
-    };
     for (const journal_change& change : changes)
         journal.settle({{std::get<std::vector<std::int64_t>>(journal.record({change})).front(), journal_outcome::verified, ""}});
+}
+
+// Gives every entry the same time, as the journal writes it: UTC.
+void stamp_entries(const std::string& path, const char* utc) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    const std::string update = std::string("UPDATE entry SET time = '") + utc + "'";
+    EXPECT_EQ(sqlite3_exec(db, update.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
 }
 
 std::vector<journal_entry> journal_entries(const std::string& path) {
@@ -72,6 +106,7 @@ bool undo_with_password(history_dlg& history) {
 
 // Opens the history with Ctrl+H from the list, once it shows what the journal's thread read.
 bool open_history(CVornelDlg& dialog, const std::function<void(history_dlg&)>& inside) {
+    if (!activate(dialog)) return false;
     return open_modal([&] { QTest::keyClick(dialog.m_printerList, Qt::Key_H, Qt::ControlModifier); },
                       [&](QDialog& opened) {
                           auto& history = static_cast<history_dlg&>(opened);
@@ -84,9 +119,12 @@ class HistoryDialog : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("VORNEL_JOURNAL", journal_file.c_str(), 1);
-        write_journal(journal_file);
+        write_journal(journal_file, first_changes);
     }
-    void TearDown() override { setenv("VORNEL_JOURNAL", "off", 1); }
+    void TearDown() override {
+        setenv("VORNEL_JOURNAL", "off", 1);
+        use_english(false);
+    }
 
     temporary_folder folder;
     std::string journal_file = folder / "journal.sqlite";
@@ -168,6 +206,80 @@ TEST_F(HistoryDialog, RefusedUndosSendNothing) {
     EXPECT_EQ(boxes.texts(), (std::vector<std::wstring>{L"打印机的设置已不是这次更改后的样子，未发送!\r\nid 22 -> 7",
                                                         L"密码的更改不能撤销!", L"没有选择要撤销的更改!"}));
     EXPECT_FALSE(requests.next());
+}
+
+// Every column inside the dialog at its first size, in either language: the change elides, and its
+// tooltip and its description for a screen reader hold it whole.
+TEST_F(HistoryDialog, ColumnsFitTheDialogWithTheWholeChangeInTooltipAndDescription) {
+    write_journal(journal_file, {{journal_kind::parameters, "vornel", c_before, everything_changed(), 0}});
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "english" : "chinese");
+        use_english(english);
+        CVornelApp app;
+        run_program(app, [&](CVornelDlg& dialog) {
+            EXPECT_TRUE(open_history(dialog, [&](history_dlg& history) {
+                const QTableWidget& table = history.table();
+                const QHeaderView& header = *table.horizontalHeader();
+                std::vector<std::string> past_the_edge;
+                for (int column = 0; column < table.columnCount(); ++column) {
+                    const int right = header.sectionViewportPosition(column) + header.sectionSize(column);
+                    if (right > table.viewport()->width())
+                        past_the_edge.push_back(header.model()->headerData(column, Qt::Horizontal).toString().toStdString() +
+                                                " ends at " + std::to_string(right));
+                }
+                EXPECT_EQ(past_the_edge, std::vector<std::string>{}) << "the viewport is " << table.viewport()->width();
+                const QTableWidgetItem& change = *table.item(0, 5);  // the newest entry
+                ASSERT_EQ(change.text().toStdString(), long_change);
+                EXPECT_GT(table.fontMetrics().horizontalAdvance(change.text()), header.sectionSize(5));  // elided
+                EXPECT_EQ(change.toolTip().toStdString(), long_change);
+                QAccessibleInterface* cell = QAccessible::queryAccessibleInterface(&history.table())->tableInterface()->cellAt(0, 5);
+                ASSERT_NE(cell, nullptr);
+                EXPECT_EQ(cell->text(QAccessible::Description).toStdString(), long_change);
+            }));
+        });
+    }
+}
+
+// The journal's UTC times in the user's time zone (UTC+8 here) and the locale's form.
+TEST_F(HistoryDialog, TimesAreLocalInTheLocalesForm) {
+    stamp_entries(journal_file, "2026-12-16T10:27:21Z");
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Asia/Shanghai");
+    tzset();
+    const struct {
+        bool english;
+        QLocale locale;
+        const char* shown;
+    } cases[] = {{false, QLocale(QLocale::Chinese, QLocale::China), "2026/12/16 18:27"},
+                 {true, QLocale(QLocale::English, QLocale::UnitedStates), "12/16/26 6:27 PM"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        use_english(c.english);
+        QLocale::setDefault(c.locale);
+        CVornelApp app;
+        run_program(app, [&](CVornelDlg& dialog) {
+            EXPECT_TRUE(open_history(dialog, [&](history_dlg& history) {
+                ASSERT_EQ(history.table().rowCount(), 3);
+                for (int row = 0; row < 3; ++row) EXPECT_EQ(history.table().item(row, 1)->text().toStdString(), c.shown);
+            }));
+        });
+    }
+    QLocale::setDefault(QLocale::system());
+    zone.isNull() ? qunsetenv("TZ") : qputenv("TZ", zone);
+    tzset();
+}
+
+// The user's size for the history is the one it opens with next time.
+TEST_F(HistoryDialog, OpensAtTheSizeItWasLeftAt) {
+    CVornelApp app;
+    run_program(app, [&](CVornelDlg& dialog) {
+        QSize left;
+        EXPECT_TRUE(open_history(dialog, [&](history_dlg& history) {
+            left = history.size() + QSize(120, 90);
+            history.resize(left);
+        }));
+        EXPECT_TRUE(open_history(dialog, [&](history_dlg& history) { EXPECT_EQ(history.size(), left); }));
+    });
 }
 
 // With the journal off, or a file that is no journal, the history says so and nothing can be undone.
