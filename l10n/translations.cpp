@@ -1,7 +1,9 @@
-// The English translation as a Qt translator, from the resource compiled at build time.
+// The English translation as a Qt translator, from the resource compiled at build time, and
+// Qt's own translation of its dialogs and buttons in the same language.
 #include "l10n/translations.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QTranslator>
 
 #include "l10n/language_choice.h"
@@ -17,11 +19,26 @@ QTranslator& english() {
     return translator;
 }
 
+// Qt's texts (the file dialog, OK and Cancel) from the system's Qt translations; without them
+// (qt6-translations-l10n not installed) they stay in English.
+QTranslator& toolkit() {
+    static QTranslator translator;
+    return translator;
+}
+
 bool installed = false;
+
+void use_toolkit_language(bool english) {
+    QCoreApplication::removeTranslator(&toolkit());
+    if (toolkit().load(english ? QStringLiteral("qtbase_en") : QStringLiteral("qtbase_zh_CN"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&toolkit());
+}
 
 }  // namespace
 
 void use_english(bool wanted) {
+    use_toolkit_language(wanted);
     if (!wanted) {
         QCoreApplication::removeTranslator(&english());
         installed = false;

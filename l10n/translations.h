@@ -9,7 +9,8 @@
 #include <string>
 
 // Installs the English translation (a QCoreApplication must exist) when the locale asks for English
-// (see language_choice.h); otherwise the Chinese source texts stay. Returns whether English is in use.
+// (see language_choice.h); otherwise the Chinese source texts stay. Qt's own texts follow in the
+// same language. Returns whether English is in use.
 bool install_translations();
 // Installs English, or removes it when `english` is false, whatever the locale says. For tests
 // and the screenshots.

@@ -3,8 +3,9 @@
 # dependency the Debian package's shlibdeps finds; qt6-l10n-tools' lrelease compiles the translations).
 build_packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libxcb1-dev libcli11-dev nlohmann-json3-dev
                 libsqlite3-dev qt6-l10n-tools libpcap-dev libcap-dev)
-# Running them: the Chinese font; ip and unshare for the demo's private namespaces.
-run_packages=(fonts-wqy-microhei iproute2 util-linux)
+# Running them: the Chinese font; Qt's own translations (its file dialog and buttons in the
+# window's language); ip and unshare for the demo's private namespaces.
+run_packages=(fonts-wqy-microhei qt6-translations-l10n iproute2 util-linux)
 # The test suites, and checking the Debian package; the desktop session's X server, window
 # manager, X tools, D-Bus, accessibility bus and its Python bindings.
 test_packages=(libgtest-dev dpkg-dev file lintian desktop-file-utils appstream man-db ansible-core pyflakes3 yamllint

@@ -331,7 +331,7 @@ if [ -n "$batch" ]; then
 fi
 
 # The window's shortcuts from the filter's field too, which as a line edit would take Ctrl+E
-# for "end of line": Ctrl+E opens the export's file dialog.
+# for "end of line": Ctrl+E opens the export's file dialog, Qt's own, in the window's language.
 key ctrl+f
 xdotool type 0.1
 check "Ctrl+F opens the filter, which takes what is typed" a11y field-text Vornel 0.1
@@ -340,6 +340,7 @@ key ctrl+e
 exported=$(wait_for_window 导出打印机列表)
 verdict "ctrl+e from the filter opens 导出打印机列表" $? "nothing opened within $timeout s"
 if [ -n "$exported" ]; then
+  check "导出打印机列表 speaks Chinese: its field is 文件名称(N)" a11y fields 导出打印机列表 "文件名称(N)"
   shot export
   check_only_window 导出打印机列表 "$exported" "$before"
   close_with_escape 导出打印机列表 "$exported"

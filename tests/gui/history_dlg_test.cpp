@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QAccessibleTableInterface>
+#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
@@ -280,6 +281,31 @@ TEST_F(HistoryDialog, OpensAtTheSizeItWasLeftAt) {
         }));
         EXPECT_TRUE(open_history(dialog, [&](history_dlg& history) { EXPECT_EQ(history.size(), left); }));
     });
+}
+
+// The undo's password prompt is Qt's: its buttons speak the window's language.
+TEST_F(HistoryDialog, TheUndosPasswordPromptSpeaksTheWindowsLanguage) {
+    const struct {
+        bool english;
+        const char* ok;
+        const char* cancel;
+    } cases[] = {{false, "确定", "取消"}, {true, "OK", "Cancel"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ok);
+        use_english(c.english);
+        CVornelApp app;
+        run_program(app, [&](CVornelDlg& dialog) {
+            EXPECT_TRUE(open_history(dialog, [&](history_dlg& history) {
+                select_entry(history, "1");
+                EXPECT_TRUE(open_modal([&] { history.undo_button().click(); }, [&](QDialog& ask) {
+                    const auto* buttons = ask.findChild<QDialogButtonBox*>();
+                    ASSERT_NE(buttons, nullptr);
+                    EXPECT_EQ(buttons->button(QDialogButtonBox::Ok)->text().toStdString(), c.ok);
+                    EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text().toStdString(), c.cancel);
+                }));
+            }));
+        });
+    }
 }
 
 // With the journal off, or a file that is no journal, the history says so and nothing can be undone.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -33,6 +35,7 @@ struct language_case {
     const char* mask_refused;  // the box for a mask of three numbers
     const char* refused;       // the box for a wrong password, printer 7
     const char* count;         // the filter's count with the one printer shown
+    std::vector<std::string> file_dialog;  // Qt's own texts in the export's file dialog: its labels, then its buttons
 };
 
 void PrintTo(const language_case& c, std::ostream* os) { *os << c.name; }
@@ -62,11 +65,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         language_case{"chinese_by_default", false, "搜索打印机", "打印机ID", "清空列表，在本机所有网络上重新搜索打印机",
                       "关于 Vornel(&A)...", "参数设置", "子网掩码", "子网掩码不合法!",
-                      "密码错误!\r\n打印机：7 参数设置失败!", "显示 1 / 共 1"},
+                      "密码错误!\r\n打印机：7 参数设置失败!", "显示 1 / 共 1",
+                      {"查找范围：", "文件名称(&N)：", "文件类型：", "保存(&S)", "取消"}},
         language_case{"english_translation", true, "Search printers", "Printer ID",
                       "Clear the list and search for printers again on all of this computer's networks",
                       "&About Vornel...", "Printer settings", "Subnet mask", "Invalid subnet mask!",
-                      "Wrong password!\r\nPrinter: 7: setting the parameters failed!", "Showing 1 of 1"}),
+                      "Wrong password!\r\nPrinter: 7: setting the parameters failed!", "Showing 1 of 1",
+                      {"Look in:", "File &name:", "Files of type:", "&Save", "Cancel"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(Language, TheWindowItsDialogsAndItsBoxesSpeakTheLanguage) {
@@ -120,6 +125,26 @@ TEST_P(Language, TheWindowItsDialogsAndItsBoxesSpeakTheLanguage) {
         }));
     });
     EXPECT_EQ(cut, std::vector<std::string>{});
+}
+
+// Qt's own dialogs speak the window's language too: the file dialog the export (Ctrl+E) opens.
+TEST_P(Language, QtsOwnFileDialogSpeaksTheLanguage) {
+    const language_case& c = GetParam();
+    CVornelApp app;
+    run_program(app, [&](CVornelDlg& dialog) {
+        ASSERT_TRUE(activate(dialog));
+        EXPECT_TRUE(open_modal([&] { QTest::keyClick(dialog.m_printerList, Qt::Key_E, Qt::ControlModifier); },
+                               [&](QDialog& opened) {
+                                   ASSERT_NE(qobject_cast<QFileDialog*>(&opened), nullptr);
+                                   std::vector<std::string> texts;
+                                   for (const char* label : {"lookInLabel", "fileNameLabel", "fileTypeLabel"})
+                                       texts.push_back(opened.findChild<QLabel*>(label)->text().toStdString());
+                                   const auto* box = opened.findChild<QDialogButtonBox*>("buttonBox");
+                                   for (const QAbstractButton* button : box->buttons())
+                                       texts.push_back(button->text().toStdString());
+                                   EXPECT_EQ(texts, c.file_dialog);
+                               }));
+    });
 }
 
 }  // namespace

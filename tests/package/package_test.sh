@@ -50,6 +50,7 @@ done
 [ -f "$root/share/bash-completion/completions/vornel-cli" ] && pass || fail "no bash completion"
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' && pass || fail "Depends lacks the Qt libraries"
 dpkg-deb -f "$deb" Depends | grep -q 'fonts-wqy-microhei' && pass || fail "Depends lacks the Chinese font"
+dpkg-deb -f "$deb" Depends | grep -q 'qt6-translations-l10n' && pass || fail "Depends lacks Qt's translations"
 
 echo "package: $passes passed, $failures failed"
 [ "$failures" -eq 0 ]
