@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a build tree, checks it with lintian, unpacks it into a
-# temporary root and checks what is installed: each program's --version, the desktop entry,
-# the AppStream metadata and the manual pages.
+# Builds the Debian packages (vornel-cli, and vornel over it) from a build tree and checks
+# them: lintian; what each holds and depends on, vornel-cli naming nothing of a desktop; the
+# desktop entry, AppStream metadata, manual pages, icons and completion. Then it installs them
+# with dpkg into throwaway copies of this system: vornel-cli alone into one from which every
+# Qt library but Qt Core, the platform plugins and the fonts are purged, and both packages
+# together into another; each program answers --version where it is installed.
 #   package_test.sh BUILD_DIR VERSION
 set -uo pipefail
 build=$1 version=$2
@@ -10,30 +13,51 @@ trap 'rm -rf "$work"' EXIT
 failures=0 passes=0
 pass() { passes=$((passes + 1)); }
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }
+# The packages' own names as dpkg lists them: the alternatives and versions left out.
+package_names() { tr ',|' '\n\n' | sed 's/(.*//; s/ //g' | grep -v '^$'; }
 
 if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1; then
   cat "$work/cpack.log"
   echo "package: 0 passed, 1 failed"
   exit 1
 fi
-deb=$(ls "$work"/out/*.deb)
-if lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1; then pass; else fail "lintian:"; cat "$work/lintian.log"; fi
-dpkg-deb -x "$deb" "$work/root"
-root=$work/root/usr
-
-# Without CAP_NET_RAW, so that no capture handle opens on this machine's interfaces: the
-# programs that search say that layer 2 is off, and why.
-for program in vornel vornel-cli vornel-printer-sim; do
-  out=$(env -u DISPLAY -u WAYLAND_DISPLAY setpriv --bounding-set -net_raw --inh-caps -net_raw \
-        "$root/bin/$program" --version 2>&1)
-  want="$program $version"
-  [ "$program" = vornel-printer-sim ] || want+=$'\n'"layer 2: off, writes go by address alone: the program may not see frames (it lacks CAP_NET_RAW; as root: setcap cap_net_raw+p on it)"
-  [ "$out" = "$want" ] && pass || fail "$program --version said: $out"
+arch=$(dpkg --print-architecture)
+cli_deb=$work/out/vornel-cli_${version}_$arch.deb
+desktop_deb=$work/out/vornel_${version}_$arch.deb
+debs=$(cd "$work/out" && ls -- *.deb | tr '\n' ' ')
+[ "$debs" = "vornel-cli_${version}_$arch.deb vornel_${version}_$arch.deb " ] && pass || fail "the packages are: $debs"
+for deb in "$cli_deb" "$desktop_deb"; do
+  if lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1; then pass; else fail "lintian $deb:"; cat "$work/lintian.log"; fi
 done
-# The package gives the programs the capability when it is installed.
-dpkg-deb -e "$deb" "$work/control"
-grep -q 'setcap cap_net_raw+p' "$work/control/postinst" && pass || fail "no setcap in postinst"
 
+# vornel-cli holds its program, its manual page, its completion and its own documents.
+files=$(dpkg-deb -c "$cli_deb" | awk '$1 !~ /^d/ {print $6}' | sort | tr '\n' ' ')
+want="./usr/bin/vornel-cli ./usr/share/bash-completion/completions/vornel-cli ./usr/share/doc/vornel-cli/changelog.gz "
+want+="./usr/share/doc/vornel-cli/copyright ./usr/share/man/man1/vornel-cli.1.gz "
+[ "$files" = "$want" ] && pass || fail "vornel-cli holds: $files"
+# Nothing of a desktop in what vornel-cli depends on or loads: a headless host installs it.
+desktop_stack='^(libqt6(gui|widgets|opengl|openglwidgets|svg|svgwidgets|printsupport)|qt6-qpa-plugins|fonts-|libfontconfig|libfreetype|libxcb|libx11|libgl|libegl)'
+found=$(dpkg-deb -f "$cli_deb" Depends | package_names | grep -E "$desktop_stack")
+[ -z "$found" ] && pass || fail "vornel-cli depends on $found"
+dpkg-deb -x "$cli_deb" "$work/cli-only"
+found=$(ldd "$work/cli-only/usr/bin/vornel-cli" | grep -E 'libQt6(Gui|Widgets|OpenGL|Svg)|libxcb|libX11|libGL|libEGL|libfontconfig|libfreetype')
+[ -z "$found" ] && pass || fail "vornel-cli loads $found"
+depends=$(dpkg-deb -f "$desktop_deb" Depends | package_names)
+for name in vornel-cli libqt6widgets6 qt6-qpa-plugins fonts-wqy-microhei qt6-translations-l10n; do
+  grep -qx "$name" <<<"$depends" && pass || fail "vornel's Depends lacks $name"
+done
+dpkg-deb -f "$desktop_deb" Depends | grep -qF "vornel-cli (= $version)" && pass || fail "vornel depends on another vornel-cli"
+# Each package gives its own program CAP_NET_RAW when it is installed.
+for deb in "$cli_deb" "$desktop_deb"; do
+  program=$(dpkg-deb -f "$deb" Package)
+  dpkg-deb -e "$deb" "$work/control-$program"
+  setcaps=$(grep -o 'setcap cap_net_raw+p [^ ]*' "$work/control-$program/postinst")
+  [ "$setcaps" = "setcap cap_net_raw+p /usr/bin/$program" ] && pass || fail "$program's postinst: $setcaps"
+done
+
+dpkg-deb -x "$cli_deb" "$work/root"
+dpkg-deb -x "$desktop_deb" "$work/root"
+root=$work/root/usr
 if desktop-file-validate "$root/share/applications/vornel.desktop"; then pass; else fail "desktop entry"; fi
 if appstreamcli validate --no-net "$root/share/metainfo/org.vornel.Vornel.metainfo.xml" >"$work/appstream.log"; then
   pass
@@ -48,9 +72,79 @@ for size in 16 24 32 48 64 128 256; do
   [ -s "$root/share/icons/hicolor/${size}x${size}/apps/vornel.png" ] && pass || fail "no ${size}px icon"
 done
 [ -f "$root/share/bash-completion/completions/vornel-cli" ] && pass || fail "no bash completion"
-dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' && pass || fail "Depends lacks the Qt libraries"
-dpkg-deb -f "$deb" Depends | grep -q 'fonts-wqy-microhei' && pass || fail "Depends lacks the Chinese font"
-dpkg-deb -f "$deb" Depends | grep -q 'qt6-translations-l10n' && pass || fail "Depends lacks Qt's translations"
+
+# The installs: each copy is an overlay of / on a tmpfs in a private mount and network
+# namespace, so nothing installed on this machine changes and nothing run there reaches a
+# network. The script runs with $copy the copy's root, and without_raw runs a program there
+# without CAP_NET_RAW, so that no capture handle opens; its writes vanish with the namespace.
+in_copy() {
+  local dir
+  dir=$(mktemp -d -p "$work" copy.XXXX)
+  unshare --mount --net --propagation private bash -euo pipefail -c '
+    dir=$1 copy=$1/root
+    mount -t tmpfs tmpfs "$dir"
+    mkdir "$dir/upper" "$dir/scratch" "$copy"
+    mount -t overlay overlay -o "lowerdir=/,upperdir=$dir/upper,workdir=$dir/scratch" "$copy"
+    mount --rbind /dev "$copy/dev"
+    mount -t proc proc "$copy/proc"
+    # An earlier vornel installed on this machine would hold the same files.
+    chroot "$copy" dpkg --purge vornel vornel-cli >/dev/null 2>&1 || true
+    without_raw() {
+      chroot "$copy" env -u DISPLAY -u WAYLAND_DISPLAY setpriv --bounding-set -net_raw --inh-caps -net_raw "$@"
+    }
+    eval "$2"' in_copy "$dir" "$1"
+}
+# Each program's --version without CAP_NET_RAW: those that search say that layer 2 is off, and why.
+check_versions() {  # check_versions WHERE PROGRAM...
+  local where=$1 program want
+  shift
+  for program in "$@"; do
+    want="$program $version"
+    [ "$program" = vornel-printer-sim ] || want+=$'\n'"layer 2: off, writes go by address alone: the program may not see frames (it lacks CAP_NET_RAW; as root: setcap cap_net_raw+p on it)"
+    [ "$(cat "$work/$where-$program.version" 2>/dev/null)" = "$want" ] && pass ||
+      fail "$where: $program --version said: $(cat "$work/$where-$program.version" 2>/dev/null)"
+  done
+}
+export work cli_deb desktop_deb
+if [ "$(id -u)" -ne 0 ] || ! unshare --mount --net true 2>/dev/null; then
+  echo "package: $passes passed, $failures failed"
+  echo "SKIPPED: installing the packages needs root (mount and network namespaces)"
+  [ "$failures" -eq 0 ] && exit 77
+  exit 1
+fi
+
+# vornel-cli alone where Qt has only its Core library, no platform plugin and no font: dpkg
+# installs it only if its dependencies are there, and it runs.
+font_files() { find "$1/usr/share/fonts" \( -name '*.tt[fc]' -o -name '*.otf' -o -name '*.pf[ab]' -o -name '*.pcf*' \) 2>/dev/null; }
+export -f font_files
+purged=$({
+  dpkg-query -W -f '${db:Status-Abbrev} ${Package}\n' |
+    awk '$1 == "ii" && $2 ~ /^(libqt6|qt6-)/ && $2 !~ /^libqt6core6/ {print $2}'
+  # dpkg-query -S: "package[:arch], ...: path"
+  font_files "" | xargs -r dpkg-query -S 2>/dev/null | sed 's/: \/.*//; s/:[a-z0-9]*//g' | tr ', ' '\n\n' | grep -v '^$'
+} | sort -u | tr '\n' ' ')
+export purged
+in_copy '
+  chroot "$copy" dpkg --purge --force-depends $purged >"$work/headless-purge.log" 2>&1
+  { ls "$copy"/usr/lib/*/libQt6*.so.6 | grep -v /libQt6Core.so.6; ls -d "$copy"/usr/lib/*/qt6/plugins/platforms
+    font_files "$copy"; } >"$work/headless-left.txt" 2>/dev/null || true
+  chroot "$copy" dpkg -i "$cli_deb" >"$work/headless-install.log" 2>&1
+  without_raw /usr/bin/vornel-cli --version >"$work/headless-vornel-cli.version" 2>&1 || true
+  chroot "$copy" /usr/bin/vornel-cli --help >"$work/headless-help.txt" 2>&1
+' >"$work/headless.log" 2>&1 && pass || { fail "vornel-cli alone:"; cat "$work/headless.log" "$work"/headless-*.log; }
+[ ! -s "$work/headless-left.txt" ] && pass || fail "the copy still has: $(cat "$work/headless-left.txt")"
+check_versions headless vornel-cli
+grep -qs "^  search" "$work/headless-help.txt" && pass ||
+  fail "vornel-cli --help said: $(cat "$work/headless-help.txt" 2>/dev/null)"
+
+# Both packages together, as a desktop installs them.
+in_copy '
+  chroot "$copy" dpkg -i "$cli_deb" "$desktop_deb" >"$work/desktop-install.log" 2>&1
+  for program in vornel vornel-cli vornel-printer-sim; do
+    without_raw "/usr/bin/$program" --version >"$work/desktop-$program.version" 2>&1 || true
+  done
+' >"$work/desktop.log" 2>&1 && pass || { fail "vornel and vornel-cli together:"; cat "$work/desktop.log" "$work"/desktop-*.log; }
+check_versions desktop vornel vornel-cli vornel-printer-sim
 
 echo "package: $passes passed, $failures failed"
 [ "$failures" -eq 0 ]
