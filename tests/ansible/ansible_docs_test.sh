@@ -1,14 +1,24 @@
 #!/usr/bin/env bash
 # The collection's documentation and code: ansible-doc shows each module with no markup that
 # ansible-core 2.14 prints raw, pyflakes finds nothing, the YAML files are well formed and the
-# example inventory gives every site a list of printers.
+# example inventory gives every site a list of printers. ansible-doc reads the collection as
+# its release archive installs it.
+#   ansible_docs_test.sh COLLECTION_ARCHIVE
 set -uo pipefail
+archive=$1
 root=$(cd "$(dirname "$0")/../.." && pwd)
+if [ ! -f "$archive" ]; then
+  echo "SKIPPED: no collection archive $archive (the build makes it where ansible-galaxy is)"
+  exit 77
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0 passes=0
-mkdir -p "$work/ansible_collections/vornel"
-ln -s "$root/ansible" "$work/ansible_collections/vornel/printers"
+if ! ANSIBLE_COLLECTIONS_PATH=$work ANSIBLE_LOCAL_TEMP=$work/tmp ANSIBLE_GALAXY_CACHE_DIR=$work/cache \
+  ansible-galaxy collection install --offline -p "$work" "$archive" >"$work/install.out" 2>&1; then
+  echo "FAIL ansible-galaxy collection install $archive:"; cat "$work/install.out"
+  exit 1
+fi
 for module in vornel_search vornel_printer vornel_printers vornel_password vornel_history; do
   if ANSIBLE_COLLECTIONS_PATH=$work ansible-doc -t module "vornel.printers.$module" >"$work/doc.txt" 2>&1 &&
     grep -q 'EXAMPLES' "$work/doc.txt" && grep -q 'RETURN VALUES' "$work/doc.txt" &&

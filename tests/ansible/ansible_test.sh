@@ -5,13 +5,18 @@
 # it starts inside that site's host namespace. Sites 1 to 3 are the example playbooks'
 # printer_sites; site 4, where two printers answer with one MAC address, is for the outcomes
 # and for a journal that is not a database. Each site keeps its own journal of changes.
-#   ansible_test.sh VORNEL_CLI VORNEL_PRINTER_SIM
+# The collection is installed from its release archive, and the example playbooks run from
+# what it installed.
+#   ansible_test.sh VORNEL_CLI VORNEL_PRINTER_SIM COLLECTION_ARCHIVE
 set -uo pipefail
-cli=$1 sim=$2
+cli=$1 sim=$2 archive=$3
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../.." && pwd)
 if [ "$(id -u)" -ne 0 ] || ! ip netns list >/dev/null 2>&1 || ! command -v ansible-playbook >/dev/null; then
   echo "SKIPPED: needs root (named network namespaces) and ansible-playbook"
+  exit 77
+fi
+if [ ! -f "$archive" ]; then
+  echo "SKIPPED: no collection archive $archive (the build makes it where ansible-galaxy is)"
   exit 77
 fi
 export LC_ALL=C.UTF-8
@@ -55,10 +60,14 @@ for n in 1 2 3 4; do
 done
 
 # The collection, where Ansible looks for it; an inventory of the four sites.
-mkdir -p "$work/collections/ansible_collections/vornel"
-ln -s "$root/ansible" "$work/collections/ansible_collections/vornel/printers"
 export ANSIBLE_COLLECTIONS_PATH=$work/collections ANSIBLE_LOG_PATH=$work/ansible.log ANSIBLE_NOCOLOR=1
 export ANSIBLE_LOCAL_TEMP=$work/tmp ANSIBLE_REMOTE_TEMP=$work/tmp ANSIBLE_HOST_KEY_CHECKING=0
+if ! ANSIBLE_GALAXY_CACHE_DIR=$work/cache \
+  ansible-galaxy collection install --offline -p "$work/collections" "$archive" >"$work/install.out" 2>&1; then
+  echo "FAIL ansible-galaxy collection install $archive:"; cat "$work/install.out"
+  exit 1
+fi
+examples=$work/collections/ansible_collections/vornel/printers/examples
 export PRINTER_PASSWORD=12345678
 # What runs without a journal option keeps its journal here, not in the home folder.
 export VORNEL_JOURNAL=$work/journal.sqlite
@@ -112,7 +121,7 @@ search_passes=3  # vornel_passes: the most search requests one search sends
 playbook() {  # playbook NAME FILE [ARGS...]: runs it, keeps its output in $work/NAME.out
   local name=$1 file=$2
   shift 2
-  ansible-playbook -i "$work/inventory.yml" "$root/ansible/examples/$file" "$@" >"$work/$name.out" 2>&1
+  ansible-playbook -i "$work/inventory.yml" "$examples/$file" "$@" >"$work/$name.out" 2>&1
 }
 recap() { grep -E '^site[0-9] +:' "$work/$1.out"; }
 
