@@ -14,6 +14,7 @@
 
 #include <set>
 
+#include "support/eventually.h"
 #include "support/program.h"
 #include "support/request_capture.h"
 #include "l10n/translations.h"
@@ -81,7 +82,7 @@ void select_rows(CVornelDlg& dialog, int count) {
 // dialog with Ctrl+B; `inside` runs on it.
 void batch_on_loopback(CVornelDlg& dialog, int count, const std::function<void(batch_dlg&)>& inside) {
     for (int n = 1; n <= count; ++n) deliver(discovery(on_loopback(n)), on_loopback(n).ip);
-    QTRY_COMPARE(rows_of(dialog).size(), static_cast<std::size_t>(count));
+    ASSERT_EVENTUALLY_EQ(rows_of(dialog).size(), static_cast<std::size_t>(count));
     select_rows(dialog, count);
     dialog.m_printerList->setFocus();
     EXPECT_TRUE(open_modal([&] { QTest::keyClick(dialog.m_printerList, Qt::Key_B, Qt::ControlModifier); },
@@ -171,13 +172,13 @@ TEST(BatchDialog, OutcomesArriveInTheRowsNotInBoxes) {
             EXPECT_EQ(requested_ids(requests), (std::set<std::int32_t>{1, 2, 3}));
             deliver(confirmation(renumbered(1, 11)), on_loopback(1).ip);
             deliver(parameters_refusal(2, status_password_error), on_loopback(2).ip);
-            QTRY_COMPARE(state_of(batch, 0), std::string("已更改"));  // confirmed; the search has yet to show it
+            ASSERT_EVENTUALLY_EQ(state_of(batch, 0), std::string("已更改"));  // confirmed; the search has yet to show it
             // Then the verification search: the first printer shows its new ID, the silent one
             // its old one.
-            QTRY_VERIFY((requests.next(), requests.searches > 0));
+            ASSERT_EVENTUALLY((requests.next(), requests.searches > 0));
             deliver(discovery(renumbered(1, 11)), on_loopback(1).ip);
             deliver(discovery(on_loopback(3)), on_loopback(3).ip);
-            QTRY_COMPARE_WITH_TIMEOUT(batch.m_cancel->text(), QString("关闭"), 10000);
+            ASSERT_EVENTUALLY_EQ(batch.m_cancel->text(), QString("关闭"), 10000);
             EXPECT_EQ(state_of(batch, 0), "已更改");
             EXPECT_EQ(state_of(batch, 1), "密码错误! 打印机：2 参数设置失败!");
             EXPECT_EQ(state_of(batch, 2), "没有回应");
@@ -221,7 +222,7 @@ TEST(BatchDialog, CancelStopsWhatWasNotSent) {
             EXPECT_FALSE(batch.m_cancel->isEnabled());
             EXPECT_EQ(batch.m_note->text(), "已取消：正在等待已发送的请求…");
             for (int n = 1; n <= 8; ++n) deliver(confirmation(renumbered(n, 101)), on_loopback(n).ip);
-            QTRY_COMPARE(batch.m_cancel->text(), QString("关闭"));
+            ASSERT_EVENTUALLY_EQ(batch.m_cancel->text(), QString("关闭"));
             for (int row = 0; row < 12; ++row) EXPECT_EQ(state_of(batch, row), row < 8 ? "已更改" : "未发送") << row;
             EXPECT_EQ(batch.m_note->text(), "已更改 8，未核实 0，被拒绝 0，没有回应 0，未发送 4");
             EXPECT_TRUE(requested_ids(requests).empty());
@@ -266,7 +267,7 @@ TEST(BatchDialog, AJournalThatRefusesStopsTheBatch) {
         dialog.m_startId->setText("5");
         dialog.m_password->setText("12345678");
         dialog.m_apply->click();
-        QTRY_VERIFY2(dialog.m_note->text().startsWith("无法记录此次更改，未发送!\r\n"), qPrintable(dialog.m_note->text()));
+        ASSERT_EVENTUALLY(dialog.m_note->text().startsWith("无法记录此次更改，未发送!\r\n")) << qPrintable(dialog.m_note->text());
         // Nothing started: the plan stays on show, ready to try again.
         EXPECT_EQ(state_of(dialog, 0), "将更改");
         EXPECT_EQ(state_of(dialog, 1), "将更改");

@@ -18,6 +18,7 @@
 
 #include "link/link_layer.h"
 #include "net/net_service.h"
+#include "support/eventually.h"
 #include "support/program.h"
 #include "ui/batch_dlg.h"
 
@@ -58,14 +59,14 @@ TEST(FactoryFloor, TheWindowsBatchGivesEachPrinterItsOwnAddressAndId) {
                                    // From .140 the plan takes .150, which the lab's other device holds.
                                    batch->m_startIp->setText("10.77.0.140");
                                    const int at_150 = 10;
-                                   QTRY_COMPARE_WITH_TIMEOUT(batch->m_preview->item(at_150, 5)->text(),
+                                   ASSERT_EVENTUALLY_EQ(batch->m_preview->item(at_150, 5)->text(),
                                                              QString("IP地址已被其他设备（MAC 02-00-00-00-0D-01）占用"), 10000);
                                    EXPECT_EQ(batch->m_note->text(), "计划中的IP地址已被其他设备占用，请修改起始IP地址!");
                                    EXPECT_EQ(batch->m_preview->item(at_150 - 1, 5)->text(), "将更改");
                                    batch->m_startIp->setText("10.77.0.101");
                                    batch->m_password->setText("00000000");
                                    batch->m_apply->click();
-                                   QTRY_COMPARE_WITH_TIMEOUT(batch->m_cancel->text(), QString("关闭"), 60000);
+                                   ASSERT_EVENTUALLY_EQ(batch->m_cancel->text(), QString("关闭"), 60000);
                                    QStringList states;
                                    for (int r = 0; r < batch->m_preview->rowCount(); ++r)
                                        states << batch->m_preview->item(r, 0)->text() + " " + batch->m_preview->item(r, 5)->text();

@@ -20,6 +20,7 @@
 #include <ctime>
 
 #include "l10n/translations.h"
+#include "support/eventually.h"
 #include "support/program.h"
 #include "support/request_capture.h"
 #include "support/temporary_folder.h"
@@ -111,7 +112,7 @@ bool open_history(CVornelDlg& dialog, const std::function<void(history_dlg&)>& i
     return open_modal([&] { QTest::keyClick(dialog.m_printerList, Qt::Key_H, Qt::ControlModifier); },
                       [&](QDialog& opened) {
                           auto& history = static_cast<history_dlg&>(opened);
-                          QTRY_VERIFY(history.undo_button().isEnabled());
+                          ASSERT_EVENTUALLY(history.undo_button().isEnabled());
                           inside(history);
                       });
 }
@@ -141,7 +142,7 @@ TEST_F(HistoryDialog, ListsNewestFirstFiltersByPrinterAndUndoesOneEntry) {
         ASSERT_NE(item, actions.end());
         EXPECT_EQ((*item)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));
         for (const device_info& d : {a_now, with_id(b_before, 7)}) deliver(discovery(d), d.ip);
-        QTRY_COMPARE(rows_of(dialog).size(), 2u);
+        ASSERT_EVENTUALLY_EQ(rows_of(dialog).size(), 2u);
         dialog.m_printerList->selectionModel()->select(dialog.m_printerList->QAbstractItemView::model()->index(0, 0),
                                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
         EXPECT_TRUE(open_history(dialog, [&](history_dlg& history) {
@@ -168,18 +169,18 @@ TEST_F(HistoryDialog, ListsNewestFirstFiltersByPrinterAndUndoesOneEntry) {
             EXPECT_TRUE(undo_with_password(history));
             // Sent once the journal's thread has recorded it.
             std::optional<bytes> request;
-            QTRY_VERIFY((request = requests.next()).has_value());
+            ASSERT_EVENTUALLY((request = requests.next()).has_value());
             EXPECT_EQ(header_id(*request), 21);
             EXPECT_EQ(decode_parameter_block(request->data() + header_size + text_field_size).id, 1);
             const auto entries = journal_entries(journal_file);
             ASSERT_EQ(entries.size(), 4u);
             EXPECT_EQ(entries[0].undo_of, 1);
             EXPECT_EQ(entries[0].asked.id, 1);
-            QTRY_COMPARE(table.item(0, 0)->text(), QString("4"));
+            ASSERT_EVENTUALLY_EQ(table.item(0, 0)->text(), QString("4"));
             EXPECT_EQ(cells(table, {0, 6})[0], (std::vector<std::string>{"4", "未知（撤销 1）"}));
             // The printer confirms: the history shows it once the write settles.
             deliver(confirmation(a_before), a_before.ip);
-            QTRY_COMPARE(table.item(0, 6)->text(), QString("已确认（撤销 1）"));
+            ASSERT_EVENTUALLY_EQ(table.item(0, 6)->text(), QString("已确认（撤销 1）"));
         }));
     });
     EXPECT_TRUE(boxes.texts().empty());
@@ -192,7 +193,7 @@ TEST_F(HistoryDialog, RefusedUndosSendNothing) {
     CVornelApp app;
     run_program(app, [&](CVornelDlg& dialog) {
         for (const device_info& d : {a_now, with_id(b_before, 7)}) deliver(discovery(d), d.ip);
-        QTRY_COMPARE(rows_of(dialog).size(), 2u);
+        ASSERT_EVENTUALLY_EQ(rows_of(dialog).size(), 2u);
         EXPECT_TRUE(open_history(dialog, [&](history_dlg& history) {
             EXPECT_EQ(history.filter().text(), "");  // no printer selected
             select_entry(history, "2");               // printer B shows ID 7, not the entry's 22
@@ -320,7 +321,7 @@ TEST(HistoryDialogWithoutJournal, SaysWhy) {
         window_session session(c.journal);
         history_dlg history(nullptr, nullptr);
         history.show();
-        QTRY_VERIFY2(history.status().isVisible(), c.journal.c_str());
+        ASSERT_EVENTUALLY(history.status().isVisible()) << c.journal.c_str();
         EXPECT_TRUE(history.status().text().startsWith(c.says)) << history.status().text().toStdString();
         EXPECT_EQ(history.table().rowCount(), 0);
         EXPECT_FALSE(history.undo_button().isEnabled());

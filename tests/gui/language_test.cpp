@@ -14,6 +14,7 @@
 
 #include "l10n/translations.h"
 #include "provisioning/messages.h"
+#include "support/eventually.h"
 #include "support/program.h"
 #include "support/request_capture.h"
 #include "ui/printer_filter_bar.h"
@@ -88,7 +89,7 @@ TEST_P(Language, TheWindowItsDialogsAndItsBoxesSpeakTheLanguage) {
         for (const std::string& text : cut_texts(dialog)) cut.push_back("main: " + text);
 
         deliver(discovery(listed), listed.ip);
-        QTRY_COMPARE(rows_of(dialog).size(), 1u);
+        ASSERT_EVENTUALLY_EQ(rows_of(dialog).size(), 1u);
         // The filter's count has room for the longest it can say.
         QTest::keyClick(dialog.m_printerList, Qt::Key_F, Qt::ControlModifier);
         const QLabel& count = dialog.m_filterBar->count();
@@ -117,7 +118,7 @@ TEST_P(Language, TheWindowItsDialogsAndItsBoxesSpeakTheLanguage) {
             child<QPushButton>(password, IDOK)->click();
         }));
         deliver(password_refusal(7, status_password_error), listed.ip);
-        QTRY_COMPARE(boxes.boxes.size(), 2u);
+        ASSERT_EVENTUALLY_EQ(boxes.boxes.size(), 2u);
         EXPECT_EQ(boxes.boxes[1].text.toStdString(), c.refused);
 
         EXPECT_TRUE(open_modal([&] { dialog.system_menu()->actions().back()->trigger(); }, [&](QDialog& about) {

@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 
+#include "support/eventually.h"
 #include "support/program.h"
 #include "support/request_capture.h"
 #include "support/temporary_folder.h"
@@ -202,7 +203,7 @@ TEST(ParamDialogRun, AChangeTheJournalCannotRecordIsNotSent) {
                             child<QLineEdit>(parameters, IDC_PRINTER_ID)->setText("5");
                             child<QLineEdit>(parameters, IDC_PASSWORD)->setText("12345678");
                             child<QPushButton>(parameters, IDOK)->click();
-                            QTRY_COMPARE(boxes.boxes.size(), 1u);  // the journal's thread says why
+                            ASSERT_EVENTUALLY_EQ(boxes.boxes.size(), 1u);  // the journal's thread says why
                             EXPECT_TRUE(parameters.isVisible());
                             EXPECT_TRUE(parameters.isEnabled());
                         }),
@@ -212,7 +213,7 @@ TEST(ParamDialogRun, AChangeTheJournalCannotRecordIsNotSent) {
         for (const int id : {IDC_PASSWORD, IDC_NEW_PASSWORD, IDC_CONFIRM_PASSWORD})
             child<QLineEdit>(password, id)->setText("12345678");
         child<QPushButton>(password, IDOK)->click();
-        QTRY_COMPARE(boxes.boxes.size(), 2u);
+        ASSERT_EVENTUALLY_EQ(boxes.boxes.size(), 2u);
         EXPECT_TRUE(password.isVisible());
         EXPECT_TRUE(password.isEnabled());
     });
@@ -250,7 +251,7 @@ TEST(ParamDialogRun, TheWindowGoesOnWhileAnotherProgramHoldsTheJournal) {
                             EXPECT_FALSE(requests.next());
                             sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
                             std::optional<bytes> request;
-                            QTRY_VERIFY((request = requests.next()).has_value());
+                            ASSERT_EVENTUALLY((request = requests.next()).has_value());
                             EXPECT_EQ(header_id(*request), 1);
                         }),
               QDialog::Accepted);

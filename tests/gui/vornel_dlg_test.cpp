@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include "net/net_service.h"
+#include "support/eventually.h"
 #include "support/program.h"
 #include "support/request_capture.h"
 #include "ui/printer_filter_bar.h"
@@ -33,7 +34,7 @@ void announce(const device_info& d) { deliver(discovery(d), d.ip); }
 // Lists `printers` and waits for their rows.
 void list(CVornelDlg& dialog, std::initializer_list<device_info> printers) {
     for (const auto& d : printers) announce(d);
-    QTRY_COMPARE(rows_of(dialog).size(), printers.size());
+    ASSERT_EVENTUALLY_EQ(rows_of(dialog).size(), printers.size());
 }
 
 void select_rows(CVornelDlg& dialog, std::initializer_list<int> rows) {
@@ -152,7 +153,7 @@ TEST(MainDialog, AConfirmedChangeRewritesAllThreeCells) {
         EXPECT_TRUE(requests.next());
         EXPECT_EQ(rows_of(dialog)[1], (row{"7", "127.0.0.3", "00-1A-2B-3C-4D-07"}));
         deliver(confirmation(moved), third.ip);
-        QTRY_COMPARE(rows_of(dialog), (std::vector<row>{{"1", "127.0.0.1", "00-1A-2B-3C-4D-01"},
+        ASSERT_EVENTUALLY_EQ(rows_of(dialog), (std::vector<row>{{"1", "127.0.0.1", "00-1A-2B-3C-4D-01"},
                                                         {"70", "127.0.0.30", "AA-BB-CC-DD-EE-FF"}}));
     });
     EXPECT_TRUE(boxes.boxes.empty());
@@ -182,7 +183,7 @@ TEST(MainDialog, RefusalsShowTwoLineMessagesOnePerRequestNestedWhileABoxIsOpen) 
         send_password_change(dialog);
         send_password_change(dialog);
         deliver(password_refusal(7, status_password_error), third.ip);
-        QTRY_COMPARE(shown.size(), 2u);
+        ASSERT_EVENTUALLY_EQ(shown.size(), 2u);
     });
     set_message_box_answerer(nullptr);
     ASSERT_EQ(shown.size(), 2u);
@@ -227,7 +228,7 @@ TEST(MainDialog, AFloodOfRefusalsOpensOneBoxPerRequest) {
         EXPECT_EQ(boxes, 1);
         send_password_change(dialog);  // a new request gets its own box
         deliver(refused, first.ip);
-        QTRY_COMPARE(boxes, 2);
+        ASSERT_EVENTUALLY_EQ(boxes, 2);
     });
     close(flooder);
     set_message_box_answerer(nullptr);
@@ -248,7 +249,7 @@ TEST(MainDialog, AnUnconfirmedChangeIsReportedNamingThePrinter) {
         list(dialog, {first});
         select_rows(dialog, {0});
         send_password_change(dialog);
-        QTRY_COMPARE(boxes.boxes.size(), 1u);
+        ASSERT_EVENTUALLY_EQ(boxes.boxes.size(), 1u);
         EXPECT_EQ(boxes.texts()[0], L"打印机：1（127.0.0.1, 00-1A-2B-3C-4D-01）没有回应，设置可能没有生效!");
         EXPECT_EQ(rows_of(dialog), (std::vector<row>{{"1", "127.0.0.1", "00-1A-2B-3C-4D-01"}}));
     });
@@ -352,7 +353,7 @@ TEST(MainDialog, AfterASortTheButtonsActOnTheTopmostSelectedPrinter) {
         };
         set_printer_shows("127.0.0.2");
         announce(printer(9, {127, 0, 0, 9}, 0x09));
-        QTRY_COMPARE(rows_of(dialog).size(), 4u);
+        ASSERT_EVENTUALLY_EQ(rows_of(dialog).size(), 4u);
         EXPECT_EQ(rows_of(dialog)[0][1], "127.0.0.9");
         EXPECT_EQ(dialog.m_printerList->selected_rows(), (std::vector<int>{2, 3}));
         set_printer_shows("127.0.0.2");
