@@ -32,8 +32,12 @@ std::vector<std::uint8_t> discovery_answer(std::uint32_t index) {
     d[8] = 25;
     const std::uint32_t id = index + 1;
     for (int i = 0; i < 4; ++i) d[9 + i] = static_cast<std::uint8_t>(id >> (8 * i));
-    const std::uint8_t mac[6] = {0x02, 0x46, static_cast<std::uint8_t>(ip >> 24), static_cast<std::uint8_t>(ip >> 16),
-                                 static_cast<std::uint8_t>(ip >> 8), static_cast<std::uint8_t>(ip)};
+    const std::uint8_t mac[6] = {0x02,
+                                 0x46,
+                                 static_cast<std::uint8_t>(ip >> 24),
+                                 static_cast<std::uint8_t>(ip >> 16),
+                                 static_cast<std::uint8_t>(ip >> 8),
+                                 static_cast<std::uint8_t>(ip)};
     std::memcpy(&d[13], mac, 6);
     const std::uint32_t words[3] = {ip, 0xFFFC0000u, first_printer + 1};  // address, /14, gateway
     for (int w = 0; w < 3; ++w)
@@ -91,8 +95,10 @@ int main(int argc, char** argv) {
     std::string ready_file;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
-        if (option == "--count") count = std::strtoul(argv[i + 1], nullptr, 10);
-        else if (option == "--ready-file") ready_file = argv[i + 1];
+        if (option == "--count")
+            count = std::strtoul(argv[i + 1], nullptr, 10);
+        else if (option == "--ready-file")
+            ready_file = argv[i + 1];
     }
     if (count == 0 || count > (1u << 18)) {
         std::fprintf(stderr, "usage: answer_farm --count N (1 to 262144) [--log FILE] [--ready-file FILE]\n");

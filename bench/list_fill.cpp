@@ -45,7 +45,11 @@ device_info numbered(int n) {
     d.id = 1000 + n;
     d.ip = {10, static_cast<std::uint8_t>(n >> 16), static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n)};
     d.mask = {255, 0, 0, 0};
-    d.mac = {0x00, 0x1A, 0x2B, static_cast<std::uint8_t>(n >> 16), static_cast<std::uint8_t>(n >> 8),
+    d.mac = {0x00,
+             0x1A,
+             0x2B,
+             static_cast<std::uint8_t>(n >> 16),
+             static_cast<std::uint8_t>(n >> 8),
              static_cast<std::uint8_t>(n)};
     return d;
 }
@@ -128,7 +132,8 @@ int main(int argc, char** argv) {
     for (std::size_t n = 0; n < shuffled.size(); ++n) {
         list.model().append(shuffled[n]);
         if (n % 1000 == 999 || n + 1 == shuffled.size())
-            while (list.model().rowCount() <= static_cast<int>(n)) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            while (list.model().rowCount() <= static_cast<int>(n))
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     QApplication::processEvents();
     const double listed_sorted = 1000.0 * static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
@@ -143,8 +148,9 @@ int main(int argc, char** argv) {
     std::printf("filtering the rows: %.1f ms (%d kept), showing them all again: %.1f ms\n", filtered, kept, unfiltered);
     std::printf("marking the printers that share a value: %.1f ms (%td share one)\n", marked, sharing);
     std::printf("emptying the list: %.1f ms\n", cleared);
-    std::printf("%d printers answering in shuffled order, sorted by IP as they come, 1000 a batch: %.1f ms of "
-                "processor time (%.2f us each), %d batches merged\n",
-                count, listed_sorted, listed_sorted * 1000 / count, batches);
+    std::printf(
+        "%d printers answering in shuffled order, sorted by IP as they come, 1000 a batch: %.1f ms of "
+        "processor time (%.2f us each), %d batches merged\n",
+        count, listed_sorted, listed_sorted * 1000 / count, batches);
     return 0;
 }

@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
         QEventLoop loop;
         QTimer check;
         QObject::connect(&check, &QTimer::timeout, [&] {
-            if (list->model()->rowCount() >= expected || clock_type::now() - last >= std::chrono::seconds(1)) loop.quit();
+            if (list->model()->rowCount() >= expected || clock_type::now() - last >= std::chrono::seconds(1))
+                loop.quit();
         });
         check.start(10);
         // Key presses queue behind what the event loop has yet to do, as a user's do; each one's
@@ -56,8 +57,8 @@ int main(int argc, char** argv) {
             bool pending = false;
             bool eventFilter(QObject*, QEvent* event) override {
                 if (event->type() == QEvent::KeyPress && pending) {
-                    longest_ms = std::max(longest_ms,
-                                          std::chrono::duration<double, std::milli>(clock_type::now() - queued).count());
+                    longest_ms = std::max(
+                        longest_ms, std::chrono::duration<double, std::milli>(clock_type::now() - queued).count());
                     pending = false;
                 }
                 return false;

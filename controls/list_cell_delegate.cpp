@@ -98,7 +98,8 @@ void list_cell_delegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->save();
     painter->setFont(current_cell_font());
     painter->setPen(text_color);
-    painter->drawText(label, static_cast<int>(horizontal_alignment(m_list.m_headerCtrl.m_alignCodes, column) | Qt::AlignTop),
+    painter->drawText(label,
+                      static_cast<int>(horizontal_alignment(m_list.m_headerCtrl.m_alignCodes, column) | Qt::AlignTop),
                       index.data(Qt::DisplayRole).toString().left(max_text_length));
     painter->restore();
 }

@@ -39,7 +39,8 @@ void CListCtrlCl::mouseDoubleClickEvent(QMouseEvent* event) {
 
 int CListCtrlCl::InsertCenteredColumn(int index, std::wstring_view title, int width) {
     m_headerCtrl.m_alignCodes += u'1';
-    const int column = m_model->insert_column(index, QString::fromWCharArray(title.data(), static_cast<int>(title.size())));
+    const int column =
+        m_model->insert_column(index, QString::fromWCharArray(title.data(), static_cast<int>(title.size())));
     if (column >= 0 && width >= 0) setColumnWidth(column, width);
     return column;
 }
@@ -106,8 +107,8 @@ QString CListCtrlCl::selected_rows_text() const {
 void CListCtrlCl::keyboardSearch(const QString& search) {
     const int rows = m_model->rowCount();
     if (rows == 0 || m_model->columnCount() == 0) return;
-    const bool continued = !search.isEmpty() && m_sinceTyped.isValid() &&
-                           m_sinceTyped.elapsed() <= QApplication::keyboardInputInterval();
+    const bool continued =
+        !search.isEmpty() && m_sinceTyped.isValid() && m_sinceTyped.elapsed() <= QApplication::keyboardInputInterval();
     m_sinceTyped.start();
     m_typed = continued ? m_typed + search : search;
     // One key typed again and again steps through the rows starting with it.

@@ -117,9 +117,9 @@ void printer_list_model::updated(const device_info* record) {
     if (m_sortColumn >= 0 && directed_key(*record) != m_keys[at]) {
         m_ordered.erase(std::find(m_ordered.begin(), m_ordered.end(), number));
         m_keys[at] = directed_key(*record);
-        m_ordered.insert(std::lower_bound(m_ordered.begin(), m_ordered.end(), number,
-                                          [this](int a, int b) { return before(a, b); }),
-                         number);
+        m_ordered.insert(
+            std::lower_bound(m_ordered.begin(), m_ordered.end(), number, [this](int a, int b) { return before(a, b); }),
+            number);
         moved = true;
     }
     const bool accepted = accepts(*record);
@@ -167,7 +167,8 @@ QString printer_list_model::conflict_text(std::size_t number) const {
         for (std::size_t other = 0; other < m_arrived.size(); ++other) {
             if (other == number || conflict_keys_of(*m_arrived[other]).of(field) != keys.of(field)) continue;
             if (others++ < conflicts_named)
-                lines << QString::fromStdWString(printer_message(wide_message_text(messages::conflict_other).c_str(), *m_arrived[other]));
+                lines << QString::fromStdWString(
+                    printer_message(wide_message_text(messages::conflict_other).c_str(), *m_arrived[other]));
         }
         if (others > conflicts_named) {
             lines << formatted_message(messages::conflict_more, others - conflicts_named);
@@ -284,7 +285,8 @@ void printer_list_model::move_rows(std::vector<int> order) {
     numbers.reserve(static_cast<std::size_t>(from.size()));
     for (const QModelIndex& index : from) numbers.push_back(m_shown[static_cast<std::size_t>(index.row())]);
     m_shown = std::move(order);
-    for (std::size_t row = 0; row < m_shown.size(); ++row) m_rowOf[static_cast<std::size_t>(m_shown[row])] = static_cast<int>(row);
+    for (std::size_t row = 0; row < m_shown.size(); ++row)
+        m_rowOf[static_cast<std::size_t>(m_shown[row])] = static_cast<int>(row);
     QModelIndexList to;
     to.reserve(from.size());
     for (qsizetype i = 0; i < from.size(); ++i)

@@ -95,11 +95,11 @@ private:
     QStringList m_titles;
     std::vector<const device_info*> m_arrived;
     QHash<const device_info*, int> m_numberOf;
-    std::vector<std::uint64_t> m_keys;  // the sort key, complemented when descending; empty while unsorted
-    std::vector<char> m_accepted;       // whether the filter keeps it
-    std::vector<int> m_rowOf;           // its row, or -1 while the filter hides it
-    std::vector<int> m_ordered;         // every record, in the list's order
-    std::vector<int> m_shown;           // the rows: the records the filter keeps, in that order
+    std::vector<std::uint64_t> m_keys;   // the sort key, complemented when descending; empty while unsorted
+    std::vector<char> m_accepted;        // whether the filter keeps it
+    std::vector<int> m_rowOf;            // its row, or -1 while the filter hides it
+    std::vector<int> m_ordered;          // every record, in the list's order
+    std::vector<int> m_shown;            // the rows: the records the filter keeps, in that order
     std::vector<std::uint8_t> m_shared;  // its shared fields as last counted (shared_fields)
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;

@@ -63,9 +63,10 @@ std::optional<std::string> take_steps(sqlite3* db, const std::string& path) {
 
 std::variant<int, std::string> journal_schema(sqlite3* db, const std::string& path) {
     // One statement, so one snapshot: another process may be bringing the file up meanwhile.
-    const statement marks = prepare(db, "SELECT (SELECT application_id FROM pragma_application_id),"
-                                        " (SELECT user_version FROM pragma_user_version),"
-                                        " (SELECT count(*) FROM sqlite_schema)");
+    const statement marks = prepare(db,
+                                    "SELECT (SELECT application_id FROM pragma_application_id),"
+                                    " (SELECT user_version FROM pragma_user_version),"
+                                    " (SELECT count(*) FROM sqlite_schema)");
     if (!marks || sqlite3_step(marks.get()) != SQLITE_ROW) return unreadable(db, path);
     const std::int64_t id = sqlite3_column_int64(marks.get(), 0), number = sqlite3_column_int64(marks.get(), 1);
     const std::int64_t objects = sqlite3_column_int64(marks.get(), 2);

@@ -35,13 +35,15 @@ std::variant<reader, std::string> open_reader(const std::string& path) {
     auto shared = open_connection(path, SQLITE_OPEN_READONLY);
     if (auto* why = std::get_if<std::string>(&shared)) return path + ": cannot be read: " + *why;
     const auto schema = journal_schema(std::get<connection>(shared).get(), path);
-    if (const int* version = std::get_if<int>(&schema)) return reader{std::move(std::get<connection>(shared)), *version};
+    if (const int* version = std::get_if<int>(&schema))
+        return reader{std::move(std::get<connection>(shared)), *version};
     struct stat wal {};
     if (::stat((path + "-wal").c_str(), &wal) == 0 || errno != ENOENT) return std::get<std::string>(schema);
     auto unchanging = open_unchanging(path);
     if (std::holds_alternative<std::string>(unchanging)) return std::get<std::string>(schema);
     const auto again = journal_schema(std::get<connection>(unchanging).get(), path);
-    if (const int* version = std::get_if<int>(&again)) return reader{std::move(std::get<connection>(unchanging)), *version};
+    if (const int* version = std::get_if<int>(&again))
+        return reader{std::move(std::get<connection>(unchanging)), *version};
     return std::get<std::string>(schema);
 }
 
@@ -81,7 +83,8 @@ std::optional<std::string> sqlite_journal::in_transaction(const std::function<st
     return failure;
 }
 
-std::variant<std::vector<std::int64_t>, std::string> sqlite_journal::record(const std::vector<journal_change>& changes) {
+std::variant<std::vector<std::int64_t>, std::string> sqlite_journal::record(
+    const std::vector<journal_change>& changes) {
     sqlite3* db = db_.get();
     std::vector<std::int64_t> numbers;
     numbers.reserve(changes.size());

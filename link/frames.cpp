@@ -132,8 +132,8 @@ std::optional<received_udp> parse_udp_frame(const std::uint8_t* frame, std::size
     datagram.source_ip = get_bytes<4>(ip + 12);
     datagram.destination_ip = get_bytes<4>(ip + 16);
     if (checksum == udp_checksum::checked && get_u16(udp + 6) != 0 &&
-        ones_complement_sum(udp, udp_length, pseudo_header_sum(datagram.source_ip, datagram.destination_ip,
-                                                               udp_length)) != 0xFFFF)
+        ones_complement_sum(udp, udp_length,
+                            pseudo_header_sum(datagram.source_ip, datagram.destination_ip, udp_length)) != 0xFFFF)
         return std::nullopt;
     datagram.source_port = get_u16(udp);
     datagram.destination_port = get_u16(udp + 2);

@@ -20,15 +20,15 @@ struct udp_endpoint {
 // An Ethernet II frame carrying IPv4 (header of 20 bytes, no options, TTL 64, DF clear, the
 // given identification) and UDP, both checksums right; padded to the 60-byte minimum.
 // Throws std::length_error for a payload longer than one IPv4 datagram holds (65,507 bytes).
-std::vector<std::uint8_t> udp_frame(const udp_endpoint& from, const udp_endpoint& to,
-                                    const std::uint8_t* payload, std::size_t length, std::uint16_t identification);
+std::vector<std::uint8_t> udp_frame(const udp_endpoint& from, const udp_endpoint& to, const std::uint8_t* payload,
+                                    std::size_t length, std::uint16_t identification);
 
 struct received_udp {
     mac_bytes source_mac;
     mac_bytes destination_mac;
     ipv4_bytes source_ip, destination_ip;
     std::uint16_t source_port, destination_port;  // host byte order
-    const std::uint8_t* payload;  // into the frame
+    const std::uint8_t* payload;                  // into the frame
     std::size_t length;
 };
 

@@ -114,7 +114,8 @@ void link_layer::open_and_drop_capabilities() {
                 h->name = a->ifa_name;
                 std::memcpy(h->own.data(), ll->sll_addr, 6);
                 for (const local_interface& i : local)
-                    if (i.index == static_cast<std::uint32_t>(ll->sll_ifindex) && !i.loopback) h->addresses.push_back(i);
+                    if (i.index == static_cast<std::uint32_t>(ll->sll_ifindex) && !i.loopback)
+                        h->addresses.push_back(i);
                 if (h->addresses.empty()) continue;
                 char error[PCAP_ERRBUF_SIZE] = {};
                 h->pcap = pcap_create(h->name.c_str(), error);
@@ -136,10 +137,10 @@ void link_layer::open_and_drop_capabilities() {
     }
     const bool dropped = drop_capabilities();
     if (!dropped) handles.clear();  // a program that cannot let go of its rights keeps no handle
-    cause = active()    ? link_off_cause::none
-            : !may      ? link_off_cause::no_capability
-            : !dropped  ? link_off_cause::could_not_drop
-                        : link_off_cause::no_interface;
+    cause = active()   ? link_off_cause::none
+            : !may     ? link_off_cause::no_capability
+            : !dropped ? link_off_cause::could_not_drop
+                       : link_off_cause::no_interface;
 }
 
 std::string link_layer::why_off() const {
@@ -215,8 +216,8 @@ std::optional<bool> link_layer::send_to_device(const std::uint8_t* data, std::si
     handle* h = handle_for(to);
     const std::uint16_t port = net_service::instance().local_port();
     if (!h || port == 0) return std::nullopt;
-    const auto frame = udp_frame({h->own, bytes_of(h->source_for(to)), port}, {device, to, printer_port}, data,
-                                 length, next_identification++);
+    const auto frame = udp_frame({h->own, bytes_of(h->source_for(to)), port}, {device, to, printer_port}, data, length,
+                                 next_identification++);
     return pcap_inject(h->pcap, frame.data(), frame.size()) == static_cast<int>(frame.size());
 }
 

@@ -14,8 +14,8 @@ struct local_interface {
     std::uint32_t mask;
     std::uint32_t broadcast_address;  // (address AND mask) OR (NOT mask)
     std::uint32_t reassembly_size;
-    bool loopback = false;            // no printer answers there from another machine
-    bool linked = true;               // up, with a carrier: what is sent there can leave
+    bool loopback = false;  // no printer answers there from another machine
+    bool linked = true;     // up, with a carrier: what is sent there can leave
 };
 
 // Appends one record per local IPv4 address other than 0.0.0.0, in the system's order;

@@ -131,9 +131,9 @@ std::optional<std::vector<neighbour_entry>> read_neighbours() {
     for (std::uint32_t attempt = 1; attempt <= dump_attempts; ++attempt) {
         std::vector<neighbour_entry> table;
         switch (dump_once(socket.get(), attempt, table)) {
-            case dump_result::complete: return table;
-            case dump_result::failed: return std::nullopt;
-            case dump_result::interrupted: break;
+        case dump_result::complete: return table;
+        case dump_result::failed: return std::nullopt;
+        case dump_result::interrupted: break;
         }
     }
     return std::nullopt;

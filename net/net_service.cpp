@@ -155,5 +155,6 @@ void net_service::handle_message(std::uintptr_t, std::uintptr_t) {
     if (witness) frame = witness->source_of(buffer, static_cast<std::size_t>(length), from);
     const std::uint8_t* sender_mac = frame ? frame->data() : nullptr;
     // By index: a listener's nested loop may deliver further datagrams meanwhile.
-    for (std::size_t i = 0; i < listeners.size(); ++i) listeners[i]->on_receive(buffer, length, sender, port, sender_mac);
+    for (std::size_t i = 0; i < listeners.size(); ++i)
+        listeners[i]->on_receive(buffer, length, sender, port, sender_mac);
 }

@@ -21,7 +21,8 @@ class dispatch_center;
 // (layer 2, where the program may see frames), or nothing when it does not know.
 class frame_witness {
 public:
-    virtual std::optional<mac_bytes> source_of(const std::uint8_t* data, std::size_t length, const sockaddr_in& from) = 0;
+    virtual std::optional<mac_bytes> source_of(const std::uint8_t* data, std::size_t length,
+                                               const sockaddr_in& from) = 0;
 
 protected:
     ~frame_witness() = default;

@@ -12,8 +12,7 @@
 #include "net/net_service.h"
 #include "registry/device_manager.h"
 
-network_session::network_session(const std::string& interface_name)
-    : center_(std::make_unique<dispatch_center>()) {
+network_session::network_session(const std::string& interface_name) : center_(std::make_unique<dispatch_center>()) {
     net_service& service = net_service::instance();
     opened_ = service.open(*center_);
     if (!opened_) return;

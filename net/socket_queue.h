@@ -42,7 +42,7 @@ public:
 private:
     struct queued_datagram {
         std::vector<std::uint8_t> data;  // empty when the datagram was longer than largest_kept
-        std::size_t length;               // the datagram's real length
+        std::size_t length;              // the datagram's real length
         sockaddr_in from;
     };
     std::size_t drain();

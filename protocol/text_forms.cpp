@@ -22,7 +22,8 @@ std::basic_string<Out> convert(const char* to, const char* from, const char* dat
                                std::size_t unit_size, bool* lossy = nullptr) {
     std::basic_string<Out> result;
     iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return result;  // NOLINT(performance-no-int-to-ptr): iconv's own failure value
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return result;  // NOLINT(performance-no-int-to-ptr): iconv's own failure value
     char* in = const_cast<char*>(data);
     std::size_t in_left = size;
     Out buffer[256];
@@ -58,8 +59,8 @@ bool copy_if_ascii(const std::basic_string<In>& text, std::basic_string<Out>& ou
 
 std::string wide_to(const char* codeset, const std::wstring& text, bool* lossy = nullptr) {
     if (std::string ascii; copy_if_ascii(text, ascii)) return ascii;
-    return convert<char>(codeset, "WCHAR_T", reinterpret_cast<const char*>(text.data()),
-                         text.size() * sizeof(wchar_t), sizeof(wchar_t), lossy);
+    return convert<char>(codeset, "WCHAR_T", reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t),
+                         sizeof(wchar_t), lossy);
 }
 
 std::wstring trim_spaces(const std::wstring& text) {
@@ -68,7 +69,9 @@ std::wstring trim_spaces(const std::wstring& text) {
     return text.substr(first, text.find_last_not_of(L' ') - first + 1);
 }
 
-bool is_hex_digit(wchar_t c) { return (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'F') || (c >= L'a' && c <= L'f'); }
+bool is_hex_digit(wchar_t c) {
+    return (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'F') || (c >= L'a' && c <= L'f');
+}
 
 int hex_digit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -141,7 +144,8 @@ std::optional<ipv4_bytes> typed_text_to_ip(const std::wstring& text) {
     const std::wstring dotted = trim_spaces(text);
     if (dotted.find_first_not_of(L"0123456789.") != std::wstring::npos) return std::nullopt;
     in_addr value{};
-    if (inet_pton(AF_INET, wide_to_ansi(dotted).c_str(), &value) != 1 || value.s_addr == INADDR_NONE) return std::nullopt;
+    if (inet_pton(AF_INET, wide_to_ansi(dotted).c_str(), &value) != 1 || value.s_addr == INADDR_NONE)
+        return std::nullopt;
     ipv4_bytes address;
     std::memcpy(address.data(), &value.s_addr, 4);
     return address;
@@ -170,7 +174,6 @@ std::optional<mac_bytes> typed_text_to_mac(const std::wstring& text) {
     text_to_mac(wide_to_ansi(text), mac.data());
     return mac;
 }
-
 
 std::optional<std::uint32_t> text_to_unsigned(const std::wstring& text) {
     const std::wstring digits = trim_spaces(text);

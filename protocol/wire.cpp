@@ -24,14 +24,15 @@ void put_u32_le(std::uint32_t value, std::uint8_t* out) {
 }
 
 std::uint32_t get_u32_le(const std::uint8_t* in) {
-    return std::uint32_t{in[0]} | std::uint32_t{in[1]} << 8 | std::uint32_t{in[2]} << 16 |
-           std::uint32_t{in[3]} << 24;
+    return std::uint32_t{in[0]} | std::uint32_t{in[1]} << 8 | std::uint32_t{in[2]} << 16 | std::uint32_t{in[3]} << 24;
 }
 
 std::int32_t get_i32_le(const std::uint8_t* in) { return static_cast<std::int32_t>(get_u32_le(in)); }
 
 // Addresses inside a parameter block travel as little-endian numbers: d, c, b, a.
-void put_reversed(const ipv4_bytes& address, std::uint8_t* out) { std::reverse_copy(address.begin(), address.end(), out); }
+void put_reversed(const ipv4_bytes& address, std::uint8_t* out) {
+    std::reverse_copy(address.begin(), address.end(), out);
+}
 
 ipv4_bytes get_reversed(const std::uint8_t* in) {
     ipv4_bytes address;
@@ -82,8 +83,7 @@ answer recognize_write_answer(const std::uint8_t* data, std::int32_t length) {
     case item_password:
         if (length < password_answer_size) return ignored_datagram{};
         return password_answer{header_id, decode_text_field(body)};
-    default:
-        return ignored_datagram{};
+    default: return ignored_datagram{};
     }
 }
 

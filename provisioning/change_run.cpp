@@ -168,8 +168,8 @@ void change_run::recorded(const std::variant<std::vector<std::int64_t>, std::str
     if (waiting != awaiting::recording) return;
     waiting = awaiting::none;
     if (const auto* reason = std::get_if<std::string>(&numbers)) {
-        refusal = run_problem{0, "", "", "cannot record the change in the journal, so nothing was sent: " + *reason,
-                              "", false, *reason};
+        refusal = run_problem{
+            0, "", "", "cannot record the change in the journal, so nothing was sent: " + *reason, "", false, *reason};
         stage = phase::done;
         return;
     }
@@ -276,11 +276,11 @@ void change_run::probed(const std::vector<address_holder>& holders) {
         if (r.decided && r.outcome.status != outcome_status::would_change) continue;
         const auto held = strangers.find(ip_key(r.planned->ip));
         if (held == strangers.end()) continue;
-        refusal = run_problem{r.row.line, "ip", ip_text(r.planned->ip),
-                              ip_text(r.planned->ip) + " is held on the link by a device that is no listed printer (MAC " +
-                                  mac_text(held->second->mac) +
-                                  "): choose a free address; --force gives it all the same",
-                              ""};
+        refusal =
+            run_problem{r.row.line, "ip", ip_text(r.planned->ip),
+                        ip_text(r.planned->ip) + " is held on the link by a device that is no listed printer (MAC " +
+                            mac_text(held->second->mac) + "): choose a free address; --force gives it all the same",
+                        ""};
         return after_checks();
     }
     // A free address found held is not gone through: another is chosen and checked in turn.
@@ -352,9 +352,12 @@ void change_run::resolve_undo(row_state& state) {
     const auto checked = check_undo(*state.row.undo, listed, password, options.force);
     if (const auto* problem = std::get_if<undo_problem>(&checked)) {
         const auto& failed = problem->failed_check;
-        refusal = run_problem{state.row.line, failed ? field_name(failed->field) : "", failed ? problem->detail : "",
+        refusal = run_problem{state.row.line,
+                              failed ? field_name(failed->field) : "",
+                              failed ? problem->detail : "",
                               undo_problem_message(*problem, state.row.undo->number),
-                              failed ? field_rule(failed->field) : "", failed.has_value()};
+                              failed ? field_rule(failed->field) : "",
+                              failed.has_value()};
         return;
     }
     const undo_plan& plan = std::get<undo_plan>(checked);
@@ -428,13 +431,16 @@ void change_run::check_identities() {
         if (sharing.size() < 2) continue;
         std::vector<const device_info*> holders;
         for (std::size_t i : sharing) holders.push_back(&found[i]);
-        refusal = run_problem{r.row.line, "", "",
+        refusal = run_problem{r.row.line,
+                              "",
+                              "",
                               std::to_string(sharing.size()) + " printers answer from " + ip_text(r.before->ip) +
                                   ": they cannot be told apart by address, and each would take the change (" +
                                   summaries(holders) +
                                   "); connect them one at a time to give each its own address, or --force sends "
                                   "it all the same",
-                              "", false};
+                              "",
+                              false};
         return;
     }
     if (password_change) return;
@@ -476,7 +482,8 @@ void change_run::order_moves() {
             walk.push_back(*at);
         }
         if (at && mark[*at] == on_walk && options.force_identity) {
-            for (std::size_t next = *at; rows[next].waits_for;) next = *std::exchange(rows[next].waits_for, std::nullopt);
+            for (std::size_t next = *at; rows[next].waits_for;)
+                next = *std::exchange(rows[next].waits_for, std::nullopt);
         } else if (at && mark[*at] == on_walk) {
             if (!choose_detour(rows[*at])) return;
         }
@@ -567,7 +574,8 @@ void change_run::add_requests() {
                 there.ip = *r.detour;
                 r.request = tracker.add_parameters(there, *r.planned, bytes_of(request), true, after, free_there);
             } else {
-                r.request = tracker.add_parameters(*r.before, *r.planned, bytes_of(request), may_resend, after, free_there);
+                r.request =
+                    tracker.add_parameters(*r.before, *r.planned, bytes_of(request), may_resend, after, free_there);
             }
         }
         if (current) wipe(*current);
@@ -627,7 +635,7 @@ journal_outcome change_run::journal_outcome_of(const row_state& r) const {
     case outcome_status::not_answered:
         // Cut short while waiting for the answer: what became of it is not known.
         return tracker[*r.request].state == request_state::pending ? journal_outcome::unknown
-                                                                    : journal_outcome::unanswered;
+                                                                   : journal_outcome::unanswered;
     case outcome_status::send_failed:
     case outcome_status::not_sent: return journal_outcome::send_failed;
     default: return journal_outcome::unknown;
@@ -664,7 +672,8 @@ row_outcome change_run::concluded(const row_state& r) const {
         if (r.waits_for && request.after && tracker[*request.after].state != request_state::pending &&
             tracker[*request.after].state != request_state::confirmed)
             out.message = "not sent: it was to take " + ip_text(r.planned->ip) + " once " +
-                          record_summary(*rows[*r.waits_for].before) + " had left it, which that printer did not confirm";
+                          record_summary(*rows[*r.waits_for].before) +
+                          " had left it, which that printer did not confirm";
         break;
     case request_state::confirmed:
         out.status = outcome_status::changed;
@@ -673,7 +682,8 @@ row_outcome change_run::concluded(const row_state& r) const {
             out.message = "password changed";
         } else if (!options.verify) {
         } else if (!r.planned->dhcp && !options.reachable(r.planned->ip)) {
-            out.message = ip_text(r.planned->ip) + " is outside this computer's networks: the printer left them and cannot be verified";
+            out.message = ip_text(r.planned->ip) +
+                          " is outside this computer's networks: the printer left them and cannot be verified";
         } else if (!concluding) {
             // Known so far: the printer's confirmation; the verification search has yet to end.
             out.message = "confirmed; the verification search is still to show it";
@@ -751,7 +761,6 @@ std::vector<std::size_t> change_run::take_settled() {
     }
     return settled;
 }
-
 
 bool keep_in_journal(change_run& run, const change_run::step& step, journal& kept_in) {
     if (!step.to_record.empty()) run.recorded(kept_in.record(step.to_record));

@@ -54,12 +54,12 @@ struct address_holder {
 };
 
 struct change_options {
-    search_plan search;      // for both searches; `wanted` is filled from the rows
+    search_plan search;  // for both searches; `wanted` is filled from the rows
     resend_timing writes;
     send_pacing pacing;
-    bool dry_run = false;    // search and check, send nothing
-    bool verify = true;      // search again after the writes
-    bool force = false;      // a planned IP another printer holds is allowed
+    bool dry_run = false;  // search and check, send nothing
+    bool verify = true;    // search again after the writes
+    bool force = false;    // a planned IP another printer holds is allowed
     // A write is sent although other listed printers answer from its printer's address (each of
     // them takes it too), and a planned MAC address another printer has is allowed.
     bool force_identity = false;
@@ -92,8 +92,8 @@ struct run_problem {
     std::string field;  // "ip", "mac", ...; empty for the row as a whole
     std::string value;  // what was typed
     std::string message;
-    std::string allowed;  // what the field takes; empty when the message says it
-    bool input = true;    // false: not the entries but the printer or the journal stood in the way
+    std::string allowed;              // what the field takes; empty when the message says it
+    bool input = true;                // false: not the entries but the printer or the journal stood in the way
     std::string journal_reason = {};  // set when the journal could not record the plan
 };
 
@@ -187,7 +187,8 @@ private:
     void resolve_undo(row_state& state);
     // Settles a checked row that changes nothing, or any row of a dry run.
     void decide_unsent(row_state& state, bool changes);
-    std::optional<std::pair<const row_state*, std::size_t>> ending_alike(std::uint64_t (*key)(const device_info&)) const;
+    std::optional<std::pair<const row_state*, std::size_t>> ending_alike(
+        std::uint64_t (*key)(const device_info&)) const;
     void check_collisions();
     void check_identities();
     // Each move onto an address another printer of the run leaves waits for it; a circle of
@@ -224,7 +225,7 @@ private:
     std::optional<std::string> settle_failure;
     enum class awaiting { none, probes, recording, settling };
     awaiting waiting = awaiting::none;
-    std::vector<ipv4_bytes> to_probe;       // handed out by the next step
+    std::vector<ipv4_bytes> to_probe;  // handed out by the next step
     std::unordered_set<std::uint64_t> probed_addresses;
     unsigned probe_rounds = 0;
     // Addresses a detour may not take: every listed printer's, now and as planned, gateways,
@@ -234,7 +235,7 @@ private:
     std::vector<journal_settlement> to_settle;
     bool stop_once_recorded = false;
     printer_index holders_by_mac;  // the verification search's printers, once it is over
-    bool concluding = false;        // the outcomes are final from here
+    bool concluding = false;       // the outcomes are final from here
     std::vector<bool> told;        // by row: handed out by take_settled
 };
 

@@ -11,7 +11,8 @@
 
 // The fields no two printers should share, in the order conflicts are listed.
 enum class conflict_field { ip, mac, id };
-inline constexpr std::array<conflict_field, 3> conflict_fields{conflict_field::ip, conflict_field::mac, conflict_field::id};
+inline constexpr std::array<conflict_field, 3> conflict_fields{conflict_field::ip, conflict_field::mac,
+                                                               conflict_field::id};
 
 // A printer's value in each of those fields as a number: equal numbers, equal values; the
 // addresses' bytes most significant first, so the numbers also sort as the addresses do.
@@ -22,8 +23,8 @@ struct conflict_keys {
 conflict_keys conflict_keys_of(const device_info& printer);
 
 struct conflict {
-    std::string field;  // "ip", "mac" or "id"
-    std::string value;  // as it is shown: dotted, dashed, decimal
+    std::string field;                  // "ip", "mac" or "id"
+    std::string value;                  // as it is shown: dotted, dashed, decimal
     std::vector<std::size_t> printers;  // indices into the list given, in its order
 };
 

@@ -58,7 +58,8 @@ const char* field_rule(entry_field field) {
     case entry_field::ip:
         return "four decimal numbers 0-255 joined by dots; with DHCP off not 0.0.0.0, 127.x.x.x, 224.0.0.0 or above, "
                "nor the subnet's network or broadcast address";
-    case entry_field::mask: return "four decimal numbers 0-255 joined by dots; with DHCP off contiguous one-bits, not 0.0.0.0";
+    case entry_field::mask:
+        return "four decimal numbers 0-255 joined by dots; with DHCP off contiguous one-bits, not 0.0.0.0";
     case entry_field::gateway: return "four decimal numbers 0-255 joined by dots";
     case entry_field::mac:
         return "six pairs of hex digits joined all by - or all by :, not a group or broadcast address, not all zeros";
@@ -137,7 +138,8 @@ std::optional<entry_problem> password_entry_error(const std::wstring& old_passwo
     if (new_password.empty()) return entry_problem{entry_field::new_password, messages::empty_new_password};
     if (auto problem = wire_password_error(entry_field::new_password, new_password)) return problem;
     if (auto problem = wire_password_error(entry_field::password, old_password)) return problem;
-    if (new_password != confirm_password) return entry_problem{entry_field::confirm_password, messages::confirm_mismatch};
+    if (new_password != confirm_password)
+        return entry_problem{entry_field::confirm_password, messages::confirm_mismatch};
     return std::nullopt;
 }
 

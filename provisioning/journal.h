@@ -28,9 +28,9 @@ const char* outcome_name(journal_outcome outcome);
 // without its values.
 struct journal_change {
     journal_kind kind = journal_kind::parameters;
-    std::string program;     // "vornel-cli", "vornel", or what an Ansible module passes on
-    device_info before;      // the printer as it answered the search (ID, IP, MAC, mask, gateway, DHCP)
-    device_info asked;       // parameters: the values asked for; a password change: as before
+    std::string program;       // "vornel-cli", "vornel", or what an Ansible module passes on
+    device_info before;        // the printer as it answered the search (ID, IP, MAC, mask, gateway, DHCP)
+    device_info asked;         // parameters: the values asked for; a password change: as before
     std::int64_t undo_of = 0;  // the entry this change takes back; 0 for none
 };
 

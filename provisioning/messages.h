@@ -32,7 +32,8 @@ inline constexpr const wchar_t* write_not_sent = L"无法向打印机：%d（%ls
 // The window's own words beside its templates: the buttons' tooltips, the list's name for
 // screen readers, the menu's close item, the list's filter and the one button of every message box.
 inline constexpr const wchar_t* search_tip = L"清空列表，在本机所有网络上重新搜索打印机";
-inline constexpr const wchar_t* set_printer_tip = L"修改所选打印机的ID、IP地址、子网掩码、网关、MAC地址和DHCP（也可双击该行）";
+inline constexpr const wchar_t* set_printer_tip =
+    L"修改所选打印机的ID、IP地址、子网掩码、网关、MAC地址和DHCP（也可双击该行）";
 inline constexpr const wchar_t* change_password_tip = L"修改所选打印机的密码";
 inline constexpr const wchar_t* printer_list_name = L"打印机列表";
 inline constexpr const wchar_t* close_item = L"关闭";
@@ -66,8 +67,10 @@ inline constexpr const wchar_t* answered_from_other = L"应答来自另一台设
 // (%ls the interfaces), or why not and how to turn it on (%ls the program's file).
 inline constexpr const wchar_t* link_on = L"按MAC地址写入：已开启（%ls），每次写入只发给那一台打印机";
 inline constexpr const wchar_t* link_off_no_capability =
-    L"按MAC地址写入：未开启，写入只按IP地址发送。程序没有 CAP_NET_RAW 权限；以 root 运行 setcap cap_net_raw+p %ls 即可开启";
-inline constexpr const wchar_t* link_off_could_not_drop = L"按MAC地址写入：未开启，写入只按IP地址发送。程序无法放弃其权限";
+    L"按MAC地址写入：未开启，写入只按IP地址发送。程序没有 CAP_NET_RAW 权限；以 root 运行 setcap cap_net_raw+p %ls "
+    L"即可开启";
+inline constexpr const wchar_t* link_off_could_not_drop =
+    L"按MAC地址写入：未开启，写入只按IP地址发送。程序无法放弃其权限";
 inline constexpr const wchar_t* link_off_no_interface =
     L"按MAC地址写入：未开启，写入只按IP地址发送。没有可打开的带IPv4地址的网络接口";
 

@@ -27,10 +27,10 @@ bool as_planned(outcome_status status);
 struct row_outcome {
     outcome_status status = outcome_status::not_found;
     std::string message;  // English (a refusal: the window's words, two lines); empty when nothing needs saying
-    std::optional<device_info> before;   // as the printer answered the search
-    std::optional<device_info> result;   // what it has (or would have) afterwards
-    std::optional<device_info> asked;    // a parameter change: the record that was sent
-    unsigned attempts = 0;               // requests sent
-    std::int64_t journal_entry = 0;      // the change's entry in the journal; 0 for none
-    std::uint8_t refusal = 0;            // refused: the printer's status code, for the message in other words
+    std::optional<device_info> before;  // as the printer answered the search
+    std::optional<device_info> result;  // what it has (or would have) afterwards
+    std::optional<device_info> asked;   // a parameter change: the record that was sent
+    unsigned attempts = 0;              // requests sent
+    std::int64_t journal_entry = 0;     // the change's entry in the journal; 0 for none
+    std::uint8_t refusal = 0;           // refused: the printer's status code, for the message in other words
 };

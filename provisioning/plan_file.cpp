@@ -41,7 +41,8 @@ bool split_csv(const std::string& line, std::vector<std::string>& cells) {
 
 // Only ASCII letters: the column names and switch words are ASCII, whatever the codeset.
 std::string ascii_lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; });
     return text;
 }
 
@@ -64,7 +65,8 @@ std::optional<plan_problem> reading_problem(bounded_lines::status status, int li
     case bounded_lines::status::too_long:
         return plan_problem{line, "", "", "longer than " + std::to_string(plan_max_line_bytes) + " bytes"};
     case bounded_lines::status::too_large:
-        return plan_problem{0, "", "", "larger than " + std::to_string(plan_max_bytes / (std::size_t{1024} * 1024)) + " MiB"};
+        return plan_problem{0, "", "",
+                            "larger than " + std::to_string(plan_max_bytes / (std::size_t{1024} * 1024)) + " MiB"};
     case bounded_lines::status::nul: return plan_problem{line, "", "", "not a text file (a NUL byte)"};
     case bounded_lines::status::unreadable: return plan_problem{0, "", "", "cannot be read"};
     }
@@ -78,7 +80,8 @@ std::optional<plan_problem> read_header(int line, std::vector<std::string>& cell
         const std::string& name = cells[i];
         if (name.empty()) return plan_problem{line, "", "", "column " + std::to_string(i + 1) + " has no name"};
         if (std::find(known_columns.begin(), known_columns.end(), name) == known_columns.end())
-            return plan_problem{line, excerpt(name), "", "unknown column (the columns are mac, id, ip, mask, gateway, dhcp)"};
+            return plan_problem{line, excerpt(name), "",
+                                "unknown column (the columns are mac, id, ip, mask, gateway, dhcp)"};
         if (std::count(cells.begin(), cells.end(), name) > 1) return plan_problem{line, name, "", "column given twice"};
     }
     if (std::find(cells.begin(), cells.end(), "mac") == cells.end())
@@ -90,8 +93,9 @@ std::optional<plan_problem> read_header(int line, std::vector<std::string>& cell
 std::optional<plan_problem> read_cells(int line, const std::vector<std::string>& columns,
                                        const std::vector<std::string>& cells, plan_row& row) {
     if (cells.size() != columns.size())
-        return plan_problem{line, "", "",
-                            std::to_string(cells.size()) + " cells where the header has " + std::to_string(columns.size())};
+        return plan_problem{
+            line, "", "",
+            std::to_string(cells.size()) + " cells where the header has " + std::to_string(columns.size())};
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const std::string& column = columns[i];
         const std::string& cell = cells[i];
@@ -105,9 +109,10 @@ std::optional<plan_problem> read_cells(int line, const std::vector<std::string>&
         } else if (column == "dhcp") {
             row.settings.dhcp = switch_value(cell);
             if (!row.settings.dhcp)
-                return plan_problem{line, column, excerpt(cell), "takes on or off", "on/off, true/false, yes/no or 1/0, any case"};
+                return plan_problem{line, column, excerpt(cell), "takes on or off",
+                                    "on/off, true/false, yes/no or 1/0, any case"};
         } else {
-            std::optional<std::string>& setting = column == "id"   ? row.settings.id
+            std::optional<std::string>& setting = column == "id"     ? row.settings.id
                                                   : column == "ip"   ? row.settings.ip
                                                   : column == "mask" ? row.settings.mask
                                                                      : row.settings.gateway;

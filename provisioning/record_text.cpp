@@ -12,8 +12,8 @@ std::string mac_text(const mac_bytes& mac) { return wide_to_utf8(mac_to_text(mac
 const std::vector<std::string> record_columns{"id", "ip", "mac", "mask", "gateway", "dhcp"};
 
 std::vector<std::string> record_fields(const device_info& d) {
-    return {std::to_string(d.id), ip_text(d.ip), mac_text(d.mac), ip_text(d.mask), ip_text(d.gateway),
-            d.dhcp ? "on" : "off"};
+    return {std::to_string(d.id), ip_text(d.ip),      mac_text(d.mac),
+            ip_text(d.mask),      ip_text(d.gateway), d.dhcp ? "on" : "off"};
 }
 
 std::string record_summary(const device_info& d) {

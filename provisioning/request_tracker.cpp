@@ -116,8 +116,10 @@ std::vector<outgoing_request> request_tracker::due(moment now) {
     if (stopped) return out;
     release_held(now, out);
     for (; next_unsent < requests.size() && may_send_first(now); ++next_unsent) {
-        if (requests[next_unsent].after) held.push_back(next_unsent);
-        else send_first(next_unsent, now, out);
+        if (requests[next_unsent].after)
+            held.push_back(next_unsent);
+        else
+            send_first(next_unsent, now, out);
     }
     release_held(now, out);
     return out;
@@ -194,19 +196,22 @@ tracked_request* request_tracker::pending_from(request_kind kind, const ipv4_byt
     return nullptr;
 }
 
-bool request_tracker::on_answer(const answer& decoded, const ipv4_bytes& sender, const std::optional<mac_bytes>& frame) {
+bool request_tracker::on_answer(const answer& decoded, const ipv4_bytes& sender,
+                                const std::optional<mac_bytes>& frame) {
     tracked_request* matched = nullptr;
     request_state state = request_state::confirmed;
     std::uint8_t status = 0;
     if (const auto* a = std::get_if<parameters_answer>(&decoded)) {
         // From the old address or the new one, with exactly the record asked for.
-        matched = pending_from(request_kind::parameters, sender, frame, [&a](const tracked_request& r, const ipv4_bytes& from) {
-            return (from == r.before.ip || from == r.planned.ip) && a->block == block_of(r.planned);
-        });
+        matched = pending_from(
+            request_kind::parameters, sender, frame, [&a](const tracked_request& r, const ipv4_bytes& from) {
+                return (from == r.before.ip || from == r.planned.ip) && a->block == block_of(r.planned);
+            });
     } else if (const auto* a = std::get_if<password_answer>(&decoded)) {
-        matched = pending_from(request_kind::password, sender, frame, [&a](const tracked_request& r, const ipv4_bytes& from) {
-            return from == r.before.ip && a->header_id == r.before.id && a->password_ansi == r.new_password;
-        });
+        matched =
+            pending_from(request_kind::password, sender, frame, [&a](const tracked_request& r, const ipv4_bytes& from) {
+                return from == r.before.ip && a->header_id == r.before.id && a->password_ansi == r.new_password;
+            });
     } else if (const auto* a = std::get_if<status_answer>(&decoded)) {
         // A printer that refused kept its address and ID. Code 0 refuses nothing, and without
         // the record it cannot confirm either.

@@ -51,8 +51,8 @@ send_pacing pacing_for_neighbours(std::size_t entries, milliseconds held);
 
 struct tracked_request {
     request_kind kind = request_kind::parameters;
-    device_info before;   // the printer as its discovery answer showed it (no password)
-    device_info planned;  // parameters: the record asked for; password: as before
+    device_info before;               // the printer as its discovery answer showed it (no password)
+    device_info planned;              // parameters: the record asked for; password: as before
     std::vector<std::uint8_t> bytes;  // what goes on the wire, sent again unchanged; wiped once settled
     std::string new_password;         // password: the new password's bytes, to know its answer; wiped too
     // Password: the change from the new password to itself, which changes nothing and tells
@@ -62,14 +62,14 @@ struct tracked_request {
     bool probe_sent = false;
     std::uint8_t probe_refusal = 0;  // the code of a refusal of the probe, waiting out a late confirmation
     bool refusal_unseen = false;     // a probe's refusal the next call to `due` has yet to shorten the deadline for
-    bool may_resend = true;  // false where the old address may by now belong to another printer
+    bool may_resend = true;          // false where the old address may by now belong to another printer
     // Every other resend goes to the planned address, which nobody else holds: checked free, or
     // left by a printer that confirmed leaving it.
     bool may_resend_there = false;
     // The request whose confirmation this one waits for before its first send (its printer must
     // first leave the address this one moves to); not sent if that one ends otherwise.
     std::optional<std::size_t> after;
-    unsigned attempts = 0;   // sends handed out
+    unsigned attempts = 0;  // sends handed out
     unsigned failed_sends = 0;
     moment next_send;
     moment deadline;  // from the first send
@@ -96,8 +96,7 @@ public:
 
     // A request `after` another is held back, and the requests behind it go on.
     std::size_t add_parameters(const device_info& before, const device_info& planned, std::vector<std::uint8_t> bytes,
-                               bool may_resend, std::optional<std::size_t> after = {},
-                               bool may_resend_there = false);
+                               bool may_resend, std::optional<std::size_t> after = {}, bool may_resend_there = false);
     // `probe`: the request from the new password to itself.
     std::size_t add_password(const device_info& before, std::vector<std::uint8_t> bytes,
                              std::vector<std::uint8_t> probe, std::string new_password);
@@ -144,8 +143,8 @@ private:
     resend_timing timing;
     send_pacing pacing;
     std::vector<tracked_request> requests;
-    std::size_t next_unsent = 0;         // requests go out first in the order they were added
-    std::vector<std::size_t> held;       // passed over, waiting for the request they follow
+    std::size_t next_unsent = 0;    // requests go out first in the order they were added
+    std::vector<std::size_t> held;  // passed over, waiting for the request they follow
     std::size_t first_sent = 0;
     std::vector<std::size_t> in_flight;  // sent and pending
     std::deque<moment> first_sends;      // within the pacing's window

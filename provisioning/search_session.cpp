@@ -18,8 +18,7 @@ std::string fields_of(const device_info& d) {
 
 }  // namespace
 
-search_session::search_session(search_plan plan, moment start)
-    : plan(std::move(plan)), start(start), last_news(start) {
+search_session::search_session(search_plan plan, moment start) : plan(std::move(plan)), start(start), last_news(start) {
     this->plan.passes = std::max(this->plan.passes, 1u);
     for (const printer_name& name : this->plan.wanted) {
         const auto [field, key] = name_key(name);
@@ -66,7 +65,8 @@ void search_session::found(const device_info& record, moment now) {
     device_info copy = record;
     copy.password.clear();
     const conflict_keys keys = conflict_keys_of(copy);
-    for (const conflict_field field : conflict_fields) unanswered[static_cast<std::size_t>(field)].erase(keys.of(field));
+    for (const conflict_field field : conflict_fields)
+        unanswered[static_cast<std::size_t>(field)].erase(keys.of(field));
     found_printers.push_back(std::move(copy));
     last_news = now;
 }

@@ -6,17 +6,18 @@
 #include "provisioning/record_text.h"
 
 typed_settings settings_of(const device_info& record) {
-    return {std::to_string(record.id), ip_text(record.ip), ip_text(record.mask), ip_text(record.gateway),
-            mac_text(record.mac), record.dhcp != 0};
+    return {std::to_string(record.id), ip_text(record.ip),   ip_text(record.mask),
+            ip_text(record.gateway),   mac_text(record.mac), record.dhcp != 0};
 }
 
 typed_settings settings_of(const param_entry& entry) {
     const auto typed = [](const std::wstring& text) { return wide_to_ansi_exact(text).value_or(std::string()); };
-    return {std::to_string(entry.new_id), typed(entry.ip_text), typed(entry.mask_text), typed(entry.gateway_text),
-            typed(entry.mac_text), entry.use_dhcp != 0};
+    return {std::to_string(entry.new_id), typed(entry.ip_text),  typed(entry.mask_text),
+            typed(entry.gateway_text),    typed(entry.mac_text), entry.use_dhcp != 0};
 }
 
-std::optional<entry_problem> check_settings(const typed_settings& typed, const device_info* record, param_entry& entry) {
+std::optional<entry_problem> check_settings(const typed_settings& typed, const device_info* record,
+                                            param_entry& entry) {
     std::wstring id_text;
     const struct {
         entry_field field;
@@ -26,13 +27,14 @@ std::optional<entry_problem> check_settings(const typed_settings& typed, const d
         const wchar_t* unreadable;  // the field's own message: bytes that are no text fail its check
     } fields[] = {
         {entry_field::id, typed.id, id_text, L"", messages::positive_integer},
-        {entry_field::ip, typed.ip, entry.ip_text, record ? ip_to_text(record->ip.data()) : L"10.0.0.1", messages::bad_ip},
-        {entry_field::mask, typed.mask, entry.mask_text,
-         record ? ip_to_text(record->mask.data()) : L"255.255.255.254", messages::bad_mask},
+        {entry_field::ip, typed.ip, entry.ip_text, record ? ip_to_text(record->ip.data()) : L"10.0.0.1",
+         messages::bad_ip},
+        {entry_field::mask, typed.mask, entry.mask_text, record ? ip_to_text(record->mask.data()) : L"255.255.255.254",
+         messages::bad_mask},
         {entry_field::gateway, typed.gateway, entry.gateway_text,
          record ? ip_to_text(record->gateway.data()) : L"10.0.0.1", messages::bad_gateway},
-        {entry_field::mac, typed.mac, entry.mac_text,
-         record ? mac_to_text(record->mac.data()) : L"02-00-00-00-00-01", messages::bad_mac},
+        {entry_field::mac, typed.mac, entry.mac_text, record ? mac_to_text(record->mac.data()) : L"02-00-00-00-00-01",
+         messages::bad_mac},
     };
     for (const auto& f : fields) {
         if (!f.typed) {

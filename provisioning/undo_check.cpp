@@ -51,11 +51,17 @@ std::variant<undo_plan, undo_problem> check_undo(const undo_entry& entry, const 
     if (!shows_settings(current, entry.asked))
         return undo_problem{undo_refusal::changed_since, differences(entry.asked, current), {}};
     const device_info& back = entry.before;
-    const param_entry typed{static_cast<std::uint32_t>(back.id), ip_to_text(back.ip.data()), ip_to_text(back.mask.data()),
-                            ip_to_text(back.gateway.data()), mac_to_text(back.mac.data()), password, back.dhcp};
+    const param_entry typed{static_cast<std::uint32_t>(back.id),
+                            ip_to_text(back.ip.data()),
+                            ip_to_text(back.mask.data()),
+                            ip_to_text(back.gateway.data()),
+                            mac_to_text(back.mac.data()),
+                            password,
+                            back.dhcp};
     if (auto failed = param_entry_error(typed))
         return undo_problem{undo_refusal::entry, value_text(back, failed->field), std::move(failed)};
-    undo_plan plan{*found, planned_record(typed, current), params_changed(typed, current), gateway_outside_subnet(typed)};
+    undo_plan plan{*found, planned_record(typed, current), params_changed(typed, current),
+                   gateway_outside_subnet(typed)};
     if (force || plan.planned.ip == current.ip) return plan;
     for (std::size_t i = 0; i < listed.size(); ++i)
         if (i != *found && listed[i]->ip == plan.planned.ip)
@@ -81,17 +87,20 @@ std::string undo_problem_message(const undo_problem& problem, std::int64_t entry
     const std::string which = "entry " + std::to_string(entry);
     switch (problem.reason) {
     case undo_refusal::password_change:
-        return which + " changed a password: a password change cannot be undone (the old password is never kept); "
-                       "change it again with vornel-cli passwd";
+        return which +
+               " changed a password: a password change cannot be undone (the old password is never kept); "
+               "change it again with vornel-cli passwd";
     case undo_refusal::never_taken: return which + " was " + problem.detail + ": the printer never took it";
     case undo_refusal::not_listed: return "no printer " + problem.detail + " answered; nothing was sent";
     case undo_refusal::several_listed:
         return "several printers answer with MAC address " + problem.detail + "; nothing was sent";
     case undo_refusal::changed_since:
-        return "the printer changed since: it shows " + problem.detail + " (from what the entry left); nothing was sent";
+        return "the printer changed since: it shows " + problem.detail +
+               " (from what the entry left); nothing was sent";
     case undo_refusal::entry: return wide_to_utf8(problem.failed_check->message);
     case undo_refusal::address_taken:
-        return "the IP address it would go back to is another printer's (" + problem.detail + "); --force gives it all the same";
+        return "the IP address it would go back to is another printer's (" + problem.detail +
+               "); --force gives it all the same";
     }
     return {};
 }

@@ -93,48 +93,48 @@ void device_manager::on_receive(const std::uint8_t* data, std::int32_t length, c
     if (!answer_listeners.empty()) {
         ipv4_bytes sender;
         std::memcpy(sender.data(), sender_address, 4);
-        for (std::size_t i = 0; i < answer_listeners.size(); ++i) answer_listeners[i]->on_answer(decoded, sender, frame);
+        for (std::size_t i = 0; i < answer_listeners.size(); ++i)
+            answer_listeners[i]->on_answer(decoded, sender, frame);
     }
-    std::visit(
-        overloaded{
-            [](const ignored_datagram&) {},
-            [this, &frame](const discovery_answer& a) {
-                device_info found;
-                found.assign(a.block);
-                found.frame_mac = frame;
-                const record_key key = key_of(found);
-                if (keys.count(key)) return;  // an equal record is listed already
-                keys.insert(key);
-                device_info* added = devices.emplace_back(std::make_unique<device_info>(std::move(found))).get();
-                for (std::size_t i = 0; i < listeners.size(); ++i) listeners[i]->on_device_found(added);
-            },
-            // A write's answer is the engine's to match: the list changes by its outcome.
-            [](const id_answer&) {},
-            [](const parameters_answer&) {},
-            [this](const mac_answer& a) {
-                if (device_info* d = find_device(a.header_id)) {
-                    change_record(*d, [&](device_info& r) { r.mac = a.mac; });
-                    notify_update(d, update_mac);
-                }
-            },
-            [this](const addresses_answer& a) {
-                if (device_info* d = find_device(a.header_id)) {
-                    change_record(*d, [&](device_info& r) {
-                        r.ip = a.ip;
-                        r.mask = a.mask;
-                        r.gateway = a.gateway;
-                        r.dhcp = a.dhcp;
-                    });
-                    notify_update(d, update_addresses);
-                }
-            },
-            [this](const password_answer& a) {
-                if (device_info* d = find_device(a.header_id)) {
-                    d->password = ansi_to_wide(a.password_ansi);
-                    notify_update(d, update_password);
-                }
-            },
-            [](const status_answer&) {},
-        },
-        decoded);
+    std::visit(overloaded{
+                   [](const ignored_datagram&) {},
+                   [this, &frame](const discovery_answer& a) {
+                       device_info found;
+                       found.assign(a.block);
+                       found.frame_mac = frame;
+                       const record_key key = key_of(found);
+                       if (keys.count(key)) return;  // an equal record is listed already
+                       keys.insert(key);
+                       device_info* added = devices.emplace_back(std::make_unique<device_info>(std::move(found))).get();
+                       for (std::size_t i = 0; i < listeners.size(); ++i) listeners[i]->on_device_found(added);
+                   },
+                   // A write's answer is the engine's to match: the list changes by its outcome.
+                   [](const id_answer&) {},
+                   [](const parameters_answer&) {},
+                   [this](const mac_answer& a) {
+                       if (device_info* d = find_device(a.header_id)) {
+                           change_record(*d, [&](device_info& r) { r.mac = a.mac; });
+                           notify_update(d, update_mac);
+                       }
+                   },
+                   [this](const addresses_answer& a) {
+                       if (device_info* d = find_device(a.header_id)) {
+                           change_record(*d, [&](device_info& r) {
+                               r.ip = a.ip;
+                               r.mask = a.mask;
+                               r.gateway = a.gateway;
+                               r.dhcp = a.dhcp;
+                           });
+                           notify_update(d, update_addresses);
+                       }
+                   },
+                   [this](const password_answer& a) {
+                       if (device_info* d = find_device(a.header_id)) {
+                           d->password = ansi_to_wide(a.password_ansi);
+                           notify_update(d, update_password);
+                       }
+                   },
+                   [](const status_answer&) {},
+               },
+               decoded);
 }

@@ -87,9 +87,10 @@ batch_dlg::batch_dlg(std::vector<const device_info*> listed, std::vector<std::si
     auto* preview_label = new QLabel(message_text(messages::batch_preview), this);
     preview_label->setBuddy(m_preview);
     m_preview->setAccessibleName(field_name(messages::batch_preview));
-    m_preview->setHorizontalHeaderLabels({message_text(messages::batch_column_id), message_text(messages::batch_column_ip),
-                                          message_text(messages::batch_column_mask), message_text(messages::batch_column_gateway),
-                                          message_text(messages::batch_column_dhcp), message_text(messages::batch_column_state)});
+    m_preview->setHorizontalHeaderLabels(
+        {message_text(messages::batch_column_id), message_text(messages::batch_column_ip),
+         message_text(messages::batch_column_mask), message_text(messages::batch_column_gateway),
+         message_text(messages::batch_column_dhcp), message_text(messages::batch_column_state)});
     m_preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_preview->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_preview->setTabKeyNavigation(false);  // Tab leaves the table for the buttons
@@ -141,8 +142,8 @@ batch_dlg::~batch_dlg() {
 }
 
 batch_settings batch_dlg::settings() const {
-    return {m_startIp->text().trimmed().toStdWString(), m_mask->text().toStdWString(),
-            m_gateway->text().toStdWString(), m_dhcp->isChecked() ? 1 : 0, m_startId->text().trimmed().toStdWString()};
+    return {m_startIp->text().trimmed().toStdWString(), m_mask->text().toStdWString(), m_gateway->text().toStdWString(),
+            m_dhcp->isChecked() ? 1 : 0, m_startId->text().trimmed().toStdWString()};
 }
 
 void batch_dlg::refresh_plan() {
@@ -152,10 +153,12 @@ void batch_dlg::refresh_plan() {
     for (std::size_t k = 0; k < selected.size(); ++k) {
         const device_info& before = *listed[selected[k]];
         const device_info& after = plan.problem ? before : plan.rows[k].after;
-        const QString cells[columns] = {
-            change(QString::number(before.id), QString::number(after.id)), change(ip(before.ip), ip(after.ip)),
-            change(ip(before.mask), ip(after.mask)), change(ip(before.gateway), ip(after.gateway)),
-            change(dhcp_text(before.dhcp), dhcp_text(after.dhcp)), QString()};
+        const QString cells[columns] = {change(QString::number(before.id), QString::number(after.id)),
+                                        change(ip(before.ip), ip(after.ip)),
+                                        change(ip(before.mask), ip(after.mask)),
+                                        change(ip(before.gateway), ip(after.gateway)),
+                                        change(dhcp_text(before.dhcp), dhcp_text(after.dhcp)),
+                                        QString()};
         for (int c = 0; c < columns; ++c) set_cell(k, c, cells[c]);
         if (!plan.problem) show_state(k);
     }
@@ -195,7 +198,8 @@ std::optional<mac_bytes> batch_dlg::held_by(const batch_row& row) const {
 }
 
 bool batch_dlg::any_held() const {
-    return std::any_of(plan.rows.begin(), plan.rows.end(), [this](const batch_row& row) { return held_by(row).has_value(); });
+    return std::any_of(plan.rows.begin(), plan.rows.end(),
+                       [this](const batch_row& row) { return held_by(row).has_value(); });
 }
 
 void batch_dlg::show_state(std::size_t row) {
@@ -218,8 +222,9 @@ void batch_dlg::show_state(std::size_t row) {
         case outcome_status::changed: state = message_text(messages::batch_changed); break;
         case outcome_status::not_verified: state = message_text(messages::batch_not_verified); break;
         case outcome_status::refused:
-            state = QString::fromStdWString(status_message(outcomes[row]->refusal, planned.before.id, wide_message_text))
-                        .replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+            state =
+                QString::fromStdWString(status_message(outcomes[row]->refusal, planned.before.id, wide_message_text))
+                    .replace(QStringLiteral("\r\n"), QStringLiteral(" "));
             break;
         case outcome_status::not_answered: state = message_text(messages::batch_not_answered); break;
         default: state = message_text(messages::batch_not_sent); break;
@@ -250,8 +255,8 @@ void batch_dlg::apply() {
         if (field) field->setFocus();
     };
     if (plan.problem) {
-        QWidget* field = plan.problem->field == entry_field::id     ? m_startId
-                         : plan.problem->field == entry_field::mask ? m_mask
+        QWidget* field = plan.problem->field == entry_field::id        ? m_startId
+                         : plan.problem->field == entry_field::mask    ? m_mask
                          : plan.problem->field == entry_field::gateway ? m_gateway
                                                                        : m_startIp;
         return refuse(message_text(plan.problem->message.c_str()), field);
@@ -274,22 +279,23 @@ void batch_dlg::apply() {
     rows.reserve(plan.rows.size());
     for (const batch_row& planned : plan.rows)
         rows.push_back({0, {planned.before.mac}, settings_of(planned.after), {}, planned.printer});
-    auto started_run = std::make_unique<change_run>(std::move(rows), typed, std::move(options), std::chrono::steady_clock::now());
+    auto started_run =
+        std::make_unique<change_run>(std::move(rows), typed, std::move(options), std::chrono::steady_clock::now());
     const change_run* starting = started_run.get();
     const QPointer<batch_dlg> alive(this);
-    const auto refused = writes.start(std::move(started_run),
-                                      {.refused =
-                                           [alive](const run_problem& problem) {
-                                               if (alive) alive->not_started(problem);
-                                           },
-                                       .settled =
-                                           [alive](std::size_t row, const row_outcome& outcome) {
-                                               if (alive) alive->settled(row, outcome);
-                                           },
-                                       .ended =
-                                           [alive](const change_run& ended) {
-                                               if (alive) alive->finish(ended);
-                                           }});
+    const auto refused =
+        writes.start(std::move(started_run), {.refused =
+                                                  [alive](const run_problem& problem) {
+                                                      if (alive) alive->not_started(problem);
+                                                  },
+                                              .settled =
+                                                  [alive](std::size_t row, const row_outcome& outcome) {
+                                                      if (alive) alive->settled(row, outcome);
+                                                  },
+                                              .ended =
+                                                  [alive](const change_run& ended) {
+                                                      if (alive) alive->finish(ended);
+                                                  }});
     wipe(typed);
     if (refused) return not_started(*refused);
     run = starting;
@@ -330,8 +336,8 @@ void batch_dlg::settled(std::size_t row, const row_outcome& outcome) {
     outcomes[row] = outcome;
     show_state(row);
     show_sent();
-    m_progress->setValue(static_cast<int>(std::count_if(outcomes.begin(), outcomes.end(),
-                                                        [](const auto& known) { return known.has_value(); })));
+    m_progress->setValue(static_cast<int>(
+        std::count_if(outcomes.begin(), outcomes.end(), [](const auto& known) { return known.has_value(); })));
 }
 
 // While sending, Cancel and Escape stop what is not sent yet; the dialog closes once the run has ended.
@@ -357,11 +363,11 @@ void batch_dlg::finish(const change_run& ended) {
             return known && std::find(statuses.begin(), statuses.end(), known->status) != statuses.end();
         }));
     };
-    QString summary = formatted_message(
-        messages::batch_summary, count({outcome_status::changed}), count({outcome_status::not_verified}),
-        count({outcome_status::refused}), count({outcome_status::not_answered}),
-        count({outcome_status::not_sent, outcome_status::send_failed, outcome_status::not_found,
-               outcome_status::ambiguous}));
+    QString summary = formatted_message(messages::batch_summary, count({outcome_status::changed}),
+                                        count({outcome_status::not_verified}), count({outcome_status::refused}),
+                                        count({outcome_status::not_answered}),
+                                        count({outcome_status::not_sent, outcome_status::send_failed,
+                                               outcome_status::not_found, outcome_status::ambiguous}));
     if (const auto& reason = ended.journal_problem())
         summary = message_text(messages::not_settled) + QStringLiteral("\n") + QString::fromLocal8Bit(reason->c_str()) +
                   QStringLiteral("\n") + summary;

@@ -100,7 +100,7 @@ history_dlg::history_dlg(const device_info* printer, QWidget* parent)
     m_status->setWordWrap(true);
     m_status->hide();
     m_undo->setAccessibleName(message_text(messages::history_undo_name));
-    m_undo->setEnabled(false);  // until the journal's entries are read
+    m_undo->setEnabled(false);      // until the journal's entries are read
     m_undo->setAutoDefault(false);  // Enter in the filter or the table must not undo
     auto* close = new QPushButton(message_text(messages::close_item), this);
     close->setAutoDefault(false);
@@ -147,7 +147,8 @@ void history_dlg::show_read(const journal_thread::read& read) {
     const auto* entries = std::get_if<std::vector<journal_entry>>(&read);
     m_entries = entries ? *entries : std::vector<journal_entry>{};
     if (!entries)
-        m_status->setText(message_text(messages::history_journal_unusable) + QString::fromStdString(std::get<std::string>(read)));
+        m_status->setText(message_text(messages::history_journal_unusable) +
+                          QString::fromStdString(std::get<std::string>(read)));
     m_status->setVisible(!entries);
     m_undo->setEnabled(entries != nullptr);
     show_entries();
@@ -206,7 +207,8 @@ void history_dlg::undo_selected() {
     }
     const undo_entry entry{chosen->number, chosen->kind, chosen->outcome, chosen->before, chosen->asked};
     if (const auto problem = undo_entry_problem(entry)) {
-        show_message_box(this, QString::fromStdWString(undo_problem_text(*problem, wide_message_text)), box_icon::exclamation);
+        show_message_box(this, QString::fromStdWString(undo_problem_text(*problem, wide_message_text)),
+                         box_icon::exclamation);
         return;
     }
     protect_secrets();
@@ -221,7 +223,8 @@ void history_dlg::undo_selected() {
     for (const auto& record : device_manager::instance().records()) listed.push_back(record.get());
     const auto checked = check_undo(entry, listed, password);
     if (const auto* problem = std::get_if<undo_problem>(&checked)) {
-        show_message_box(this, QString::fromStdWString(undo_problem_text(*problem, wide_message_text)), box_icon::exclamation);
+        show_message_box(this, QString::fromStdWString(undo_problem_text(*problem, wide_message_text)),
+                         box_icon::exclamation);
     } else if (const undo_plan& plan = std::get<undo_plan>(checked); !plan.changes) {
         show_message_box(this, message_text(messages::undo_no_change), box_icon::exclamation);
     } else {

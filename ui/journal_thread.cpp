@@ -12,8 +12,10 @@ journal_thread::journal_thread(std::string path) : there(new QObject) {
         there,
         [this, path = std::move(path)] {
             auto opened = sqlite_journal::open(path, false);
-            if (auto* ready = std::get_if<std::unique_ptr<sqlite_journal>>(&opened)) journal = std::move(*ready);
-            else problem = std::get<std::string>(opened);
+            if (auto* ready = std::get_if<std::unique_ptr<sqlite_journal>>(&opened))
+                journal = std::move(*ready);
+            else
+                problem = std::get<std::string>(opened);
         },
         Qt::QueuedConnection);
 }
@@ -32,7 +34,8 @@ journal_thread::~journal_thread() {
 }
 
 void journal_thread::finish() {
-    QMetaObject::invokeMethod(there, [] {}, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        there, [] {}, Qt::BlockingQueuedConnection);
     QCoreApplication::sendPostedEvents(&here);
 }
 

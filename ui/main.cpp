@@ -51,9 +51,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::printf("usage: vornel [--version | --help]\n"
-                    "Finds the network printers on this computer's IPv4 networks and changes their network\n"
-                    "settings and passwords. See vornel(1); vornel-cli does the same from scripts.\n");
+        std::printf(
+            "usage: vornel [--version | --help]\n"
+            "Finds the network printers on this computer's IPv4 networks and changes their network\n"
+            "settings and passwords. See vornel(1); vornel-cli does the same from scripts.\n");
         return 0;
     }
     std::setlocale(LC_ALL, "");  // the text conversions follow the user's locale

@@ -103,7 +103,8 @@ void CVornelDlg::show_outcome(const change_run& run) {
         const device_info& printer = *outcome.before;
         switch (outcome.status) {
         case outcome_status::refused:
-            show_message_box(this, QString::fromStdWString(status_message(outcome.refusal, printer.id, wide_message_text)),
+            show_message_box(this,
+                             QString::fromStdWString(status_message(outcome.refusal, printer.id, wide_message_text)),
                              box_icon::none);
             break;
         case outcome_status::not_answered:
@@ -117,8 +118,10 @@ void CVornelDlg::show_outcome(const change_run& run) {
         }
     }
     if (const auto& reason = run.journal_problem())
-        show_message_box(this, message_text(messages::not_settled) + QStringLiteral("\r\n") + QString::fromLocal8Bit(reason->c_str()),
-                         box_icon::exclamation);
+        show_message_box(
+            this,
+            message_text(messages::not_settled) + QStringLiteral("\r\n") + QString::fromLocal8Bit(reason->c_str()),
+            box_icon::exclamation);
 }
 
 // The list's own tools in the window's menu, between its close item and the About item, each
@@ -146,9 +149,9 @@ void CVornelDlg::add_workbench_items() {
 }
 
 void CVornelDlg::OnExportClicked() {
-    const QString path = QFileDialog::getSaveFileName(this, message_text(messages::export_title),
-                                                      message_text(messages::export_file_name),
-                                                      message_text(messages::export_filter));
+    const QString path =
+        QFileDialog::getSaveFileName(this, message_text(messages::export_title),
+                                     message_text(messages::export_file_name), message_text(messages::export_filter));
     if (path.isEmpty()) return;
     if (const auto problem = export_list(path)) show_message_box(this, *problem, box_icon::exclamation);
 }
@@ -157,10 +160,11 @@ std::optional<QString> CVornelDlg::export_list(const QString& path) const {
     // Written whole or not at all: a plan cut short would still read as a plan.
     QSaveFile file(path);
     const std::string text = records_csv(m_printerList->shown_records());
-    if (file.open(QIODevice::WriteOnly) && file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()) &&
-        file.commit())
+    if (file.open(QIODevice::WriteOnly) &&
+        file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()) && file.commit())
         return std::nullopt;
-    return formatted_message(messages::export_failed, path.toStdWString().c_str(), file.errorString().toStdWString().c_str());
+    return formatted_message(messages::export_failed, path.toStdWString().c_str(),
+                             file.errorString().toStdWString().c_str());
 }
 
 void CVornelDlg::OnAboutClicked() {

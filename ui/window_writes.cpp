@@ -54,8 +54,10 @@ void start_from(QWidget& dialog, std::unique_ptr<change_run> run, std::function<
                                  alive->setEnabled(true);
                                  show_message_box(alive, run_problem_text(problem), box_icon::exclamation);
                              }});
-    if (refused) show_message_box(&dialog, run_problem_text(*refused), box_icon::exclamation);
-    else dialog.setEnabled(false);
+    if (refused)
+        show_message_box(&dialog, run_problem_text(*refused), box_icon::exclamation);
+    else
+        dialog.setEnabled(false);
 }
 
 window_writes& window_writes::instance() {
@@ -114,7 +116,8 @@ change_options window_writes::run_options(bool verify, bool force) const {
     options.program = "vornel";
     options.by_frames = link_layer::instance().active();
     options.probe_addresses = true;
-    if (network) options.reachable = [session = network](const ipv4_bytes& ip) { return session->on_local_network(ip.data()); };
+    if (network)
+        options.reachable = [session = network](const ipv4_bytes& ip) { return session->on_local_network(ip.data()); };
     std::vector<device_info> listed;
     listed.reserve(device_manager::instance().records().size());
     for (const auto& record : device_manager::instance().records()) listed.push_back(*record);
@@ -161,14 +164,16 @@ void window_writes::read_history(std::function<void(const journal_thread::read&)
 void window_writes::ask_probes(running& r, change_run::step& step) {
     if (step.to_probe.empty()) return;
     r.probing = true;
-    r.probes = std::make_unique<address_check>(std::move(step.to_probe), [this, &r](const std::vector<neighbour_entry>& holders) {
-        std::vector<address_holder> held;
-        held.reserve(holders.size());
-        for (const neighbour_entry& e : holders) held.push_back({e.address, e.mac});
-        r.probing = false;
-        r.run->probed(held);
-        if (timer) timer->start(0);
-    });
+    r.probes = std::make_unique<address_check>(std::move(step.to_probe),
+                                               [this, &r](const std::vector<neighbour_entry>& holders) {
+                                                   std::vector<address_holder> held;
+                                                   held.reserve(holders.size());
+                                                   for (const neighbour_entry& e : holders)
+                                                       held.push_back({e.address, e.mac});
+                                                   r.probing = false;
+                                                   r.run->probed(held);
+                                                   if (timer) timer->start(0);
+                                               });
 }
 
 void window_writes::ask_journal(running& r, change_run::step& step) {
@@ -257,7 +262,8 @@ void window_writes::drive() {
             runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
-        if (step.next != moment::max()) next = next ? std::min(*next, step.next) : step.next;  // else: the journal's turn
+        if (step.next != moment::max())
+            next = next ? std::min(*next, step.next) : step.next;  // else: the journal's turn
         ++i;
     }
     if (next)
@@ -266,8 +272,11 @@ void window_writes::drive() {
     for (const auto& tell : accepted) tell();
     for (const settled_row& s : settled) s.tell(s.row, s.outcome);
     for (const auto& r : ended) {
-        if (r->run->problem() && r->watch.refused) r->watch.refused(*r->run->problem());
-        else if (r->watch.ended) r->watch.ended(*r->run);
-        else if (show) show(*r->run);
+        if (r->run->problem() && r->watch.refused)
+            r->watch.refused(*r->run->problem());
+        else if (r->watch.ended)
+            r->watch.ended(*r->run);
+        else if (show)
+            show(*r->run);
     }
 }

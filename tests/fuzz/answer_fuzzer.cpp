@@ -106,8 +106,8 @@ void apply(std::vector<model_record>& model, const std::vector<std::uint8_t>& d,
 
 bool matches(const device_info& d, const model_record& r) {
     return d.id == r.id && !std::memcmp(d.mac.data(), r.mac, 6) && !std::memcmp(d.ip.data(), r.ip, 4) &&
-           !std::memcmp(d.mask.data(), r.mask, 4) && !std::memcmp(d.gateway.data(), r.gateway, 4) &&
-           d.dhcp == r.dhcp && d.password == ansi_to_wide(r.password);
+           !std::memcmp(d.mask.data(), r.mask, 4) && !std::memcmp(d.gateway.data(), r.gateway, 4) && d.dhcp == r.dhcp &&
+           d.password == ansi_to_wide(r.password);
 }
 
 // Every notification must name a listed record; a found record must be the newest one.

@@ -114,7 +114,8 @@ scenario scenario_of(FuzzedDataProvider& in) {
     if (sc.password_change) {
         sc.rows.push_back({0, name_of(in, sc.network), {}});
         const std::string text = in.ConsumeBytesAsString(in.ConsumeIntegralInRange<std::size_t>(1, 8));
-        for (const char c : text) sc.new_password.push_back(static_cast<wchar_t>('!' + static_cast<unsigned char>(c) % 94));
+        for (const char c : text)
+            sc.new_password.push_back(static_cast<wchar_t>('!' + static_cast<unsigned char>(c) % 94));
         return sc;
     }
     const int rows = in.ConsumeIntegralInRange(1, 8);
@@ -435,7 +436,8 @@ private:
         if (stopped_searching) {
             require(requests.empty(), "a run stopped while searching handed out requests");
             for (std::size_t i = 0; i < outcomes.size(); ++i)
-                require(outcomes[i].status == outcome_status::not_sent, "stopped while searching, yet not 'not sent'", i);
+                require(outcomes[i].status == outcome_status::not_sent, "stopped while searching, yet not 'not sent'",
+                        i);
             return;
         }
         std::vector<std::size_t> request_rows;
@@ -449,7 +451,8 @@ private:
                 continue;
             }
             if (named.size() > 1) {
-                require(o.status == outcome_status::ambiguous, "a name several printers answer to is not 'ambiguous'", i);
+                require(o.status == outcome_status::ambiguous, "a name several printers answer to is not 'ambiguous'",
+                        i);
                 continue;
             }
             require(o.before && o.before->equals(*named[0]), "a row settled for another printer than it names", i);
@@ -512,17 +515,19 @@ private:
                             s != outcome_status::refused && s != outcome_status::not_answered,
                         "a row no send of which went out ends as if the printer got it", i);
             if (s == outcome_status::send_failed)
-                require((sends > 0 && taken == 0) || (room_sends > 0 && room_taken == 0), "'send failed' with a send taken", i);
-            if (s == outcome_status::not_sent) require(stopped || may_wait(o), "'not sent' without a stop or a wait", i);
+                require((sends > 0 && taken == 0) || (room_sends > 0 && room_taken == 0),
+                        "'send failed' with a send taken", i);
+            if (s == outcome_status::not_sent)
+                require(stopped || may_wait(o), "'not sent' without a stop or a wait", i);
             if (!sc.journal_refuses && !sc.journal_fails_to_settle && k < kept.settled.size()) {
                 const journal_outcome j = kept.settled[k].first;
                 const bool agrees =
                     s == outcome_status::changed || s == outcome_status::not_verified
                         ? j == journal_outcome::confirmed || (j == journal_outcome::verified && searches == 2)
-                    : s == outcome_status::refused      ? j == journal_outcome::refused
-                    : s == outcome_status::not_answered ? j == journal_outcome::unanswered ||
-                                                              (stopped && j == journal_outcome::unknown)
-                                                        : j == journal_outcome::send_failed;
+                    : s == outcome_status::refused ? j == journal_outcome::refused
+                    : s == outcome_status::not_answered
+                        ? j == journal_outcome::unanswered || (stopped && j == journal_outcome::unknown)
+                        : j == journal_outcome::send_failed;
                 require(agrees, "the journal says otherwise than the outcome", i);
             }
         }

@@ -141,8 +141,9 @@ TEST(BatchDialog, PreviewPassesOverAHeldAddressAndFlagsConflicts) {
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(dialog.focusWidget(), dialog.m_password);
     });
-    EXPECT_EQ(boxes.texts(), (std::vector<std::wstring>{L"计划中的IP地址或ID与其他打印机冲突，请修改起始IP地址或起始ID!",
-                                                        L"密码必须为8个字符!"}));
+    EXPECT_EQ(boxes.texts(),
+              (std::vector<std::wstring>{L"计划中的IP地址或ID与其他打印机冲突，请修改起始IP地址或起始ID!",
+                                         L"密码必须为8个字符!"}));
     EXPECT_FALSE(requests.next());
 }
 
@@ -156,7 +157,8 @@ TEST(BatchDialog, OutcomesArriveInTheRowsNotInBoxes) {
         window_writes::instance().close();  // unanswered requests give up soon
         window_writes::instance().open({milliseconds{20}, milliseconds{40}, milliseconds{300}});
         const QList<QAction*> actions = dialog.system_menu()->actions();
-        const auto item = std::find_if(actions.begin(), actions.end(), [](QAction* a) { return a->text() == "批量设置(&B)..."; });
+        const auto item =
+            std::find_if(actions.begin(), actions.end(), [](QAction* a) { return a->text() == "批量设置(&B)..."; });
         ASSERT_NE(item, actions.end());
         EXPECT_EQ((*item)->shortcut(), QKeySequence(QStringLiteral("Ctrl+B")));
         (*item)->trigger();  // nothing selected yet
@@ -172,7 +174,8 @@ TEST(BatchDialog, OutcomesArriveInTheRowsNotInBoxes) {
             EXPECT_EQ(requested_ids(requests), (std::set<std::int32_t>{1, 2, 3}));
             deliver(confirmation(renumbered(1, 11)), on_loopback(1).ip);
             deliver(parameters_refusal(2, status_password_error), on_loopback(2).ip);
-            ASSERT_EVENTUALLY_EQ(state_of(batch, 0), std::string("已更改"));  // confirmed; the search has yet to show it
+            ASSERT_EVENTUALLY_EQ(state_of(batch, 0),
+                                 std::string("已更改"));  // confirmed; the search has yet to show it
             // Then the verification search: the first printer shows its new ID, the silent one
             // its old one.
             ASSERT_EVENTUALLY((requests.next(), requests.searches > 0));
@@ -199,8 +202,8 @@ TEST(BatchDialog, OutcomesArriveInTheRowsNotInBoxes) {
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
-// Eight go out at first (as the window's writes are paced here); a cancel leaves the other four unsent while the eight settle, and the
-// dialog stays open until they have.
+// Eight go out at first (as the window's writes are paced here); a cancel leaves the other four unsent while the eight
+// settle, and the dialog stays open until they have.
 TEST(BatchDialog, CancelStopsWhatWasNotSent) {
     CVornelApp app;
     request_capture requests;
@@ -267,7 +270,8 @@ TEST(BatchDialog, AJournalThatRefusesStopsTheBatch) {
         dialog.m_startId->setText("5");
         dialog.m_password->setText("12345678");
         dialog.m_apply->click();
-        ASSERT_EVENTUALLY(dialog.m_note->text().startsWith("无法记录此次更改，未发送!\r\n")) << qPrintable(dialog.m_note->text());
+        ASSERT_EVENTUALLY(dialog.m_note->text().startsWith("无法记录此次更改，未发送!\r\n"))
+            << qPrintable(dialog.m_note->text());
         // Nothing started: the plan stays on show, ready to try again.
         EXPECT_EQ(state_of(dialog, 0), "将更改");
         EXPECT_EQ(state_of(dialog, 1), "将更改");

@@ -109,15 +109,17 @@ TEST(Dialog, FirstTabStopHasTheFocusAndTheTemplateLaysOutInDialogUnits) {
 
 // Screen readers name each field after its label; the label's mnemonic-free text without the colon.
 TEST(Dialog, EveryFieldIsNamedByItsLabel) {
-    const std::pair<int, const char*> fields[] = {{IDC_PRINTER_ID, "设备ID"}, {IDC_IP, "IP地址"},   {IDC_MASK, "子网掩码"},
-                                                  {IDC_GATEWAY, "网关"},      {IDC_MAC, "MAC地址"}, {IDC_PASSWORD, "密码"}};
+    const std::pair<int, const char*> fields[] = {{IDC_PRINTER_ID, "设备ID"}, {IDC_IP, "IP地址"},
+                                                  {IDC_MASK, "子网掩码"},     {IDC_GATEWAY, "网关"},
+                                                  {IDC_MAC, "MAC地址"},       {IDC_PASSWORD, "密码"}};
     number_dialog dialog;
     for (const auto& [id, name] : fields) {
         auto* edit = dialog.control<QLineEdit>(id);
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(edit->accessibleName(), QString::fromUtf8(name)) << id;
         const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
-        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [edit](QLabel* label) { return label->buddy() == edit; }));
+        EXPECT_TRUE(
+            std::any_of(labels.begin(), labels.end(), [edit](QLabel* label) { return label->buddy() == edit; }));
     }
     template_dialog password(IDD_MODIFY_PSWD_DLG, nullptr);
     EXPECT_EQ(password.control(IDC_CONFIRM_PASSWORD)->accessibleName(), QString::fromUtf8("新密码确认"));

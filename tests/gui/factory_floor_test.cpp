@@ -50,29 +50,30 @@ TEST(FactoryFloor, TheWindowsBatchGivesEachPrinterItsOwnAddressAndId) {
         for (const auto& [mac, shown] : identities(dialog)) EXPECT_EQ(shown.second, "10.77.0.100") << mac;
         dialog.m_printerList->selectAll();
         dialog.m_printerList->setFocus();
-        EXPECT_TRUE(open_modal([&] { QTest::keyClick(dialog.m_printerList, Qt::Key_B, Qt::ControlModifier); },
-                               [&](QDialog& opened) {
-                                   auto* batch = dynamic_cast<batch_dlg*>(&opened);
-                                   ASSERT_NE(batch, nullptr);
-                                   batch->m_dhcp->setChecked(false);
-                                   batch->m_startId->setText("101");
-                                   // From .140 the plan takes .150, which the lab's other device holds.
-                                   batch->m_startIp->setText("10.77.0.140");
-                                   const int at_150 = 10;
-                                   ASSERT_EVENTUALLY_EQ(batch->m_preview->item(at_150, 5)->text(),
-                                                             QString("IP地址已被其他设备（MAC 02-00-00-00-0D-01）占用"), 10000);
-                                   EXPECT_EQ(batch->m_note->text(), "计划中的IP地址已被其他设备占用，请修改起始IP地址!");
-                                   EXPECT_EQ(batch->m_preview->item(at_150 - 1, 5)->text(), "将更改");
-                                   batch->m_startIp->setText("10.77.0.101");
-                                   batch->m_password->setText("00000000");
-                                   batch->m_apply->click();
-                                   ASSERT_EVENTUALLY_EQ(batch->m_cancel->text(), QString("关闭"), 60000);
-                                   QStringList states;
-                                   for (int r = 0; r < batch->m_preview->rowCount(); ++r)
-                                       states << batch->m_preview->item(r, 0)->text() + " " + batch->m_preview->item(r, 5)->text();
-                                   EXPECT_EQ(batch->m_note->text().toStdString(), "已更改 20，未核实 0，被拒绝 0，没有回应 0，未发送 0")
-                                       << states.join('\n').toStdString();
-                               }));
+        EXPECT_TRUE(open_modal(
+            [&] { QTest::keyClick(dialog.m_printerList, Qt::Key_B, Qt::ControlModifier); },
+            [&](QDialog& opened) {
+                auto* batch = dynamic_cast<batch_dlg*>(&opened);
+                ASSERT_NE(batch, nullptr);
+                batch->m_dhcp->setChecked(false);
+                batch->m_startId->setText("101");
+                // From .140 the plan takes .150, which the lab's other device holds.
+                batch->m_startIp->setText("10.77.0.140");
+                const int at_150 = 10;
+                ASSERT_EVENTUALLY_EQ(batch->m_preview->item(at_150, 5)->text(),
+                                     QString("IP地址已被其他设备（MAC 02-00-00-00-0D-01）占用"), 10000);
+                EXPECT_EQ(batch->m_note->text(), "计划中的IP地址已被其他设备占用，请修改起始IP地址!");
+                EXPECT_EQ(batch->m_preview->item(at_150 - 1, 5)->text(), "将更改");
+                batch->m_startIp->setText("10.77.0.101");
+                batch->m_password->setText("00000000");
+                batch->m_apply->click();
+                ASSERT_EVENTUALLY_EQ(batch->m_cancel->text(), QString("关闭"), 60000);
+                QStringList states;
+                for (int r = 0; r < batch->m_preview->rowCount(); ++r)
+                    states << batch->m_preview->item(r, 0)->text() + " " + batch->m_preview->item(r, 5)->text();
+                EXPECT_EQ(batch->m_note->text().toStdString(), "已更改 20，未核实 0，被拒绝 0，没有回应 0，未发送 0")
+                    << states.join('\n').toStdString();
+            }));
         // A fresh search: every printer answers as itself, its ID and address a pair as planned.
         ASSERT_TRUE(search(dialog, floor_size)) << rows_of(dialog).size() << " printers listed";
         std::set<std::string> addresses;
@@ -84,10 +85,11 @@ TEST(FactoryFloor, TheWindowsBatchGivesEachPrinterItsOwnAddressAndId) {
         EXPECT_EQ(addresses.size(), static_cast<std::size_t>(floor_size));
         // The About box says the writes went by frames.
         QString mode;
-        EXPECT_TRUE(open_modal([&] { dialog.system_menu()->actions().back()->trigger(); }, [&](QDialog& about) {
-            if (const auto* line = about.findChild<QLabel*>("link_mode")) mode = line->text();
-            QTest::keyClick(&about, Qt::Key_Return);
-        }));
+        EXPECT_TRUE(open_modal([&] { dialog.system_menu()->actions().back()->trigger(); },
+                               [&](QDialog& about) {
+                                   if (const auto* line = about.findChild<QLabel*>("link_mode")) mode = line->text();
+                                   QTest::keyClick(&about, Qt::Key_Return);
+                               }));
         EXPECT_EQ(mode, "按MAC地址写入：已开启（vt0），每次写入只发给那一台打印机");
     });
 }

@@ -58,15 +58,17 @@ device_info everything_changed() {
     d.dhcp = 0;
     return d;
 }
-const char* const long_change = "id 3 -> 30, ip 127.0.0.3 -> 127.0.0.30, mac 00-1A-2B-3C-4D-03 -> 00-1A-2B-3C-4D-30, "
-                                "mask 255.255.255.0 -> 255.255.0.0, gateway 10.0.0.254 -> 10.0.255.254, dhcp on -> off";
+const char* const long_change =
+    "id 3 -> 30, ip 127.0.0.3 -> 127.0.0.30, mac 00-1A-2B-3C-4D-03 -> 00-1A-2B-3C-4D-30, "
+    "mask 255.255.255.0 -> 255.255.0.0, gateway 10.0.0.254 -> 10.0.255.254, dhcp on -> off";
 
 // Adds `changes` to the journal, each verified.
 void write_journal(const std::string& path, const std::vector<journal_change>& changes) {
     auto opened = sqlite_journal::open(path, false);
     auto& journal = *std::get<std::unique_ptr<sqlite_journal>>(opened);
     for (const journal_change& change : changes)
-        journal.settle({{std::get<std::vector<std::int64_t>>(journal.record({change})).front(), journal_outcome::verified, ""}});
+        journal.settle(
+            {{std::get<std::vector<std::int64_t>>(journal.record({change})).front(), journal_outcome::verified, ""}});
 }
 
 // Gives every entry the same time, as the journal writes it: UTC.
@@ -100,10 +102,11 @@ void select_entry(history_dlg& history, const char* number) {
 
 // Presses 撤销; a password prompt, if one opens, is answered with 12345678.
 bool undo_with_password(history_dlg& history) {
-    return open_modal([&] { history.undo_button().click(); }, [](QDialog& ask) {
-        static_cast<QInputDialog&>(ask).setTextValue("12345678");
-        ask.accept();
-    });
+    return open_modal([&] { history.undo_button().click(); },
+                      [](QDialog& ask) {
+                          static_cast<QInputDialog&>(ask).setTextValue("12345678");
+                          ask.accept();
+                      });
 }
 
 // Opens the history with Ctrl+H from the list, once it shows what the journal's thread read.
@@ -138,7 +141,8 @@ TEST_F(HistoryDialog, ListsNewestFirstFiltersByPrinterAndUndoesOneEntry) {
     CVornelApp app;
     run_program(app, [&](CVornelDlg& dialog) {
         const QList<QAction*> actions = dialog.system_menu()->actions();
-        const auto item = std::find_if(actions.begin(), actions.end(), [](QAction* a) { return a->text() == "更改历史(&H)..."; });
+        const auto item =
+            std::find_if(actions.begin(), actions.end(), [](QAction* a) { return a->text() == "更改历史(&H)..."; });
         ASSERT_NE(item, actions.end());
         EXPECT_EQ((*item)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));
         for (const device_info& d : {a_now, with_id(b_before, 7)}) deliver(discovery(d), d.ip);
@@ -196,9 +200,9 @@ TEST_F(HistoryDialog, RefusedUndosSendNothing) {
         ASSERT_EVENTUALLY_EQ(rows_of(dialog).size(), 2u);
         EXPECT_TRUE(open_history(dialog, [&](history_dlg& history) {
             EXPECT_EQ(history.filter().text(), "");  // no printer selected
-            select_entry(history, "2");               // printer B shows ID 7, not the entry's 22
+            select_entry(history, "2");              // printer B shows ID 7, not the entry's 22
             EXPECT_TRUE(undo_with_password(history));
-            select_entry(history, "3");               // a password change: refused before any prompt
+            select_entry(history, "3");  // a password change: refused before any prompt
             EXPECT_FALSE(undo_with_password(history));
             history.table().clearSelection();
             EXPECT_FALSE(undo_with_password(history));
@@ -226,15 +230,17 @@ TEST_F(HistoryDialog, ColumnsFitTheDialogWithTheWholeChangeInTooltipAndDescripti
                 for (int column = 0; column < table.columnCount(); ++column) {
                     const int right = header.sectionViewportPosition(column) + header.sectionSize(column);
                     if (right > table.viewport()->width())
-                        past_the_edge.push_back(header.model()->headerData(column, Qt::Horizontal).toString().toStdString() +
-                                                " ends at " + std::to_string(right));
+                        past_the_edge.push_back(
+                            header.model()->headerData(column, Qt::Horizontal).toString().toStdString() + " ends at " +
+                            std::to_string(right));
                 }
                 EXPECT_EQ(past_the_edge, std::vector<std::string>{}) << "the viewport is " << table.viewport()->width();
                 const QTableWidgetItem& change = *table.item(0, 5);  // the newest entry
                 ASSERT_EQ(change.text().toStdString(), long_change);
                 EXPECT_GT(table.fontMetrics().horizontalAdvance(change.text()), header.sectionSize(5));  // elided
                 EXPECT_EQ(change.toolTip().toStdString(), long_change);
-                QAccessibleInterface* cell = QAccessible::queryAccessibleInterface(&history.table())->tableInterface()->cellAt(0, 5);
+                QAccessibleInterface* cell =
+                    QAccessible::queryAccessibleInterface(&history.table())->tableInterface()->cellAt(0, 5);
                 ASSERT_NE(cell, nullptr);
                 EXPECT_EQ(cell->text(QAccessible::Description).toStdString(), long_change);
             }));
@@ -262,7 +268,8 @@ TEST_F(HistoryDialog, TimesAreLocalInTheLocalesForm) {
         run_program(app, [&](CVornelDlg& dialog) {
             EXPECT_TRUE(open_history(dialog, [&](history_dlg& history) {
                 ASSERT_EQ(history.table().rowCount(), 3);
-                for (int row = 0; row < 3; ++row) EXPECT_EQ(history.table().item(row, 1)->text().toStdString(), c.shown);
+                for (int row = 0; row < 3; ++row)
+                    EXPECT_EQ(history.table().item(row, 1)->text().toStdString(), c.shown);
             }));
         });
     }
@@ -298,12 +305,14 @@ TEST_F(HistoryDialog, TheUndosPasswordPromptSpeaksTheWindowsLanguage) {
         run_program(app, [&](CVornelDlg& dialog) {
             EXPECT_TRUE(open_history(dialog, [&](history_dlg& history) {
                 select_entry(history, "1");
-                EXPECT_TRUE(open_modal([&] { history.undo_button().click(); }, [&](QDialog& ask) {
-                    const auto* buttons = ask.findChild<QDialogButtonBox*>();
-                    ASSERT_NE(buttons, nullptr);
-                    EXPECT_EQ(buttons->button(QDialogButtonBox::Ok)->text().toStdString(), c.ok);
-                    EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text().toStdString(), c.cancel);
-                }));
+                EXPECT_TRUE(open_modal([&] { history.undo_button().click(); },
+                                       [&](QDialog& ask) {
+                                           const auto* buttons = ask.findChild<QDialogButtonBox*>();
+                                           ASSERT_NE(buttons, nullptr);
+                                           EXPECT_EQ(buttons->button(QDialogButtonBox::Ok)->text().toStdString(), c.ok);
+                                           EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text().toStdString(),
+                                                     c.cancel);
+                                       }));
             }));
         });
     }

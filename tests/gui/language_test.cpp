@@ -32,10 +32,10 @@ struct language_case {
     const char* search_tip;
     const char* about_item;  // the menu's last item
     const char* param_caption;
-    const char* mask_name;  // the mask field's name for screen readers: its label
-    const char* mask_refused;  // the box for a mask of three numbers
-    const char* refused;       // the box for a wrong password, printer 7
-    const char* count;         // the filter's count with the one printer shown
+    const char* mask_name;                 // the mask field's name for screen readers: its label
+    const char* mask_refused;              // the box for a mask of three numbers
+    const char* refused;                   // the box for a wrong password, printer 7
+    const char* count;                     // the filter's count with the one printer shown
     std::vector<std::string> file_dialog;  // Qt's own texts in the export's file dialog: its labels, then its buttons
 };
 
@@ -63,16 +63,30 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Language,
-    ::testing::Values(
-        language_case{"chinese_by_default", false, "搜索打印机", "打印机ID", "清空列表，在本机所有网络上重新搜索打印机",
-                      "关于 Vornel(&A)...", "参数设置", "子网掩码", "子网掩码不合法!",
-                      "密码错误!\r\n打印机：7 参数设置失败!", "显示 1 / 共 1",
-                      {"查找范围：", "文件名称(&N)：", "文件类型：", "保存(&S)", "取消"}},
-        language_case{"english_translation", true, "Search printers", "Printer ID",
-                      "Clear the list and search for printers again on all of this computer's networks",
-                      "&About Vornel...", "Printer settings", "Subnet mask", "Invalid subnet mask!",
-                      "Wrong password!\r\nPrinter: 7: setting the parameters failed!", "Showing 1 of 1",
-                      {"Look in:", "File &name:", "Files of type:", "&Save", "Cancel"}}),
+    ::testing::Values(language_case{"chinese_by_default",
+                                    false,
+                                    "搜索打印机",
+                                    "打印机ID",
+                                    "清空列表，在本机所有网络上重新搜索打印机",
+                                    "关于 Vornel(&A)...",
+                                    "参数设置",
+                                    "子网掩码",
+                                    "子网掩码不合法!",
+                                    "密码错误!\r\n打印机：7 参数设置失败!",
+                                    "显示 1 / 共 1",
+                                    {"查找范围：", "文件名称(&N)：", "文件类型：", "保存(&S)", "取消"}},
+                      language_case{"english_translation",
+                                    true,
+                                    "Search printers",
+                                    "Printer ID",
+                                    "Clear the list and search for printers again on all of this computer's networks",
+                                    "&About Vornel...",
+                                    "Printer settings",
+                                    "Subnet mask",
+                                    "Invalid subnet mask!",
+                                    "Wrong password!\r\nPrinter: 7: setting the parameters failed!",
+                                    "Showing 1 of 1",
+                                    {"Look in:", "File &name:", "Files of type:", "&Save", "Cancel"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(Language, TheWindowItsDialogsAndItsBoxesSpeakTheLanguage) {
@@ -99,7 +113,7 @@ TEST_P(Language, TheWindowItsDialogsAndItsBoxesSpeakTheLanguage) {
             cut.push_back("filter: " + widest.toStdString());
         dialog.m_filterBar->close_filter();
         dialog.m_printerList->selectionModel()->select(dialog.m_printerList->QAbstractItemView::model()->index(0, 0),
-                                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
         EXPECT_TRUE(click_into_modal(dialog.control<QPushButton>(IDC_SET_PRINTER), [&](QDialog& param) {
             EXPECT_EQ(param.windowTitle(), c.param_caption);
             EXPECT_EQ(child<QLineEdit>(param, IDC_MASK)->accessibleName(), c.mask_name);
@@ -121,9 +135,10 @@ TEST_P(Language, TheWindowItsDialogsAndItsBoxesSpeakTheLanguage) {
         ASSERT_EVENTUALLY_EQ(boxes.boxes.size(), 2u);
         EXPECT_EQ(boxes.boxes[1].text.toStdString(), c.refused);
 
-        EXPECT_TRUE(open_modal([&] { dialog.system_menu()->actions().back()->trigger(); }, [&](QDialog& about) {
-            for (const std::string& text : cut_texts(about)) cut.push_back("about: " + text);
-        }));
+        EXPECT_TRUE(open_modal([&] { dialog.system_menu()->actions().back()->trigger(); },
+                               [&](QDialog& about) {
+                                   for (const std::string& text : cut_texts(about)) cut.push_back("about: " + text);
+                               }));
     });
     EXPECT_EQ(cut, std::vector<std::string>{});
 }

@@ -250,11 +250,23 @@ const QColor blue(0, 0, 255), yellow(255, 255, 0), green(0, 200, 0), red(220, 0,
 INSTANTIATE_TEST_SUITE_P(
     Cases, ListCtrlClOverrides,
     ::testing::Values(
-        override_case{"by_cell_beats_by_column", {{0, 1, blue}}, {{0, 1, yellow}}, {{0, 1, green}}, {{0, 1, red}}, yellow, red},
-        override_case{"nearer_the_head_wins", {{0, 1, blue}, {0, 1, yellow}}, {}, {{0, 1, red}, {0, 1, green}}, {}, blue, red},
-        override_case{"by_column_whatever_its_row", {{99, 1, green}}, {{1, 1, blue}}, {{-5, 1, red}}, {{1, 1, green}}, green,
+        override_case{
+            "by_cell_beats_by_column", {{0, 1, blue}}, {{0, 1, yellow}}, {{0, 1, green}}, {{0, 1, red}}, yellow, red},
+        override_case{
+            "nearer_the_head_wins", {{0, 1, blue}, {0, 1, yellow}}, {}, {{0, 1, red}, {0, 1, green}}, {}, blue, red},
+        override_case{"by_column_whatever_its_row",
+                      {{99, 1, green}},
+                      {{1, 1, blue}},
+                      {{-5, 1, red}},
+                      {{1, 1, green}},
+                      green,
                       red},
-        override_case{"other_cells_untouched", {{0, 2, blue}}, {{0, 0, blue}}, {{0, 0, red}}, {{1, 1, red}}, QColor(),
+        override_case{"other_cells_untouched",
+                      {{0, 2, blue}},
+                      {{0, 0, blue}},
+                      {{0, 0, red}},
+                      {{1, 1, red}},
+                      QColor(),
                       Qt::black}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -272,7 +284,8 @@ TEST_P(ListCtrlClOverrides, PickTheColourOfTheCell) {
     EXPECT_EQ(image.pixelColor(cell.topLeft()), back);
     EXPECT_EQ(image.pixelColor(cell.bottomRight()), back);
     const QColor text = strongest(image, cell, back);
-    EXPECT_LE(colour_distance(text, c.text), 90) << text.name().toStdString() << " want " << c.text.name().toStdString();
+    EXPECT_LE(colour_distance(text, c.text), 90)
+        << text.name().toStdString() << " want " << c.text.name().toStdString();
 }
 
 // Where the text of each column sits for the header's codes.
@@ -301,12 +314,8 @@ TEST(ListCtrlCl, AlignmentCodesPlaceTheText) {
             ASSERT_TRUE(text.isValid());
             const int before = text.left() - label.left(), after = label.right() - text.right();
             switch (c.sides[column]) {
-            case left:
-                EXPECT_LE(before, 2);
-                break;
-            case right:
-                EXPECT_LE(after, 2);
-                break;
+            case left: EXPECT_LE(before, 2); break;
+            case right: EXPECT_LE(after, 2); break;
             case centre:
                 EXPECT_LE(std::abs(before - after), 2);
                 EXPECT_GT(before, 10);
@@ -390,7 +399,7 @@ TEST(HeaderCtrlCl, HeightIsTheNaturalOneScaled) {
         list.m_headerCtrl.m_heightScale = scale;
         const int want = static_cast<int>(scale * static_cast<float>(natural));
         EXPECT_EQ(list.m_headerCtrl.sizeHint().height(), want);
-        list.resize(list.width() + 1, list.height());  // the view lays its header out again
+        list.resize(list.width() + 1, list.height());               // the view lays its header out again
         EXPECT_EQ(list.viewport()->y() - list.frameWidth(), want);  // rows start right below it
     }
 }
@@ -435,7 +444,8 @@ TEST(ListCtrlCl, SelectedRowsAreAscendingAndGiveTheFirstRecord) {
     CListCtrlCl& list = shown.list;
     EXPECT_EQ(list.first_selected_record(), nullptr);
     for (const int row : {3, 1, 4})
-        list.selectionModel()->select(list.model().index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        list.selectionModel()->select(list.model().index(row, 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
     EXPECT_EQ(list.selected_rows(), (std::vector<int>{1, 3, 4}));
     EXPECT_EQ(list.first_selected_record(), &shown.records[1]);
 }
@@ -493,7 +503,8 @@ TEST(ListCtrlCl, FocusIsVisibleAndLeavesNoTrace) {
 
     list.setFocus(Qt::TabFocusReason);
     const QImage focused = list.grab().toImage();
-    for (const QPoint p : {frame, QPoint(list.width() / 2, list.height() - 1)}) EXPECT_EQ(focused.pixelColor(p), highlight);
+    for (const QPoint p : {frame, QPoint(list.width() / 2, list.height() - 1)})
+        EXPECT_EQ(focused.pixelColor(p), highlight);
 
     shown.button.setFocus(Qt::TabFocusReason);
     EXPECT_EQ(list.grab().toImage(), unfocused);

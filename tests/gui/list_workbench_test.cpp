@@ -49,12 +49,12 @@ void select_row(CListCtrlCl& list, int row) {
 // Each column has equal keys, and numbers whose texts sort the other way.
 std::deque<device_info> sort_records() {
     return {
-        with_mac(10, {10, 0, 0, 9}, {0, 0, 0, 0, 0, 0x0A}),           // 0
-        with_mac(-1, {10, 0, 0, 10}, {0, 0, 0, 0, 0, 0x0A}),          // 1
-        with_mac(9, {10, 0, 0, 9}, {0, 0, 0, 0, 1, 0}),               // 2
-        with_mac(10, {9, 255, 0, 1}, {0xFF, 0, 0, 0, 0, 0}),          // 3
-        with_mac(INT32_MIN, {10, 0, 0, 10}, {0, 0, 0, 0, 0, 0x09}),   // 4
-        with_mac(INT32_MAX, {200, 1, 1, 1}, {0, 0, 0, 0, 0, 0x0A}),   // 5
+        with_mac(10, {10, 0, 0, 9}, {0, 0, 0, 0, 0, 0x0A}),          // 0
+        with_mac(-1, {10, 0, 0, 10}, {0, 0, 0, 0, 0, 0x0A}),         // 1
+        with_mac(9, {10, 0, 0, 9}, {0, 0, 0, 0, 1, 0}),              // 2
+        with_mac(10, {9, 255, 0, 1}, {0xFF, 0, 0, 0, 0, 0}),         // 3
+        with_mac(INT32_MIN, {10, 0, 0, 10}, {0, 0, 0, 0, 0, 0x09}),  // 4
+        with_mac(INT32_MAX, {200, 1, 1, 1}, {0, 0, 0, 0, 0, 0x0A}),  // 5
     };
 }
 
@@ -77,9 +77,9 @@ TEST(ListSort, AHeadingClickSortsByValueAndEqualKeysKeepTheirArrivalOrder) {
         QHeaderView& header = shown.list.m_headerCtrl;
         EXPECT_EQ(shown_order(shown), (std::vector<int>{0, 1, 2, 3, 4, 5}));  // as they answered
         EXPECT_FALSE(header.isSortIndicatorShown());
-        for (const auto& [order, want] : {std::pair{Qt::AscendingOrder, c.ascending},
-                                          std::pair{Qt::DescendingOrder, c.descending},
-                                          std::pair{Qt::AscendingOrder, c.ascending}}) {
+        for (const auto& [order, want] :
+             {std::pair{Qt::AscendingOrder, c.ascending}, std::pair{Qt::DescendingOrder, c.descending},
+              std::pair{Qt::AscendingOrder, c.ascending}}) {
             click_heading(shown.list, c.column);
             EXPECT_EQ(shown_order(shown), want);
             EXPECT_TRUE(header.isSortIndicatorShown());
@@ -195,10 +195,8 @@ TEST(ListTypeAhead, TypingFindsTheTextInTheSortedColumn) {
     };
     const std::vector<typing_case> cases{
         {"ids_while_unsorted", -1, "10.80.39.5", 0},  // "10." is no ID: the last match, ID 10, stays
-        {"ip_when_sorted_by_ip", 1, "10.80.39.5", 1},
-        {"ip_prefix_when_sorted_by_ip", 1, "10.80.3", 2},
-        {"mac_in_any_case", 2, "00-1a-2b-3c-4d-0c", 2},
-        {"signed_id", 0, "-", 3},
+        {"ip_when_sorted_by_ip", 1, "10.80.39.5", 1},   {"ip_prefix_when_sorted_by_ip", 1, "10.80.3", 2},
+        {"mac_in_any_case", 2, "00-1a-2b-3c-4d-0c", 2}, {"signed_id", 0, "-", 3},
     };
     for (const typing_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -229,9 +227,9 @@ TEST(ListFilter, TheBarKeepsTheRowsContainingItsTextAndCountsThem) {
         int shown;
     };
     const std::vector<filter_case> cases{
-        {"4d-0A", {10, 266, 522}, 79},                 // MAC addresses ending 0A, in any case
-        {"1010", {10, 9100, 9101}, 12},                // IDs 1010, 10100-10109, 11010
-        {"10.10.78.", {2638}, 1},                      // an IP address
+        {"4d-0A", {10, 266, 522}, 79},   // MAC addresses ending 0A, in any case
+        {"1010", {10, 9100, 9101}, 12},  // IDs 1010, 10100-10109, 11010
+        {"10.10.78.", {2638}, 1},        // an IP address
         {"zz", {}, 0},
         {"", {0, 1, 2}, 20000},
     };
@@ -277,9 +275,10 @@ TEST(ListCopy, CtrlCCopiesTheSelectedRowsInTheListsOrder) {
     select_row(list, 2);
     select_row(list, 0);
     QTest::keyClick(&list, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(clipboard.text(), "打印机ID\tIP地址\tMAC地址\n"
-                                "1004\t10.0.4.1\t00-1A-2B-3C-4D-04\n"
-                                "1002\t10.0.2.1\t00-1A-2B-3C-4D-02\n");
+    EXPECT_EQ(clipboard.text(),
+              "打印机ID\tIP地址\tMAC地址\n"
+              "1004\t10.0.4.1\t00-1A-2B-3C-4D-04\n"
+              "1002\t10.0.2.1\t00-1A-2B-3C-4D-02\n");
 }
 
 // Printers sharing an IP address, a MAC address or an ID are marked in the shared cells, and
@@ -328,7 +327,8 @@ TEST(ListConflicts, SharedValuesAreMarkedAndNameTheOtherPrinters) {
 
     // Beyond three others, the rest are counted.
     std::deque<device_info> same_ip;
-    for (int n = 0; n < 5; ++n) same_ip.push_back(with_mac(n, {10, 0, 0, 9}, {0, 0, 0, 0, 0, static_cast<std::uint8_t>(n)}));
+    for (int n = 0; n < 5; ++n)
+        same_ip.push_back(with_mac(n, {10, 0, 0, 9}, {0, 0, 0, 0, 0, static_cast<std::uint8_t>(n)}));
     shown_list crowded(same_ip);
     ASSERT_TRUE(QTest::qWaitFor([&] { return crowded.list.model().index(0, 0).data(Qt::ToolTipRole).isValid(); }));
     const QStringList lines = crowded.list.model().index(0, 0).data(Qt::ToolTipRole).toString().split(u'\n');

@@ -26,19 +26,18 @@ class PasswordDialog : public ::testing::TestWithParam<password_case> {};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PasswordDialog,
-    ::testing::Values(password_case{"all_empty", "", "", "", L"密码不能为空!"},
-                      password_case{"current_empty", "", "abcdefgh", "abcdefgh", L"密码必须为8个字符!"},
-                      password_case{"new_nine", "12345678", "abcdefghi", "abcdefghi", L"密码必须为8个字符!"},
-                      password_case{"current_seven", "1234567", "abcdefgh", "abcdefgh", L"密码必须为8个字符!"},
-                      password_case{"new_eight_characters_nine_bytes", "12345678", "pässwor1", "pässwor1",
-                                    L"密码必须为8个字符!"},
-                      password_case{"new_of_chinese_characters", "12345678", "密码密码密码密码", "密码密码密码密码",
-                                    L"密码必须为8个字符!"},
-                      password_case{"current_eight_characters_nine_bytes", "pässwor1", "abcdefgh", "abcdefgh",
-                                    L"密码必须为8个字符!"},
-                      password_case{"repeat_differs_in_case", "12345678", "abcdefgh", "ABCDEFGH", L"确认密码输入错误!"},
-                      password_case{"new_equal_to_current", "12345678", "12345678", "12345678", nullptr},
-                      password_case{"ordinary_change", "12345678", "abcdefgh", "abcdefgh", nullptr}),
+    ::testing::Values(
+        password_case{"all_empty", "", "", "", L"密码不能为空!"},
+        password_case{"current_empty", "", "abcdefgh", "abcdefgh", L"密码必须为8个字符!"},
+        password_case{"new_nine", "12345678", "abcdefghi", "abcdefghi", L"密码必须为8个字符!"},
+        password_case{"current_seven", "1234567", "abcdefgh", "abcdefgh", L"密码必须为8个字符!"},
+        password_case{"new_eight_characters_nine_bytes", "12345678", "pässwor1", "pässwor1", L"密码必须为8个字符!"},
+        password_case{"new_of_chinese_characters", "12345678", "密码密码密码密码", "密码密码密码密码",
+                      L"密码必须为8个字符!"},
+        password_case{"current_eight_characters_nine_bytes", "pässwor1", "abcdefgh", "abcdefgh", L"密码必须为8个字符!"},
+        password_case{"repeat_differs_in_case", "12345678", "abcdefgh", "ABCDEFGH", L"确认密码输入错误!"},
+        password_case{"new_equal_to_current", "12345678", "12345678", "12345678", nullptr},
+        password_case{"ordinary_change", "12345678", "abcdefgh", "abcdefgh", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(PasswordDialog, ChecksThenSendsWithTheSlotEmptiedAfterwards) {

@@ -40,7 +40,10 @@ class ParamDialog : public ::testing::TestWithParam<param_case> {};
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParamDialog,
     ::testing::Values(
-        param_case{"id_zero_wins_over_everything", {{IDC_PRINTER_ID, "0"}, {IDC_IP, "bad"}, {IDC_PASSWORD, ""}}, L"ID不能为0!", {}},
+        param_case{"id_zero_wins_over_everything",
+                   {{IDC_PRINTER_ID, "0"}, {IDC_IP, "bad"}, {IDC_PASSWORD, ""}},
+                   L"ID不能为0!",
+                   {}},
         param_case{"id_letters", {{IDC_PRINTER_ID, "abc"}}, L"请输入一个正整数。", {}},
         param_case{"id_digits_then_letters", {{IDC_PRINTER_ID, "12abc"}}, L"请输入一个正整数。", {}},
         param_case{"id_beyond_32_bits", {{IDC_PRINTER_ID, "99999999999"}}, L"请输入一个正整数。", {}},
@@ -60,13 +63,19 @@ INSTANTIATE_TEST_SUITE_P(
         param_case{"static_ip_multicast", {{IDC_DHCP, "off"}, {IDC_IP, "224.0.0.1"}}, L"IP地址不合法!", {}},
         param_case{"static_ip_network", {{IDC_DHCP, "off"}, {IDC_IP, "10.77.0.0"}}, L"IP地址不合法!", {}},
         param_case{"static_ip_broadcast", {{IDC_DHCP, "off"}, {IDC_IP, "10.77.0.255"}}, L"IP地址不合法!", {}},
-        param_case{"static_mask_with_a_gap", {{IDC_DHCP, "off"}, {IDC_IP, "10.77.0.5"}, {IDC_MASK, "255.0.255.0"}},
-                   L"子网掩码不合法!", {}},
-        param_case{"static_mask_zero", {{IDC_DHCP, "off"}, {IDC_IP, "10.77.0.5"}, {IDC_MASK, "0.0.0.0"}},
-                   L"子网掩码不合法!", {}},
+        param_case{"static_mask_with_a_gap",
+                   {{IDC_DHCP, "off"}, {IDC_IP, "10.77.0.5"}, {IDC_MASK, "255.0.255.0"}},
+                   L"子网掩码不合法!",
+                   {}},
+        param_case{"static_mask_zero",
+                   {{IDC_DHCP, "off"}, {IDC_IP, "10.77.0.5"}, {IDC_MASK, "0.0.0.0"}},
+                   L"子网掩码不合法!",
+                   {}},
         param_case{"static_gateway_outside_the_subnet_passes", {{IDC_DHCP, "off"}, {IDC_IP, "10.77.0.5"}}, nullptr, 1},
         param_case{"static_point_to_point_mask_has_no_broadcast",
-                   {{IDC_DHCP, "off"}, {IDC_IP, "10.77.0.255"}, {IDC_MASK, "255.255.255.254"}}, nullptr, 1},
+                   {{IDC_DHCP, "off"}, {IDC_IP, "10.77.0.255"}, {IDC_MASK, "255.255.255.254"}},
+                   nullptr,
+                   1},
         param_case{"mask_all_ones", {{IDC_MASK, "255.255.255.255"}}, L"子网掩码不合法!", {}},
         param_case{"mask_with_a_gap_passes_with_dhcp", {{IDC_MASK, "255.0.255.0"}}, nullptr, 1},
         param_case{"gateway_empty", {{IDC_GATEWAY, ""}}, L"网关地址不合法!", {}},
@@ -101,8 +110,10 @@ TEST_P(ParamDialog, ChecksThenSendsOnlyAChange) {
         QWidget& window = dialog;
         child<QLineEdit>(window, IDC_PASSWORD)->setText("12345678");
         for (const auto& [id, text] : c.typed) {
-            if (id == IDC_DHCP) child<QCheckBox>(window, id)->setChecked(std::string(text) == "on");
-            else child<QLineEdit>(window, id)->setText(QString::fromUtf8(text));
+            if (id == IDC_DHCP)
+                child<QCheckBox>(window, id)->setChecked(std::string(text) == "on");
+            else
+                child<QLineEdit>(window, id)->setText(QString::fromUtf8(text));
         }
         child<QPushButton>(window, IDOK)->click();
         if (c.message) {
@@ -218,7 +229,8 @@ TEST(ParamDialogRun, AChangeTheJournalCannotRecordIsNotSent) {
         EXPECT_TRUE(password.isEnabled());
     });
     ASSERT_EQ(boxes.boxes.size(), 2u);
-    for (const auto& box : boxes.boxes) EXPECT_TRUE(box.text.startsWith("无法记录此次更改，未发送!\r\n")) << box.text.toStdString();
+    for (const auto& box : boxes.boxes)
+        EXPECT_TRUE(box.text.startsWith("无法记录此次更改，未发送!\r\n")) << box.text.toStdString();
     EXPECT_FALSE(requests.next());
 }
 

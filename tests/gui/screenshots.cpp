@@ -35,8 +35,10 @@ void save(QWidget& window, const QString& file) {
     painter.fillRect(1, 1, content.width(), bar - 1, QColor(0xf3, 0xf5, 0xf8));
     painter.drawPixmap(8, (bar - 18) / 2 + 1, window.windowIcon().pixmap(18, 18));
     painter.setPen(QColor(0x20, 0x24, 0x2a));
-    painter.drawText(QRect(32, 1, content.width() - 40, bar - 1), Qt::AlignVCenter | Qt::AlignLeft, window.windowTitle());
-    painter.drawText(QRect(1, 1, content.width() - 12, bar - 1), Qt::AlignVCenter | Qt::AlignRight, QStringLiteral("✕"));
+    painter.drawText(QRect(32, 1, content.width() - 40, bar - 1), Qt::AlignVCenter | Qt::AlignLeft,
+                     window.windowTitle());
+    painter.drawText(QRect(1, 1, content.width() - 12, bar - 1), Qt::AlignVCenter | Qt::AlignRight,
+                     QStringLiteral("✕"));
     painter.drawPixmap(1, bar, content);
     painter.end();
     if (!picture.save(file)) std::fprintf(stderr, "vornel-screenshots: cannot write %s\n", qPrintable(file));
@@ -53,10 +55,12 @@ int main(int argc, char** argv) {
         use_english(true);
         first = 2;
     }
-    for (int i = first; i + 1 < argc; i += 2) files[QString::fromLocal8Bit(argv[i])] = QString::fromLocal8Bit(argv[i + 1]);
+    for (int i = first; i + 1 < argc; i += 2)
+        files[QString::fromLocal8Bit(argv[i])] = QString::fromLocal8Bit(argv[i + 1]);
     if ((!files.count("--main") && !files.count("--sorted")) || !inside_test_namespace()) {
-        std::fprintf(stderr, "usage (inside scripts/in-netns): vornel-screenshots [--english] --main FILE [--param FILE] "
-                             "[--message FILE] [--password FILE] [--about FILE], or [--english] --sorted FILE\n");
+        std::fprintf(stderr,
+                     "usage (inside scripts/in-netns): vornel-screenshots [--english] --main FILE [--param FILE] "
+                     "[--message FILE] [--password FILE] [--about FILE], or [--english] --sorted FILE\n");
         return 2;
     }
     // The About box shows the mode of a packaged install, which may see frames.
@@ -83,14 +87,15 @@ int main(int argc, char** argv) {
             };
             if (files.count("--batch")) {
                 select({0, 1, 4, 5});
-                open_modal([&] { dialog.OnBatchClicked(); }, [&](QDialog& shown) {
-                    auto& batch = static_cast<batch_dlg&>(shown);
-                    batch.m_startIp->setText(QStringLiteral("10.77.0.110"));  // .112 is held: passed over
-                    batch.m_startId->setText(QStringLiteral("3001"));
-                    batch.m_password->setFocus();
-                    QCoreApplication::processEvents();
-                    save(batch, files["--batch"]);
-                });
+                open_modal([&] { dialog.OnBatchClicked(); },
+                           [&](QDialog& shown) {
+                               auto& batch = static_cast<batch_dlg&>(shown);
+                               batch.m_startIp->setText(QStringLiteral("10.77.0.110"));  // .112 is held: passed over
+                               batch.m_startId->setText(QStringLiteral("3001"));
+                               batch.m_password->setFocus();
+                               QCoreApplication::processEvents();
+                               save(batch, files["--batch"]);
+                           });
             }
             if (files.count("--history")) {
                 select({1});
@@ -102,7 +107,8 @@ int main(int argc, char** argv) {
                 if (!QTest::qWaitFor([&] { return rows_of(dialog)[1][0] == "1012"; }, 5000))
                     std::fprintf(stderr, "vornel-screenshots: printer 1002 did not take its new ID\n");
                 QTest::qWait(100);  // the journal settles with the answer
-                open_modal([&] { dialog.OnHistoryClicked(); }, [&](QDialog& history) { save(history, files["--history"]); });
+                open_modal([&] { dialog.OnHistoryClicked(); },
+                           [&](QDialog& history) { save(history, files["--history"]); });
             }
             return;
         }

@@ -111,8 +111,9 @@ TEST(MainDialog, BothButtonsAndADoubleClickActOnTheFirstSelectedRow) {
         EXPECT_EQ(header_id(*request), -1);  // row 1's printer
         CListCtrlCl* list = dialog.m_printerList;
         const QRect second_row = list->visualRect(list->QAbstractItemView::model()->index(1, 1));
-        EXPECT_TRUE(open_modal([&] { QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second_row.center()); },
-                               [](QDialog& param) { EXPECT_EQ(child<QLineEdit>(param, IDC_IP)->text(), "127.0.0.2"); }));
+        EXPECT_TRUE(
+            open_modal([&] { QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second_row.center()); },
+                       [](QDialog& param) { EXPECT_EQ(child<QLineEdit>(param, IDC_IP)->text(), "127.0.0.2"); }));
     });
 }
 
@@ -154,7 +155,7 @@ TEST(MainDialog, AConfirmedChangeRewritesAllThreeCells) {
         EXPECT_EQ(rows_of(dialog)[1], (row{"7", "127.0.0.3", "00-1A-2B-3C-4D-07"}));
         deliver(confirmation(moved), third.ip);
         ASSERT_EVENTUALLY_EQ(rows_of(dialog), (std::vector<row>{{"1", "127.0.0.1", "00-1A-2B-3C-4D-01"},
-                                                        {"70", "127.0.0.30", "AA-BB-CC-DD-EE-FF"}}));
+                                                                {"70", "127.0.0.30", "AA-BB-CC-DD-EE-FF"}}));
     });
     EXPECT_TRUE(boxes.boxes.empty());
 }
@@ -300,15 +301,17 @@ TEST(MainDialog, TheMenuEndsWithTheAboutItemWhichOpensTheAboutBox) {
         EXPECT_EQ(actions.back()->text(), "关于 Vornel(&A)...");
         QString title, mode;
         bool mode_inside = false;
-        EXPECT_TRUE(open_modal([&] { actions.back()->trigger(); }, [&](QDialog& about) {
-            title = about.windowTitle();
-            // Here the program never opened its frame handles: the box says so and how to turn them on.
-            if (const auto* line = about.findChild<QLabel*>("link_mode")) {
-                mode = line->text();
-                mode_inside = about.rect().contains(line->geometry());
-            }
-            QTest::keyClick(&about, Qt::Key_Return);
-        }));
+        EXPECT_TRUE(open_modal([&] { actions.back()->trigger(); },
+                               [&](QDialog& about) {
+                                   title = about.windowTitle();
+                                   // Here the program never opened its frame handles: the box says so and how to turn
+                                   // them on.
+                                   if (const auto* line = about.findChild<QLabel*>("link_mode")) {
+                                       mode = line->text();
+                                       mode_inside = about.rect().contains(line->geometry());
+                                   }
+                                   QTest::keyClick(&about, Qt::Key_Return);
+                               }));
         EXPECT_EQ(title, "关于 Vornel");
         EXPECT_TRUE(mode.startsWith("按MAC地址写入：未开启")) << mode.toStdString();
         EXPECT_TRUE(mode.endsWith("setcap cap_net_raw+p " + QCoreApplication::applicationFilePath() + " 即可开启"))
@@ -372,8 +375,9 @@ TEST(MainDialog, TheMenuSortsByEachColumnAlsoFromTheKeyboard) {
                 for (const QAction* sort : action->menu()->actions())
                     items << "  " + sort->text() + " " + sort->shortcut().toString();
         }
-        EXPECT_EQ(items, (QStringList{"关闭", "", "排序(&S)", "  打印机ID Ctrl+1", "  IP地址 Ctrl+2", "  MAC地址 Ctrl+3",
-                                      "导出为CSV(&E)...", "批量设置(&B)...", "更改历史(&H)...", "", "关于 Vornel(&A)..."}));
+        EXPECT_EQ(items,
+                  (QStringList{"关闭", "", "排序(&S)", "  打印机ID Ctrl+1", "  IP地址 Ctrl+2", "  MAC地址 Ctrl+3",
+                               "导出为CSV(&E)...", "批量设置(&B)...", "更改历史(&H)...", "", "关于 Vornel(&A)..."}));
         dialog.m_printerList->setFocus();
         QTest::keyClick(dialog.m_printerList, Qt::Key_1, Qt::ControlModifier);
         EXPECT_EQ(rows_of(dialog)[0][0], "-1");

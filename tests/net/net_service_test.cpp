@@ -170,8 +170,8 @@ TEST_F(Network, SearchListsEveryPrinterExactlyOnce) {
 
 TEST_F(Network, BroadcastSkipsAllOnesAndSendsOncePerBroadcastAddressAndInterface) {
     service.interfaces = {
-        {address("10.77.0.1"), 0, 0, 0xFFFFFFFFu, 0},                                       // mask 0.0.0.0
-        {address("10.77.0.100"), 0, 0xFFFFFFFFu, address("10.77.0.100"), 0},                 // mask /32
+        {address("10.77.0.1"), 0, 0, 0xFFFFFFFFu, 0},                         // mask 0.0.0.0
+        {address("10.77.0.100"), 0, 0xFFFFFFFFu, address("10.77.0.100"), 0},  // mask /32
         {address("10.77.0.101"), 0, 0xFFFFFFFFu, address("10.77.0.100"), 0},  // same broadcast, same interface
     };
     registry.search();

@@ -33,8 +33,10 @@ public:
         sockaddr_in from{};
         const int n = queue ? queue->read(buffer, sizeof buffer, from) : -1;
         int number = -1;
-        if (n >= 4) std::memcpy(&number, buffer, 4);
-        else if (n >= 0) number = -2;  // shorter than a number: arrived, but empty
+        if (n >= 4)
+            std::memcpy(&number, buffer, 4);
+        else if (n >= 0)
+            number = -2;  // shorter than a number: arrived, but empty
         read.push_back(number);
         if (read.size() == 1 && on_first) on_first();
     }

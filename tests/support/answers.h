@@ -12,7 +12,8 @@
 #include "support/byte_tables.h"
 
 // A sealed answer: header, then body.
-inline bytes datagram(std::uint8_t command, std::uint8_t item, std::uint8_t length, std::int32_t header_id, bytes body) {
+inline bytes datagram(std::uint8_t command, std::uint8_t item, std::uint8_t length, std::int32_t header_id,
+                      bytes body) {
     bytes d(header_size + body.size());
     for (int i = 0; i < 4; ++i) d[2 + i] = static_cast<std::uint8_t>(header_id >> (8 * i));
     d[6] = command;
@@ -76,7 +77,6 @@ inline void seed(const device_info& d) {
     registry.on_receive(answer.data(), static_cast<std::int32_t>(answer.size()), d.ip.data(), 6001, nullptr);
     registry.listeners = listeners;
 }
-
 
 // The registry's record of `d`, listed through seed.
 inline device_info& listed(const device_info& d) {

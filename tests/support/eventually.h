@@ -12,9 +12,9 @@
 #define ASSERT_EVENTUALLY(condition, ...) \
     ASSERT_TRUE(QTest::qWaitFor([&] { return static_cast<bool>(condition); } __VA_OPT__(, ) __VA_ARGS__)) << #condition
 
-#define ASSERT_EVENTUALLY_EQ(actual, expected, ...)                                                  \
-    do {                                                                                             \
+#define ASSERT_EVENTUALLY_EQ(actual, expected, ...)                                                \
+    do {                                                                                           \
         if (!QTest::qWaitFor([&] { return (actual) == (expected); } __VA_OPT__(, ) __VA_ARGS__)) { \
-            ASSERT_EQ(actual, expected);                                                             \
-        }                                                                                            \
+            ASSERT_EQ(actual, expected);                                                           \
+        }                                                                                          \
     } while (false)

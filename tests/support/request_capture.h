@@ -46,5 +46,6 @@ private:
 
 // The printer ID in a request's header.
 inline std::int32_t header_id(const bytes& request) {
-    return static_cast<std::int32_t>(request[2] | request[3] << 8 | request[4] << 16 | static_cast<std::uint32_t>(request[5]) << 24);
+    return static_cast<std::int32_t>(request[2] | request[3] << 8 | request[4] << 16 |
+                                     static_cast<std::uint32_t>(request[5]) << 24);
 }

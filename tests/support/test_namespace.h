@@ -16,8 +16,8 @@ inline bool inside_test_namespace() {
     bool only_ours = true;
     for (const ifaddrs* a = list; a; a = a->ifa_next) {
         const std::string name = a->ifa_name;
-        only_ours = only_ours && (name == "lo" || name == "vt0" ||
-                                  (lab && (name.rfind("vp", 0) == 0 || name.rfind("vd", 0) == 0)));
+        only_ours = only_ours &&
+                    (name == "lo" || name == "vt0" || (lab && (name.rfind("vp", 0) == 0 || name.rfind("vd", 0) == 0)));
     }
     freeifaddrs(list);
     return only_ours;

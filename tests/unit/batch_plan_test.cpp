@@ -22,8 +22,8 @@ struct plan_case {
     const char* name;
     std::vector<std::size_t> selected;
     batch_settings settings;
-    const wchar_t* problem;          // nullptr: planned
-    std::vector<std::string> rows;   // "ID IP", then " dhcp" when on, " ip!" / " id!" for conflicts
+    const wchar_t* problem;         // nullptr: planned
+    std::vector<std::string> rows;  // "ID IP", then " dhcp" when on, " ip!" / " id!" for conflicts
 };
 
 void PrintTo(const plan_case& c, std::ostream* os) { *os << c.name; }
@@ -48,31 +48,60 @@ class BatchPlan : public ::testing::TestWithParam<plan_case> {};
 INSTANTIATE_TEST_SUITE_P(
     Cases, BatchPlan,
     ::testing::Values(
-        plan_case{"held_addresses_are_passed_over", {0, 1, 3}, fixed(L"10.1.0.10"), nullptr,
+        plan_case{"held_addresses_are_passed_over",
+                  {0, 1, 3},
+                  fixed(L"10.1.0.10"),
+                  nullptr,
                   {"1 10.1.0.10", "2 10.1.0.12", "4 10.1.0.14"}},
-        plan_case{"each_printer_keeps_its_own_address", {0, 1}, fixed(L"10.1.0.20"), nullptr,
-                  {"1 10.1.0.20", "2 10.1.0.21"}},
-        plan_case{"an_own_address_another_printer_holds_is_passed_over", {3}, fixed(L"10.1.0.30"), nullptr,
-                  {"4 10.1.0.31"}},
-        plan_case{"consecutive_ids_from_the_start_id", {0, 1, 3}, fixed(L"10.1.0.40", L" 100 "), nullptr,
+        plan_case{
+            "each_printer_keeps_its_own_address", {0, 1}, fixed(L"10.1.0.20"), nullptr, {"1 10.1.0.20", "2 10.1.0.21"}},
+        plan_case{
+            "an_own_address_another_printer_holds_is_passed_over", {3}, fixed(L"10.1.0.30"), nullptr, {"4 10.1.0.31"}},
+        plan_case{"consecutive_ids_from_the_start_id",
+                  {0, 1, 3},
+                  fixed(L"10.1.0.40", L" 100 "),
+                  nullptr,
                   {"100 10.1.0.40", "101 10.1.0.41", "102 10.1.0.42"}},
-        plan_case{"the_largest_id_reads_as_the_printers_signed_one", {0}, fixed(L"10.1.0.40", L"4294967295"), nullptr,
+        plan_case{"the_largest_id_reads_as_the_printers_signed_one",
+                  {0},
+                  fixed(L"10.1.0.40", L"4294967295"),
+                  nullptr,
                   {"-1 10.1.0.40"}},
-        plan_case{"dhcp_without_a_start_address_keeps_the_addresses", {0, 1}, dhcp(L""), nullptr,
+        plan_case{"dhcp_without_a_start_address_keeps_the_addresses",
+                  {0, 1},
+                  dhcp(L""),
+                  nullptr,
                   {"1 10.1.0.20 dhcp", "2 10.1.0.21 dhcp"}},
-        plan_case{"dhcp_checks_the_start_address_for_its_form_only", {0}, dhcp(L"127.0.0.5"), nullptr,
-                  {"1 127.0.0.5 dhcp"}},
-        plan_case{"planned_id_another_printer_holds", {0, 1}, fixed(L"10.1.0.40", L"8"), nullptr,
+        plan_case{
+            "dhcp_checks_the_start_address_for_its_form_only", {0}, dhcp(L"127.0.0.5"), nullptr, {"1 127.0.0.5 dhcp"}},
+        plan_case{"planned_id_another_printer_holds",
+                  {0, 1},
+                  fixed(L"10.1.0.40", L"8"),
+                  nullptr,
                   {"8 10.1.0.40", "9 10.1.0.41 id!"}},
         plan_case{"a_kept_address_another_printer_holds", {3}, dhcp(L""), nullptr, {"4 10.1.0.30 dhcp ip!"}},
-        plan_case{"two_planned_printers_sharing_an_address", {3, 5}, dhcp(L""), nullptr,
+        plan_case{"two_planned_printers_sharing_an_address",
+                  {3, 5},
+                  dhcp(L""),
+                  nullptr,
                   {"4 10.1.0.30 dhcp ip!", "6 10.1.0.30 dhcp ip!"}},
-        plan_case{"last_address_of_the_subnet", {0, 1}, fixed(L"10.1.0.253"), nullptr, {"1 10.1.0.253", "2 10.1.0.254"}},
-        plan_case{"running_into_the_subnets_broadcast", {0, 1, 3}, fixed(L"10.1.0.253"), L"从起始IP地址起，子网内没有足够的空闲地址分配给所选的打印机!", {}},
-        plan_case{"running_past_the_last_address_with_dhcp", {0, 1, 3}, dhcp(L"255.255.255.253"),
-                  L"从起始IP地址起，子网内没有足够的空闲地址分配给所选的打印机!", {}},
-        plan_case{"ids_running_past_the_largest", {0, 1}, fixed(L"10.1.0.40", L"4294967295"),
-                  L"从起始ID起，没有足够的ID分配给所选的打印机!", {}},
+        plan_case{
+            "last_address_of_the_subnet", {0, 1}, fixed(L"10.1.0.253"), nullptr, {"1 10.1.0.253", "2 10.1.0.254"}},
+        plan_case{"running_into_the_subnets_broadcast",
+                  {0, 1, 3},
+                  fixed(L"10.1.0.253"),
+                  L"从起始IP地址起，子网内没有足够的空闲地址分配给所选的打印机!",
+                  {}},
+        plan_case{"running_past_the_last_address_with_dhcp",
+                  {0, 1, 3},
+                  dhcp(L"255.255.255.253"),
+                  L"从起始IP地址起，子网内没有足够的空闲地址分配给所选的打印机!",
+                  {}},
+        plan_case{"ids_running_past_the_largest",
+                  {0, 1},
+                  fixed(L"10.1.0.40", L"4294967295"),
+                  L"从起始ID起，没有足够的ID分配给所选的打印机!",
+                  {}},
         plan_case{"nothing_selected_plans_nothing", {}, fixed(L"10.1.0.40", L"4294967295"), nullptr, {}},
         plan_case{"start_id_zero", {0}, fixed(L"10.1.0.40", L"0"), L"ID不能为0!", {}},
         plan_case{"start_id_not_a_number", {0}, fixed(L"10.1.0.40", L"-3"), L"请输入一个正整数。", {}},
@@ -80,9 +109,13 @@ INSTANTIATE_TEST_SUITE_P(
         plan_case{"start_address_short_form", {0}, fixed(L"10.1.40"), L"IP地址不合法!", {}},
         plan_case{"start_address_the_subnets_network", {0}, fixed(L"10.1.0.0"), L"IP地址不合法!", {}},
         plan_case{"mask_with_a_gap", {0}, {L"10.1.0.40", L"255.0.255.0", L"10.1.0.1", 0, L""}, L"子网掩码不合法!", {}},
-        plan_case{"gateway_not_an_address", {0}, {L"10.1.0.40", L"255.255.255.0", L"gw", 0, L""}, L"网关地址不合法!", {}},
-        plan_case{"mask_checked_with_dhcp_and_no_start_address", {0}, {L"", L"255.255.255.255", L"10.1.0.1", 1, L""},
-                  L"子网掩码不合法!", {}}),
+        plan_case{
+            "gateway_not_an_address", {0}, {L"10.1.0.40", L"255.255.255.0", L"gw", 0, L""}, L"网关地址不合法!", {}},
+        plan_case{"mask_checked_with_dhcp_and_no_start_address",
+                  {0},
+                  {L"", L"255.255.255.255", L"10.1.0.1", 1, L""},
+                  L"子网掩码不合法!",
+                  {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(BatchPlan, PlansOrRefuses) {
@@ -100,9 +133,8 @@ TEST_P(BatchPlan, PlansOrRefuses) {
     std::vector<std::string> rows;
     for (const batch_row& row : plan.rows) rows.push_back(shown(row));
     EXPECT_EQ(rows, c.rows);
-    EXPECT_EQ(plan.any_conflict(), std::any_of(c.rows.begin(), c.rows.end(), [](const std::string& r) {
-                  return r.find('!') != std::string::npos;
-              }));
+    EXPECT_EQ(plan.any_conflict(), std::any_of(c.rows.begin(), c.rows.end(),
+                                               [](const std::string& r) { return r.find('!') != std::string::npos; }));
 }
 
 // The rows carry what the printers reported, the plan's mask and gateway, and no password;

@@ -38,9 +38,9 @@ TEST(Conflicts, MarksOfEveryPrinterAgreeWithTheConflictsFound) {
     EXPECT_EQ(find_conflicts(printers).size(), 3u);  // ip 10.0.0.1, mac ...-03, id 1
 
     const std::vector<std::pair<std::size_t, device_info>> changes{
-        {1, printer(2, {10, 0, 0, 2}, 2)},   // the shared address freed
-        {4, printer(1, {10, 0, 0, 3}, 5)},   // takes an ID and an address two others hold
-        {2, printer(3, {10, 0, 0, 6}, 6)},   // leaves both
+        {1, printer(2, {10, 0, 0, 2}, 2)},  // the shared address freed
+        {4, printer(1, {10, 0, 0, 3}, 5)},  // takes an ID and an address two others hold
+        {2, printer(3, {10, 0, 0, 6}, 6)},  // leaves both
     };
     for (const auto& [i, changed] : changes) {
         printers[i] = changed;
@@ -57,7 +57,8 @@ TEST(RecordText, CsvLinesQuoteOnlyWhatNeedsIt) {
     };
     for (const auto& [cells, line] : cases) EXPECT_EQ(csv_line(cells), line);
     device_info p = printer(-7, {10, 0, 0, 1}, 2, 1);
-    EXPECT_EQ(records_csv({p}), "id,ip,mac,mask,gateway,dhcp\n-7,10.0.0.1,00-1A-2B-3C-4D-02,255.255.255.0,10.0.0.254,on\n");
+    EXPECT_EQ(records_csv({p}),
+              "id,ip,mac,mask,gateway,dhcp\n-7,10.0.0.1,00-1A-2B-3C-4D-02,255.255.255.0,10.0.0.254,on\n");
 }
 
 }  // namespace

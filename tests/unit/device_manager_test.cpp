@@ -85,7 +85,8 @@ bool same_record(const device_info& a, const device_info& b) {
 TEST_P(OnReceive, ChangesRecordsAndNotifies) {
     const auto& c = GetParam();
     for (const auto& d : c.before) seed(d);
-    registry.on_receive(c.datagram.data(), static_cast<std::int32_t>(c.datagram.size()), c.sender.data(), 6001, nullptr);
+    registry.on_receive(c.datagram.data(), static_cast<std::int32_t>(c.datagram.size()), c.sender.data(), 6001,
+                        nullptr);
     ASSERT_EQ(registry.records().size(), c.after.size());
     for (std::size_t i = 0; i < c.after.size(); ++i)
         EXPECT_TRUE(same_record(*registry.records()[i], c.after[i])) << "record " << i;
@@ -232,40 +233,52 @@ const device_info p2_moved = with(p2, [](auto& d) {
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, Update,
-    ::testing::Values(
-        update_case{"every_parameter_taken_and_the_password_kept",
-                    {p1_locked, p2_locked},
-                    p2,
-                    p2_moved,
-                    true,
-                    {p1_locked, with_password(p2_moved, L"abcdefgh")},
-                    {{1, update_parameters}}},
-        // Two records share ID 1: the one equal to `before` in every field changes, not the first.
-        update_case{"the_record_equal_to_before_not_the_first_with_its_id",
-                    {p1_locked, twin_locked},
-                    twin,
-                    with(twin, [](auto& d) { d.ip = {10, 0, 0, 30}; }),
-                    true,
-                    {p1_locked, with(twin_locked, [](auto& d) { d.ip = {10, 0, 0, 30}; })},
-                    {{1, update_parameters}}},
-        update_case{"before_not_listed", {p1_locked}, p2, p2_moved, false, {p1_locked}, {}},
-        update_case{"before_listed_with_another_mask_is_not_listed",
-                    {p1_locked},
-                    with(p1, [](auto& d) { d.mask = {255, 255, 0, 0}; }),
-                    with(p1, [](auto& d) { d.ip = {10, 0, 0, 30}; }),
-                    false,
-                    {p1_locked},
-                    {}},
-        update_case{"after_listed_already", {p1_locked, p2_locked}, p1, p2, false, {p1_locked, p2_locked}, {}},
-        // DHCP is no part of a record's key, yet a change of it alone still shows.
-        update_case{"dhcp_alone_changes",
-                    {p1_locked},
-                    p1,
-                    with(p1, [](auto& d) { d.dhcp = !d.dhcp; }),
-                    true,
-                    {with(p1_locked, [](auto& d) { d.dhcp = !d.dhcp; })},
-                    {{0, update_parameters}}},
-        update_case{"nothing_to_change_tells_no_one", {p1_locked}, p1, p1, false, {p1_locked}, {}}),
+    ::testing::Values(update_case{"every_parameter_taken_and_the_password_kept",
+                                  {p1_locked, p2_locked},
+                                  p2,
+                                  p2_moved,
+                                  true,
+                                  {p1_locked, with_password(p2_moved, L"abcdefgh")},
+                                  {{1, update_parameters}}},
+                      // Two records share ID 1: the one equal to `before` in every field changes, not the first.
+                      update_case{"the_record_equal_to_before_not_the_first_with_its_id",
+                                  {p1_locked, twin_locked},
+                                  twin,
+                                  with(twin,
+                                       [](auto& d) {
+                                           d.ip = {10, 0, 0, 30};
+                                       }),
+                                  true,
+                                  {p1_locked, with(twin_locked,
+                                                   [](auto& d) {
+                                                       d.ip = {10, 0, 0, 30};
+                                                   })},
+                                  {{1, update_parameters}}},
+                      update_case{"before_not_listed", {p1_locked}, p2, p2_moved, false, {p1_locked}, {}},
+                      update_case{"before_listed_with_another_mask_is_not_listed",
+                                  {p1_locked},
+                                  with(p1,
+                                       [](auto& d) {
+                                           d.mask = {255, 255, 0, 0};
+                                       }),
+                                  with(p1,
+                                       [](auto& d) {
+                                           d.ip = {10, 0, 0, 30};
+                                       }),
+                                  false,
+                                  {p1_locked},
+                                  {}},
+                      update_case{
+                          "after_listed_already", {p1_locked, p2_locked}, p1, p2, false, {p1_locked, p2_locked}, {}},
+                      // DHCP is no part of a record's key, yet a change of it alone still shows.
+                      update_case{"dhcp_alone_changes",
+                                  {p1_locked},
+                                  p1,
+                                  with(p1, [](auto& d) { d.dhcp = !d.dhcp; }),
+                                  true,
+                                  {with(p1_locked, [](auto& d) { d.dhcp = !d.dhcp; })},
+                                  {{0, update_parameters}}},
+                      update_case{"nothing_to_change_tells_no_one", {p1_locked}, p1, p1, false, {p1_locked}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DeviceManagerListeners, AddedTwiceIsToldTwiceAndRemovalTakesOneEntry) {

@@ -32,14 +32,14 @@ const bytes search_frame = join({
         0x08, 0x00,                          // IPv4
     },
     {
-        0x45, 0x00,      // version 4, 20-byte header; type of service 0
-        0x00, 0x25,      // total length 37 = 20 + 8 + 9
-        0x12, 0x34,      // identification
-        0x00, 0x00,      // DF clear, not a fragment
-        0x40, 0x11,      // TTL 64, UDP
-        0xE4, 0xD5,      // header checksum
-        192, 168, 1, 10,   // source
-        192, 168, 1, 100,  // destination
+        0x45, 0x00,          // version 4, 20-byte header; type of service 0
+        0x00, 0x25,          // total length 37 = 20 + 8 + 9
+        0x12, 0x34,          // identification
+        0x00, 0x00,          // DF clear, not a fragment
+        0x40, 0x11,          // TTL 64, UDP
+        0xE4, 0xD5,          // header checksum
+        192,  168,  1, 10,   // source
+        192,  168,  1, 100,  // destination
     },
     {
         0xC3, 0x50,  // source port 50000
@@ -55,16 +55,14 @@ const bytes search_frame = join({
 const bytes zero_sum_frame = join({
     {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E, 0x02, 0x00, 0x00, 0x00, 0x00, 0x01, 0x08, 0x00},
     {
-        0x45, 0x00, 0x00, 0x1E,  // total length 30
-        0x12, 0x34, 0x00, 0x00, 0x40, 0x11,
-        0xE4, 0xDC,  // header checksum
-        192, 168, 1, 10, 192, 168, 1, 100,
+        0x45, 0x00, 0x00, 0x1E,                          // total length 30
+        0x12, 0x34, 0x00, 0x00, 0x40, 0x11, 0xE4, 0xDC,  // header checksum
+        192,  168,  1,    10,   192,  168,  1,    100,
     },
     {
-        0xC3, 0x50, 0x17, 0x71,
-        0x00, 0x0A,  // UDP length 10
-        0xFF, 0xFF,  // 0 would say "no checksum"
-        0xA1, 0x59,  // payload
+        0xC3, 0x50, 0x17, 0x71, 0x00, 0x0A,  // UDP length 10
+        0xFF, 0xFF,                          // 0 would say "no checksum"
+        0xA1, 0x59,                          // payload
     },
     bytes(16, 0x00),
 });
@@ -146,9 +144,16 @@ struct frame_case {
 TEST(ParseUdpFrame, AcceptsWhatRealStacksSend) {
     const std::vector<frame_case> cases = {
         {"padding that is not zero", [](bytes& f) { std::fill(f.begin() + 51, f.end(), 0xAA); }},
-        {"DF set", [](bytes& f) { f[ip_at + 6] = 0x40; reseal_ip(f); }},
+        {"DF set",
+         [](bytes& f) {
+             f[ip_at + 6] = 0x40;
+             reseal_ip(f);
+         }},
         {"no UDP checksum", [](bytes& f) { put_u16_at(f, udp_at + 6, 0); }},
-        {"802.1Q tag, VLAN 5", [](bytes& f) { f.insert(f.begin() + 12, {0x81, 0x00, 0x00, 0x05}); }},
+        {"802.1Q tag, VLAN 5",
+         [](bytes& f) {
+             f.insert(f.begin() + 12, {0x81, 0x00, 0x00, 0x05});
+         }},
         {"four bytes of IPv4 options",
          [](bytes& f) {
              f.insert(f.begin() + udp_at, {0x01, 0x01, 0x01, 0x01});  // no-operation options
@@ -157,7 +162,10 @@ TEST(ParseUdpFrame, AcceptsWhatRealStacksSend) {
              reseal_ip(f, 24);
          }},
         {"IP total length past the UDP length",  // the byte after the datagram is padding
-         [](bytes& f) { put_u16_at(f, ip_at + 2, 38); reseal_ip(f); }},
+         [](bytes& f) {
+             put_u16_at(f, ip_at + 2, 38);
+             reseal_ip(f);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -177,29 +185,82 @@ TEST(ParseUdpFrame, RefusesFramesThatDoNotCarryOneWholeUdpDatagram) {
     const std::vector<frame_case> cases = {
         {"no ethertype", [](bytes& f) { f.resize(13); }},
         {"ends inside the IPv4 header", [](bytes& f) { f.resize(ip_at + 19); }},
-        {"ends inside the 802.1Q tag", [](bytes& f) { f.resize(12); f.insert(f.end(), {0x81, 0x00, 0x00}); }},
+        {"ends inside the 802.1Q tag",
+         [](bytes& f) {
+             f.resize(12);
+             f.insert(f.end(), {0x81, 0x00, 0x00});
+         }},
         {"ARP", [](bytes& f) { put_u16_at(f, 12, 0x0806); }},
         {"IPv6", [](bytes& f) { put_u16_at(f, 12, 0x86DD); }},
-        {"802.1Q tag around ARP", [](bytes& f) { f.insert(f.begin() + 12, {0x81, 0x00, 0x00, 0x05}); f[17] = 0x06; }},
-        {"version 6 behind the IPv4 ethertype", [](bytes& f) { f[ip_at] = 0x65; reseal_ip(f); }},
-        {"IHL 4", [](bytes& f) { f[ip_at] = 0x44; reseal_ip(f, 16); }},
-        {"IHL 15, past the total length", [](bytes& f) { f[ip_at] = 0x4F; reseal_ip(f); }},
-        {"total length past the frame", [](bytes& f) { put_u16_at(f, ip_at + 2, 47); reseal_ip(f); }},
+        {"802.1Q tag around ARP",
+         [](bytes& f) {
+             f.insert(f.begin() + 12, {0x81, 0x00, 0x00, 0x05});
+             f[17] = 0x06;
+         }},
+        {"version 6 behind the IPv4 ethertype",
+         [](bytes& f) {
+             f[ip_at] = 0x65;
+             reseal_ip(f);
+         }},
+        {"IHL 4",
+         [](bytes& f) {
+             f[ip_at] = 0x44;
+             reseal_ip(f, 16);
+         }},
+        {"IHL 15, past the total length",
+         [](bytes& f) {
+             f[ip_at] = 0x4F;
+             reseal_ip(f);
+         }},
+        {"total length past the frame",
+         [](bytes& f) {
+             put_u16_at(f, ip_at + 2, 47);
+             reseal_ip(f);
+         }},
         {"IPv4 header and nothing after it",
-         [](bytes& f) { f.resize(udp_at); put_u16_at(f, ip_at + 2, 20); reseal_ip(f); }},
-        {"total length short of a UDP header", [](bytes& f) { put_u16_at(f, ip_at + 2, 27); reseal_ip(f); }},
-        {"first fragment, more to come", [](bytes& f) { f[ip_at + 6] = 0x20; reseal_ip(f); }},
-        {"last fragment, offset 8", [](bytes& f) { put_u16_at(f, ip_at + 6, 0x0001); reseal_ip(f); }},
-        {"TCP", [](bytes& f) { f[ip_at + 9] = 6; reseal_ip(f); }},
+         [](bytes& f) {
+             f.resize(udp_at);
+             put_u16_at(f, ip_at + 2, 20);
+             reseal_ip(f);
+         }},
+        {"total length short of a UDP header",
+         [](bytes& f) {
+             put_u16_at(f, ip_at + 2, 27);
+             reseal_ip(f);
+         }},
+        {"first fragment, more to come",
+         [](bytes& f) {
+             f[ip_at + 6] = 0x20;
+             reseal_ip(f);
+         }},
+        {"last fragment, offset 8",
+         [](bytes& f) {
+             put_u16_at(f, ip_at + 6, 0x0001);
+             reseal_ip(f);
+         }},
+        {"TCP",
+         [](bytes& f) {
+             f[ip_at + 9] = 6;
+             reseal_ip(f);
+         }},
         {"wrong IPv4 header checksum", [](bytes& f) { f[ip_at + 11] ^= 0x01; }},
         {"payload changed under the UDP checksum", [](bytes& f) { f[payload_at] ^= 0x01; }},
         {"addressed elsewhere than the UDP checksum says",  // the pseudo-header counts
-         [](bytes& f) { f[ip_at + 19] = 101; reseal_ip(f); }},
+         [](bytes& f) {
+             f[ip_at + 19] = 101;
+             reseal_ip(f);
+         }},
         // The UDP checksum off, so that only the length is wrong.
         {"UDP length past the IP payload",
-         [](bytes& f) { put_u16_at(f, udp_at + 4, 18); put_u16_at(f, udp_at + 6, 0); }},
+         [](bytes& f) {
+             put_u16_at(f, udp_at + 4, 18);
+             put_u16_at(f, udp_at + 6, 0);
+         }},
         {"UDP length under its header",
-         [](bytes& f) { put_u16_at(f, udp_at + 4, 7); put_u16_at(f, udp_at + 6, 0); }},
+         [](bytes& f) {
+             put_u16_at(f, udp_at + 4, 7);
+             put_u16_at(f, udp_at + 6, 0);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -236,9 +297,9 @@ TEST(ArpProbe, IsABroadcastRequestFromNoAddress) {
             0x06, 0x04,                          // address lengths
             0x00, 0x01,                          // request
             0x02, 0x00, 0x00, 0x00, 0x00, 0x01,  // sender MAC: the host
-            0, 0, 0, 0,                          // sender address: none yet
+            0,    0,    0,    0,                 // sender address: none yet
             0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  // target MAC: unknown
-            192, 168, 1, 100,                    // the address probed
+            192,  168,  1,    100,               // the address probed
         },
         bytes(18, 0x00),  // 42 bytes padded to 60
     });
@@ -251,12 +312,11 @@ TEST(ArpProbe, IsABroadcastRequestFromNoAddress) {
 const bytes arp_reply_frame = join({
     {0x02, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E, 0x08, 0x06},
     {
-        0x00, 0x01, 0x08, 0x00, 0x06, 0x04,
-        0x00, 0x02,                          // reply
-        0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E,  // sender MAC: the printer
-        192, 168, 1, 100,                    // sender address
-        0x02, 0x00, 0x00, 0x00, 0x00, 0x01,  // target MAC: the host
-        192, 168, 1, 10,                     // target address
+        0x00, 0x01, 0x08, 0x00, 0x06, 0x04, 0x00, 0x02,  // reply
+        0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E,              // sender MAC: the printer
+        192,  168,  1,    100,                           // sender address
+        0x02, 0x00, 0x00, 0x00, 0x00, 0x01,              // target MAC: the host
+        192,  168,  1,    10,                            // target address
     },
     bytes(18, 0x00),
 });
@@ -272,18 +332,32 @@ TEST(ParseArp, ReadsEthernetIpv4RequestsAndRepliesOnly) {
         {"reply", [](bytes&) {}, printer_reply},
         {"request", [](bytes& f) { f[21] = 1; }, arp_packet{false, printer.mac, printer.ip, host.ip}},
         {"unpadded, as the host's own frames are captured", [](bytes& f) { f.resize(42); }, printer_reply},
-        {"802.1Q tag, VLAN 5", [](bytes& f) { f.insert(f.begin() + 12, {0x81, 0x00, 0x00, 0x05}); }, printer_reply},
+        {"802.1Q tag, VLAN 5",
+         [](bytes& f) {
+             f.insert(f.begin() + 12, {0x81, 0x00, 0x00, 0x05});
+         },
+         printer_reply},
         {"frame source other than the sender MAC",  // a bridge or proxy: the packet's sender counts
          [](bytes& f) { std::copy(other_device.begin(), other_device.end(), f.begin() + 6); }, printer_reply},
         {"ends before the target address", [](bytes& f) { f.resize(41); }, std::nullopt},
         {"IPv4 ethertype", [](bytes& f) { f[13] = 0x00; }, std::nullopt},
         {"hardware type 6, IEEE 802", [](bytes& f) { f[15] = 6; }, std::nullopt},
-        {"protocol type IPv6", [](bytes& f) { f[16] = 0x86; f[17] = 0xDD; }, std::nullopt},
+        {"protocol type IPv6",
+         [](bytes& f) {
+             f[16] = 0x86;
+             f[17] = 0xDD;
+         },
+         std::nullopt},
         {"hardware address length 8", [](bytes& f) { f[18] = 8; }, std::nullopt},
         {"protocol address length 16", [](bytes& f) { f[19] = 16; }, std::nullopt},
         {"operation 0", [](bytes& f) { f[21] = 0; }, std::nullopt},
         {"operation 3, RARP request", [](bytes& f) { f[21] = 3; }, std::nullopt},
-        {"operation 258", [](bytes& f) { f[20] = 1; f[21] = 2; }, std::nullopt},
+        {"operation 258",
+         [](bytes& f) {
+             f[20] = 1;
+             f[21] = 2;
+         },
+         std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -85,21 +85,23 @@ INSTANTIATE_TEST_SUITE_P(
                      "not a Vornel journal: file is not a database"},
         refused_file{"a_text_file", [](const std::string& path) { write_bytes(path, "id,ip\n1001,10.77.0.101\n"); },
                      "not a Vornel journal: file is not a database"},
-        refused_file{"damaged_after_the_header",
-                     [](const std::string& path) {
-                         write_bytes(path, std::string("SQLite format 3", 16) + random_bytes(4080));
-                     },
-                     "not a Vornel journal: file is not a database"},
+        refused_file{
+            "damaged_after_the_header",
+            [](const std::string& path) { write_bytes(path, std::string("SQLite format 3", 16) + random_bytes(4080)); },
+            "not a Vornel journal: file is not a database"},
         refused_file{"newer_schema",
                      [](const std::string& path) {
-                         write_database(path, "PRAGMA journal_mode = WAL; PRAGMA application_id = 1450339948; PRAGMA user_version = 99;"
-                                              " CREATE TABLE entry (number INTEGER PRIMARY KEY, reshaped TEXT);");
+                         write_database(
+                             path,
+                             "PRAGMA journal_mode = WAL; PRAGMA application_id = 1450339948; PRAGMA user_version = 99;"
+                             " CREATE TABLE entry (number INTEGER PRIMARY KEY, reshaped TEXT);");
                      },
                      "written by a newer Vornel: schema 99, this one knows 1", true},
         refused_file{"another_programs_database",
                      [](const std::string& path) {
-                         write_database(path, "CREATE TABLE bookmark (url TEXT);"
-                                              " INSERT INTO bookmark VALUES ('https://example.invalid/');");
+                         write_database(path,
+                                        "CREATE TABLE bookmark (url TEXT);"
+                                        " INSERT INTO bookmark VALUES ('https://example.invalid/');");
                      },
                      "not a Vornel journal: a database of another program"},
         refused_file{"another_programs_mark",
@@ -241,7 +243,8 @@ TEST(JournalOpen, ReadsAJournalInAFolderItsReaderMayNotWrite) {
             return false;
         }
         const auto entries = std::get<std::unique_ptr<sqlite_journal>>(opened)->entries();
-        return entries.size() == 1 && entries[0].asked.id == 1001 && names_in(std::filesystem::path(path).parent_path()).size() == 1;
+        return entries.size() == 1 && entries[0].asked.id == 1001 &&
+               names_in(std::filesystem::path(path).parent_path()).size() == 1;
     });
 }
 

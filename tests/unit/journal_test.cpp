@@ -31,16 +31,16 @@ device_info printer(std::int32_t id, ipv4_bytes ip, mac_bytes mac, ipv4_bytes ma
     return device;
 }
 
-const device_info office = printer(1001, {10, 77, 0, 101}, {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E}, {255, 255, 255, 0},
-                                   {10, 77, 0, 1}, 0);
+const device_info office =
+    printer(1001, {10, 77, 0, 101}, {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E}, {255, 255, 255, 0}, {10, 77, 0, 1}, 0);
 
 device_info moved(device_info device, ipv4_bytes ip) {
     device.ip = ip;
     return device;
 }
 
-journal_change change_of(const device_info& before, const device_info& asked, journal_kind kind = journal_kind::parameters,
-                         std::int64_t undo_of = 0) {
+journal_change change_of(const device_info& before, const device_info& asked,
+                         journal_kind kind = journal_kind::parameters, std::int64_t undo_of = 0) {
     journal_change change;
     change.kind = kind;
     change.program = "vornel-cli";
@@ -193,15 +193,17 @@ TEST(JournalEntries, ABatchIsRecordedWholeOrNotAtAllAndAFailedSettleIsSaid) {
     const auto numbers = std::get<std::vector<std::int64_t>>(whole);
     EXPECT_EQ(numbers, (std::vector<std::int64_t>{numbers[0], numbers[0] + 1, numbers[0] + 2}));
 
-    run_sql(path, "CREATE TRIGGER full_disk BEFORE INSERT ON entry "
-                  "WHEN (SELECT count(*) FROM entry) >= 5 BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;"
-                  "CREATE TRIGGER locked BEFORE UPDATE ON entry BEGIN SELECT RAISE(ABORT, 'database is locked'); END;");
+    run_sql(path,
+            "CREATE TRIGGER full_disk BEFORE INSERT ON entry "
+            "WHEN (SELECT count(*) FROM entry) >= 5 BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;"
+            "CREATE TRIGGER locked BEFORE UPDATE ON entry BEGIN SELECT RAISE(ABORT, 'database is locked'); END;");
     const auto refused = journal->record(batch);
     ASSERT_TRUE(std::holds_alternative<std::string>(refused));
     EXPECT_NE(std::get<std::string>(refused).find("database or disk is full"), std::string::npos);
     EXPECT_EQ(journal->entries().size(), 3u) << "a batch that failed part way left entries behind";
 
-    const auto failed = journal->settle({{numbers[0], journal_outcome::confirmed, ""}, {numbers[1], journal_outcome::refused, ""}});
+    const auto failed =
+        journal->settle({{numbers[0], journal_outcome::confirmed, ""}, {numbers[1], journal_outcome::refused, ""}});
     ASSERT_TRUE(failed.has_value());
     EXPECT_NE(failed->find("database is locked"), std::string::npos) << *failed;
     for (const auto& entry : journal->entries()) EXPECT_EQ(entry.outcome, journal_outcome::unknown);

@@ -33,16 +33,12 @@ INSTANTIATE_TEST_SUITE_P(
         name_case{"lowest_id", "id:-2147483648", "id:-2147483648", printer(INT32_MIN, stranger)},
         name_case{"lowest_id_unsigned", "id:2147483648", "id:-2147483648", printer(INT32_MIN, stranger)},
         name_case{"id_below_the_lowest", "id:-2147483649", nullptr, {}},
-        name_case{"id_past_32_bits", "id:4294967296", nullptr, {}},
-        name_case{"id_without_number", "id:", nullptr, {}},
-        name_case{"id_in_capitals", "ID:5", nullptr, {}},
-        name_case{"bare_number", "1001", nullptr, {}},
-        name_case{"id_of_letters", "id:abc", nullptr, {}},
-        name_case{"short_address", "10.77.100", nullptr, {}},
+        name_case{"id_past_32_bits", "id:4294967296", nullptr, {}}, name_case{"id_without_number", "id:", nullptr, {}},
+        name_case{"id_in_capitals", "ID:5", nullptr, {}}, name_case{"bare_number", "1001", nullptr, {}},
+        name_case{"id_of_letters", "id:abc", nullptr, {}}, name_case{"short_address", "10.77.100", nullptr, {}},
         name_case{"octal_address", "010.77.0.100", nullptr, {}},
         name_case{"address_with_a_byte_that_is_no_text", "10.77.0.100\xFF", nullptr, {}},
-        name_case{"mac_cut_in_a_character", "00-1A-2B-3C-4D-0\xC3", nullptr, {}},
-        name_case{"empty", "", nullptr, {}}),
+        name_case{"mac_cut_in_a_character", "00-1A-2B-3C-4D-0\xC3", nullptr, {}}, name_case{"empty", "", nullptr, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(PrinterName, ReadsAddressesMacAddressesAndIdsIntoOneText) {

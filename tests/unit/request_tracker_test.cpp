@@ -225,7 +225,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Every field counts, not the address alone.
         tracker_case{"confirmation_with_another_gateway",
                      {parameters(a, a_moved)},
-                     {{50, confirmation(with(a_moved, [](auto& d) { d.gateway = {10, 0, 0, 1}; })), ip9, false}},
+                     {{50,
+                       confirmation(with(a_moved,
+                                         [](auto& d) {
+                                             d.gateway = {10, 0, 0, 1};
+                                         })),
+                       ip9, false}},
                      {{unanswered, 0, 8}},
                      1},
         // b moves to a's old address: b's confirmation from there is b's, not a's.
@@ -345,7 +350,14 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      {{unanswered, 0, 8}},
                      0,
-                     std::vector<send>{{0, 0, ip1}, {200, 0, ip1}, {600, 0, ip1}, {1000, 0, ip1}, {1400, 0, ip1}, {1800, 0, ip1}, {2200, 0, ip1}, {2600, 0, ip1}}},
+                     std::vector<send>{{0, 0, ip1},
+                                       {200, 0, ip1},
+                                       {600, 0, ip1},
+                                       {1000, 0, ip1},
+                                       {1400, 0, ip1},
+                                       {1800, 0, ip1},
+                                       {2200, 0, ip1},
+                                       {2600, 0, ip1}}},
         tracker_case{"pauses_capped_at_the_longest_pause",
                      {parameters(a, a_moved)},
                      {},
@@ -378,7 +390,14 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      {{unanswered, 0, 8}},
                      0,
-                     std::vector<send>{{0, 0, ip1}, {200, 0, ip1}, {600, 0, ip1}, {1000, 0, ip1}, {1400, 0, ip1}, {1800, 0, ip1}, {2200, 0, ip1}, {2600, 0, ip1}}},
+                     std::vector<send>{{0, 0, ip1},
+                                       {200, 0, ip1},
+                                       {600, 0, ip1},
+                                       {1000, 0, ip1},
+                                       {1400, 0, ip1},
+                                       {1800, 0, ip1},
+                                       {2200, 0, ip1},
+                                       {2600, 0, ip1}}},
         // At most two in flight and three first sends a second: the fourth goes when the window
         // moves on, and its deadline counts from then.
         tracker_case{"first_sends_paced_and_deadlines_from_the_first_send",
@@ -405,10 +424,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {parameters(a, a_moved, true, {false, false, false, false, false, false, false, false})},
                      {},
                      {{send_failed, 0, 8}}},
-        tracker_case{"the_one_send_allowed_failed",
-                     {parameters(a, a_moved, false, {false})},
-                     {},
-                     {{send_failed, 0, 1}}},
+        tracker_case{
+            "the_one_send_allowed_failed", {parameters(a, a_moved, false, {false})}, {}, {{send_failed, 0, 1}}},
         // No send went out, so no answer can be to it; once one has, its confirmation counts.
         tracker_case{"answers_to_requests_the_system_never_took",
                      {parameters(a, a_moved, true, {false, false, false, false, false, false, false, false}),

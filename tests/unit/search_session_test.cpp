@@ -96,18 +96,13 @@ const printer_name name_b{b.ip};
 INSTANTIATE_TEST_SUITE_P(
     Plans, SearchSession,
     ::testing::Values(
-        search_case{"passes_spread_over_a_given_time", plan(3000, 6, given),
-                    {}, every(500, 0, 2500), 3000},
+        search_case{"passes_spread_over_a_given_time", plan(3000, 6, given), {}, every(500, 0, 2500), 3000},
         search_case{"a_quiet_second_ends_a_search_without_a_given_time",
                     plan(3000, 6, not_given),
                     {{100, a}, {300, b}},
                     every(500, 0, 1000),
                     1300},
-        search_case{"a_quiet_second_ends_a_search_nobody_answers",
-                    plan(3000, 6, not_given),
-                    {},
-                    {0, 500},
-                    1000},
+        search_case{"a_quiet_second_ends_a_search_nobody_answers", plan(3000, 6, not_given), {}, {0, 500}, 1000},
         search_case{"quiet_interval_of_two_passes_when_longer_than_a_second",
                     plan(6000, 4, not_given),
                     {{100, a}},
@@ -186,16 +181,19 @@ device_info changed(device_info d, auto change) {
     return d;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, SearchSessionRepeats,
-    ::testing::Values(
-        repeat_case{"the_same_record", a, 1, 1100},
-        repeat_case{"the_same_record_with_a_password", changed(a, [](auto& d) { d.password = L"12345678"; }), 1,
-                    1100},
-        repeat_case{"other_dhcp", changed(a, [](auto& d) { d.dhcp = 1; }), 2, 1900},
-        repeat_case{"another_address", changed(a, [](auto& d) { d.ip = {10, 0, 0, 9}; }), 2, 1900},
-        repeat_case{"another_printer", b, 2, 1900}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, SearchSessionRepeats,
+                         ::testing::Values(repeat_case{"the_same_record", a, 1, 1100},
+                                           repeat_case{"the_same_record_with_a_password",
+                                                       changed(a, [](auto& d) { d.password = L"12345678"; }), 1, 1100},
+                                           repeat_case{"other_dhcp", changed(a, [](auto& d) { d.dhcp = 1; }), 2, 1900},
+                                           repeat_case{"another_address",
+                                                       changed(a,
+                                                               [](auto& d) {
+                                                                   d.ip = {10, 0, 0, 9};
+                                                               }),
+                                                       2, 1900},
+                                           repeat_case{"another_printer", b, 2, 1900}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The printers a front end lists: a search over before it began, in the list's order, without
 // their passwords, and deaf to any record found after.

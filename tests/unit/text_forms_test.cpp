@@ -10,7 +10,9 @@ namespace {
 // Runs a test in the given locale and restores the previous one.
 class LocaleScope {
 public:
-    explicit LocaleScope(const char* name) : previous_(std::setlocale(LC_ALL, nullptr)) { std::setlocale(LC_ALL, name); }
+    explicit LocaleScope(const char* name) : previous_(std::setlocale(LC_ALL, nullptr)) {
+        std::setlocale(LC_ALL, name);
+    }
     ~LocaleScope() { std::setlocale(LC_ALL, previous_.c_str()); }
 
 private:
@@ -34,22 +36,21 @@ TEST_P(TextToIp, ParsesAsInetAddrDoes) {
 
 const ipv4_bytes printer = {192, 168, 1, 100};
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, TextToIp,
-    ::testing::Values(ip_case{"dotted", L"192.168.1.100", printer},
-                      ip_case{"all_zero_is_valid", L"0.0.0.0", ipv4_bytes{0, 0, 0, 0}},
-                      ip_case{"all_ones_is_the_failure_value", L"255.255.255.255", std::nullopt},
-                      ip_case{"empty", L"", std::nullopt},
-                      ip_case{"number_above_255", L"192.168.1.300", std::nullopt},
-                      ip_case{"letters", L"printer", std::nullopt},
-                      ip_case{"short_form_two_parts", L"10.1", ipv4_bytes{10, 0, 0, 1}},
-                      ip_case{"short_form_one_number", L"3232235876", printer},
-                      ip_case{"octal_parts", L"0300.0250.01.0144", printer},
-                      ip_case{"hexadecimal_parts", L"0xC0.0xa8.0x1.0x64", printer},
-                      ip_case{"leading_zeros_read_as_octal", L"192.168.001.100", printer},
-                      ip_case{"octal_with_bad_digit", L"192.168.1.09", std::nullopt},
-                      ip_case{"wide_character", L"192.168.1.１", std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, TextToIp,
+                         ::testing::Values(ip_case{"dotted", L"192.168.1.100", printer},
+                                           ip_case{"all_zero_is_valid", L"0.0.0.0", ipv4_bytes{0, 0, 0, 0}},
+                                           ip_case{"all_ones_is_the_failure_value", L"255.255.255.255", std::nullopt},
+                                           ip_case{"empty", L"", std::nullopt},
+                                           ip_case{"number_above_255", L"192.168.1.300", std::nullopt},
+                                           ip_case{"letters", L"printer", std::nullopt},
+                                           ip_case{"short_form_two_parts", L"10.1", ipv4_bytes{10, 0, 0, 1}},
+                                           ip_case{"short_form_one_number", L"3232235876", printer},
+                                           ip_case{"octal_parts", L"0300.0250.01.0144", printer},
+                                           ip_case{"hexadecimal_parts", L"0xC0.0xa8.0x1.0x64", printer},
+                                           ip_case{"leading_zeros_read_as_octal", L"192.168.001.100", printer},
+                                           ip_case{"octal_with_bad_digit", L"192.168.1.09", std::nullopt},
+                                           ip_case{"wide_character", L"192.168.1.１", std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class TypedTextToIp : public ::testing::TestWithParam<ip_case> {};
 
@@ -58,23 +59,22 @@ TEST_P(TypedTextToIp, TakesOnlyFourDecimalNumbers) {
     EXPECT_EQ(typed_text_to_ip(GetParam().text), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, TypedTextToIp,
-    ::testing::Values(ip_case{"dotted", L"192.168.1.100", printer},
-                      ip_case{"spaces_around", L"  192.168.1.100 ", printer},
-                      ip_case{"all_zero", L"0.0.0.0", ipv4_bytes{0, 0, 0, 0}},
-                      ip_case{"all_ones_stays_unreadable", L"255.255.255.255", std::nullopt},
-                      ip_case{"empty", L"", std::nullopt},
-                      ip_case{"leading_zeros_are_not_octal", L"010.077.000.150", std::nullopt},
-                      ip_case{"three_parts", L"10.77.150", std::nullopt},
-                      ip_case{"one_number", L"3232235876", std::nullopt},
-                      ip_case{"hexadecimal", L"0xC0.0xa8.0x1.0x64", std::nullopt},
-                      ip_case{"trailing_junk", L"192.168.1.5 junk", std::nullopt},
-                      ip_case{"space_inside", L"192.168. 1.5", std::nullopt},
-                      ip_case{"number_above_255", L"192.168.1.256", std::nullopt},
-                      ip_case{"sign", L"+1.2.3.4", std::nullopt},
-                      ip_case{"full_width_digit", L"192.168.1.１", std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, TypedTextToIp,
+                         ::testing::Values(ip_case{"dotted", L"192.168.1.100", printer},
+                                           ip_case{"spaces_around", L"  192.168.1.100 ", printer},
+                                           ip_case{"all_zero", L"0.0.0.0", ipv4_bytes{0, 0, 0, 0}},
+                                           ip_case{"all_ones_stays_unreadable", L"255.255.255.255", std::nullopt},
+                                           ip_case{"empty", L"", std::nullopt},
+                                           ip_case{"leading_zeros_are_not_octal", L"010.077.000.150", std::nullopt},
+                                           ip_case{"three_parts", L"10.77.150", std::nullopt},
+                                           ip_case{"one_number", L"3232235876", std::nullopt},
+                                           ip_case{"hexadecimal", L"0xC0.0xa8.0x1.0x64", std::nullopt},
+                                           ip_case{"trailing_junk", L"192.168.1.5 junk", std::nullopt},
+                                           ip_case{"space_inside", L"192.168. 1.5", std::nullopt},
+                                           ip_case{"number_above_255", L"192.168.1.256", std::nullopt},
+                                           ip_case{"sign", L"+1.2.3.4", std::nullopt},
+                                           ip_case{"full_width_digit", L"192.168.1.１", std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct unsigned_case {
     const char* name;
@@ -86,7 +86,9 @@ void PrintTo(const unsigned_case& c, std::ostream* os) { *os << c.name; }
 
 class TextToUnsigned : public ::testing::TestWithParam<unsigned_case> {};
 
-TEST_P(TextToUnsigned, ReadsTheWholeTextOrNothing) { EXPECT_EQ(text_to_unsigned(GetParam().text), GetParam().expected); }
+TEST_P(TextToUnsigned, ReadsTheWholeTextOrNothing) {
+    EXPECT_EQ(text_to_unsigned(GetParam().text), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, TextToUnsigned,
@@ -106,19 +108,20 @@ class TextToIdBits : public ::testing::TestWithParam<unsigned_case> {};
 
 TEST_P(TextToIdBits, ReadsEitherFormOfTheSameBits) { EXPECT_EQ(text_to_id_bits(GetParam().text), GetParam().expected); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, TextToIdBits,
-    ::testing::Values(unsigned_case{"positive", L"1001", 1001u}, unsigned_case{"largest_unsigned", L"4294967295", 4294967295u},
-                      unsigned_case{"minus_one_as_listed", L"-1", 4294967295u},
-                      unsigned_case{"minus_five_with_spaces", L" -5 ", 4294967291u},
-                      unsigned_case{"lowest_signed", L"-2147483648", 2147483648u},
-                      unsigned_case{"below_the_lowest_signed", L"-2147483649", std::nullopt},
-                      unsigned_case{"minus_zero_is_zero", L"-0", 0u},
-                      unsigned_case{"space_after_the_sign", L"- 5", std::nullopt},
-                      unsigned_case{"two_signs", L"--5", std::nullopt}, unsigned_case{"sign_alone", L"-", std::nullopt},
-                      unsigned_case{"plus", L"+5", std::nullopt},
-                      unsigned_case{"past_32_bits", L"4294967296", std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, TextToIdBits,
+                         ::testing::Values(unsigned_case{"positive", L"1001", 1001u},
+                                           unsigned_case{"largest_unsigned", L"4294967295", 4294967295u},
+                                           unsigned_case{"minus_one_as_listed", L"-1", 4294967295u},
+                                           unsigned_case{"minus_five_with_spaces", L" -5 ", 4294967291u},
+                                           unsigned_case{"lowest_signed", L"-2147483648", 2147483648u},
+                                           unsigned_case{"below_the_lowest_signed", L"-2147483649", std::nullopt},
+                                           unsigned_case{"minus_zero_is_zero", L"-0", 0u},
+                                           unsigned_case{"space_after_the_sign", L"- 5", std::nullopt},
+                                           unsigned_case{"two_signs", L"--5", std::nullopt},
+                                           unsigned_case{"sign_alone", L"-", std::nullopt},
+                                           unsigned_case{"plus", L"+5", std::nullopt},
+                                           unsigned_case{"past_32_bits", L"4294967296", std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IpToText, WritesNoLeadingZeros) {
     LocaleScope utf8("C.UTF-8");
@@ -155,17 +158,17 @@ TEST_P(TextToMac, ReadsSeventeenBytesOrLeavesTheMac) {
 const mac_bytes sample_mac = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};
 const mac_bytes untouched = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, TextToMac,
-    ::testing::Values(mac_case{"dashes", L"00-1A-2B-3C-4D-5E", sample_mac},
-                      mac_case{"lower_case", L"00-1a-2b-3c-4d-5e", sample_mac},
-                      mac_case{"colons", L"00:1A:2B:3C:4D:5E", sample_mac},
-                      mac_case{"bad_digit_counts_zero", L"0G-1A-2B-3C-4D-5E", sample_mac},
-                      mac_case{"sixteen_bytes", L"00-1A-2B-3C-4D-5", untouched},
-                      mac_case{"eighteen_bytes", L"00-1A-2B-3C-4D-5E-", untouched},
-                      mac_case{"twelve_digits", L"001A2B3C4D5E", untouched},
-                      mac_case{"two_byte_character_makes_eighteen", L"00-1A-2B-3C-4D-5é", untouched}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, TextToMac,
+                         ::testing::Values(mac_case{"dashes", L"00-1A-2B-3C-4D-5E", sample_mac},
+                                           mac_case{"lower_case", L"00-1a-2b-3c-4d-5e", sample_mac},
+                                           mac_case{"colons", L"00:1A:2B:3C:4D:5E", sample_mac},
+                                           mac_case{"bad_digit_counts_zero", L"0G-1A-2B-3C-4D-5E", sample_mac},
+                                           mac_case{"sixteen_bytes", L"00-1A-2B-3C-4D-5", untouched},
+                                           mac_case{"eighteen_bytes", L"00-1A-2B-3C-4D-5E-", untouched},
+                                           mac_case{"twelve_digits", L"001A2B3C4D5E", untouched},
+                                           mac_case{"two_byte_character_makes_eighteen", L"00-1A-2B-3C-4D-5é",
+                                                    untouched}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct typed_mac_case {
     const char* name;
@@ -182,17 +185,16 @@ TEST_P(TypedTextToMac, TakesSixHexadecimalPairsWithOneSeparator) {
     EXPECT_EQ(typed_text_to_mac(GetParam().text), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, TypedTextToMac,
-    ::testing::Values(typed_mac_case{"dashes", L"00-1A-2B-3C-4D-5E", sample_mac},
-                      typed_mac_case{"colons_lower_case", L"00:1a:2b:3c:4d:5e", sample_mac},
-                      typed_mac_case{"mixed_separators", L"00-1A:2B-3C-4D-5E", std::nullopt},
-                      typed_mac_case{"other_separator", L"00.1A.2B.3C.4D.5E", std::nullopt},
-                      typed_mac_case{"letters_beyond_f", L"ZZ-ZZ-ZZ-ZZ-ZZ-ZZ", std::nullopt},
-                      typed_mac_case{"one_bad_digit", L"00-1A-2B-3C-4D-5G", std::nullopt},
-                      typed_mac_case{"twelve_digits", L"001A2B3C4D5E", std::nullopt},
-                      typed_mac_case{"full_width_digit", L"00-1A-2B-3C-4D-5１", std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, TypedTextToMac,
+                         ::testing::Values(typed_mac_case{"dashes", L"00-1A-2B-3C-4D-5E", sample_mac},
+                                           typed_mac_case{"colons_lower_case", L"00:1a:2b:3c:4d:5e", sample_mac},
+                                           typed_mac_case{"mixed_separators", L"00-1A:2B-3C-4D-5E", std::nullopt},
+                                           typed_mac_case{"other_separator", L"00.1A.2B.3C.4D.5E", std::nullopt},
+                                           typed_mac_case{"letters_beyond_f", L"ZZ-ZZ-ZZ-ZZ-ZZ-ZZ", std::nullopt},
+                                           typed_mac_case{"one_bad_digit", L"00-1A-2B-3C-4D-5G", std::nullopt},
+                                           typed_mac_case{"twelve_digits", L"001A2B3C4D5E", std::nullopt},
+                                           typed_mac_case{"full_width_digit", L"00-1A-2B-3C-4D-5１", std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Codeset, ExactConversionRefusesWhatTheCodesetCannotHold) {
     {
@@ -208,14 +210,18 @@ TEST(Codeset, RoundTripsInUtf8) {
     LocaleScope utf8("C.UTF-8");
     const std::wstring password = L"密码ab12";
     const std::string ansi = wide_to_ansi(password);
-    EXPECT_EQ(ansi, "\xE5\xAF\x86\xE7\xA0\x81" "ab12");
+    EXPECT_EQ(ansi,
+              "\xE5\xAF\x86\xE7\xA0\x81"
+              "ab12");
     EXPECT_EQ(ansi_to_wide(ansi), password);
 }
 
 TEST(Codeset, UnrepresentableCharactersBecomeQuestionMarks) {
     LocaleScope ascii("C");
     EXPECT_EQ(wide_to_ansi(L"a密b"), "a?b");
-    EXPECT_EQ(ansi_to_wide("a\xE5" "b"), L"a?b");
+    EXPECT_EQ(ansi_to_wide("a\xE5"
+                           "b"),
+              L"a?b");
 }
 
 TEST(Codeset, InvalidUtf8BytesBecomeQuestionMarks) {

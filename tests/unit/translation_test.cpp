@@ -109,8 +109,7 @@ constexpr text_source wide_literal_sources[] = {
 };
 constexpr const char* translate_call_sources[] = {"ui/vornel_dlg.cpp"};
 
-void expect_english(const translation_table& table, const QString& context, const QString& chinese,
-                    const char* path) {
+void expect_english(const translation_table& table, const QString& context, const QString& chinese, const char* path) {
     const std::string where = std::string(path) + ": \"" + chinese.toStdString() + "\"";
     const auto in_context = table.find(context);
     const auto found = in_context == table.end() ? nullptr : &in_context->second;

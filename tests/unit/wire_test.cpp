@@ -45,11 +45,11 @@ TEST(Requests, SearchRequestIsTheNineFixedBytes) {
 
 TEST(Requests, SetParamsCarriesCurrentIdPasswordAndNewBlock) {
     const bytes expected = join({{
-                                     0x3E, 0x09,              // checksum
-                                     0x01, 0x00, 0x00, 0x00,  // current printer ID 1
-                                     0x10,                    // write command
-                                     0x08,                    // item: parameter block
-                                     0x19,                    // length 25
+                                     0x3E, 0x09,                              // checksum
+                                     0x01, 0x00, 0x00, 0x00,                  // current printer ID 1
+                                     0x10,                                    // write command
+                                     0x08,                                    // item: parameter block
+                                     0x19,                                    // length 25
                                      '1', '2', '3', '4', '5', '6', '7', '8',  // current password
                                  },
                                  sample_block});
@@ -59,13 +59,13 @@ TEST(Requests, SetParamsCarriesCurrentIdPasswordAndNewBlock) {
 
 TEST(Requests, PasswordRequestCutsLongAndPadsShortPasswords) {
     const bytes expected = {
-        0xDB, 0x02,                              // checksum
-        0x01, 0x00, 0x00, 0x00,                  // current printer ID 1
-        0x10,                                    // write command
-        0x00,                                    // item: password
-        0x08,                                    // length 8
-        '0', '1', '2', '3', '4', '5', '6', '7',  // "0123456789" cut to 8 bytes
-        'a', 'b', 'c', 0, 0, 0, 0, 0,            // "abc" padded with zeros
+        0xDB, 0x02,                                  // checksum
+        0x01, 0x00, 0x00, 0x00,                      // current printer ID 1
+        0x10,                                        // write command
+        0x00,                                        // item: password
+        0x08,                                        // length 8
+        '0',  '1',  '2',  '3',  '4', '5', '6', '7',  // "0123456789" cut to 8 bytes
+        'a',  'b',  'c',  0,    0,   0,   0,   0,    // "abc" padded with zeros
     };
     const auto request = build_password_request(1, "0123456789", "abc");
     EXPECT_EQ(bytes(request.begin(), request.end()), expected);
@@ -99,9 +99,9 @@ TEST(TextField, EndsAtFirstZeroOrAfterEightBytes) {
 }
 
 TEST(Checksum, WrapsAtSixteenBitsAndSkipsTheFirstTwoBytes) {
-    bytes datagram(2, 0xEE);                   // the checksum bytes never count
+    bytes datagram(2, 0xEE);                     // the checksum bytes never count
     datagram.insert(datagram.end(), 257, 0xFF);  // 65,535
-    datagram.push_back(0x06);                  // 65,541 = 65,536 + 5
+    datagram.push_back(0x06);                    // 65,541 = 65,536 + 5
     EXPECT_EQ(checksum(datagram.data(), static_cast<std::int32_t>(datagram.size())), 5);
     const bytes tiny = {0x12, 0x34};
     EXPECT_EQ(checksum(tiny.data(), 2), 0);
@@ -168,32 +168,29 @@ INSTANTIATE_TEST_SUITE_P(
                     ignored_datagram{}},
         answer_case{"discovery_one_byte_short", truncated(join({discovery_header, sample_block}), 33),
                     ignored_datagram{}},
-        answer_case{"discovery_item_8_length_4",
-                    {0x0F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0x08, 0x04},
-                    ignored_datagram{}},
+        answer_case{
+            "discovery_item_8_length_4", {0x0F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0x08, 0x04}, ignored_datagram{}},
         answer_case{"read_command_with_status_bit",
-                    join({{0x13, 0x08, 0x07, 0x00, 0x00, 0x00, 0x83, 0x08, 0x19}, sample_block}),
-                    ignored_datagram{}},
+                    join({{0x13, 0x08, 0x07, 0x00, 0x00, 0x00, 0x83, 0x08, 0x19}, sample_block}), ignored_datagram{}},
         answer_case{"write_id",
                     {0x2C, 0x00, 0x07, 0x00, 0x00, 0x00, 0x10, 0x08, 0x04,  // item 8, length 4
-                     0x09, 0x00, 0x00, 0x00},                              // new ID 9
+                     0x09, 0x00, 0x00, 0x00},                               // new ID 9
                     id_answer{9}},
-        answer_case{"write_parameters",
-                    join({{0xA0, 0x07, 0x07, 0x00, 0x00, 0x00, 0x10, 0x08, 0x19}, sample_block}),
+        answer_case{"write_parameters", join({{0xA0, 0x07, 0x07, 0x00, 0x00, 0x00, 0x10, 0x08, 0x19}, sample_block}),
                     parameters_answer{sample()}},
         answer_case{"write_parameters_short",
                     truncated(join({{0xA0, 0x07, 0x07, 0x00, 0x00, 0x00, 0x10, 0x08, 0x19}, sample_block}), 20),
                     ignored_datagram{}},
         answer_case{"write_mac",
                     {0x57, 0x01, 0x07, 0x00, 0x00, 0x00, 0x10, 0x0C, 0x08,  // item 12
-                     0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E, 0x00, 0x00},      // MAC field
+                     0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E, 0x00, 0x00},       // MAC field
                     mac_answer{7, {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E}}},
         answer_case{"write_addresses_first_number_first",
                     {0x6C, 0x06, 0x07, 0x00, 0x00, 0x00, 0x10, 0x14, 0x0D,  // item 20
-                     0xC0, 0xA8, 0x01, 0x64,                               // 192.168.1.100, not reversed
-                     0xFF, 0xFF, 0xFF, 0x00,                               // 255.255.255.0
-                     0xC0, 0xA8, 0x01, 0x01,                               // 192.168.1.1
-                     0x00},                                                // DHCP off
+                     0xC0, 0xA8, 0x01, 0x64,                                // 192.168.1.100, not reversed
+                     0xFF, 0xFF, 0xFF, 0x00,                                // 255.255.255.0
+                     0xC0, 0xA8, 0x01, 0x01,                                // 192.168.1.1
+                     0x00},                                                 // DHCP off
                     addresses_answer{7, {192, 168, 1, 100}, {255, 255, 255, 0}, {192, 168, 1, 1}, 0}},
         answer_case{"write_password_three_letters",
                     {0x45, 0x01, 0x07, 0x00, 0x00, 0x00, 0x10, 0x00, 0x08,  // item 0
@@ -205,8 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
         answer_case{"status_wrong_password", status_password_refused,
                     status_answer{7, update_password, status_password_error}},
         answer_case{"status_byte_outside_checksum", with_byte(status_password_refused, 9, 0x8A), ignored_datagram{}},
-        answer_case{"status_without_status_byte", {0x9F, 0x00, 0x07, 0x00, 0x00, 0x00, 0x90, 0x00, 0x08},
-                    ignored_datagram{}},
+        answer_case{
+            "status_without_status_byte", {0x9F, 0x00, 0x07, 0x00, 0x00, 0x00, 0x90, 0x00, 0x08}, ignored_datagram{}},
         answer_case{"status_unknown_item_16",
                     {0x35, 0x01, 0x07, 0x00, 0x00, 0x00, 0x90, 0x10, 0x04, 0x8A},
                     status_answer{7, update_id, status_timeout}},
@@ -222,8 +219,8 @@ struct kind_case {
 
 TEST(KindOfItem, FollowsItemAndLength) {
     const kind_case cases[] = {
-        {8, 4, update_id},       {8, 25, update_parameters}, {8, 0, update_parameters}, {12, 8, update_mac},
-        {20, 13, update_addresses}, {0, 8, update_password},   {16, 4, update_id},         {255, 1, update_id},
+        {8, 4, update_id},          {8, 25, update_parameters}, {8, 0, update_parameters}, {12, 8, update_mac},
+        {20, 13, update_addresses}, {0, 8, update_password},    {16, 4, update_id},        {255, 1, update_id},
     };
     for (const auto& c : cases)
         EXPECT_EQ(kind_of_item(c.item, c.length), c.expected) << "item " << int(c.item) << " length " << int(c.length);

@@ -31,7 +31,8 @@ struct apply_options {
 // Whether the plan would be read from the same place as a password typed into standard input.
 bool plan_on_standard_input(const std::string& file) {
     if (file == "-") return true;
-    struct stat plan {}, input {};
+    struct stat plan {
+    }, input{};
     return stat(file.c_str(), &plan) == 0 && fstat(STDIN_FILENO, &input) == 0 && plan.st_dev == input.st_dev &&
            plan.st_ino == input.st_ino;
 }
@@ -56,7 +57,8 @@ int report(const apply_options& options, const change_run& run, const std::vecto
                             {"printer", record_json(o.before)},
                             {"result", record_json(o.result)},
                             {"attempts", o.attempts},
-                            {"journal_entry", o.journal_entry ? nlohmann::ordered_json(o.journal_entry) : nlohmann::ordered_json()}});
+                            {"journal_entry",
+                             o.journal_entry ? nlohmann::ordered_json(o.journal_entry) : nlohmann::ordered_json()}});
         }
         // Moved in, not listed in an initializer: that would copy every row once more.
         nlohmann::ordered_json out{{"status", planned ? "done" : "failed"}};
@@ -141,9 +143,10 @@ int run_apply(const apply_options& options) {
 command add_apply_command(CLI::App& app) {
     auto options = std::make_shared<apply_options>();
     CLI::App* apply = app.add_subcommand("apply", "bring the printers of a plan (CSV) to their planned settings");
-    apply->add_option("PLAN", options->plan_file,
-                      "a CSV file, or - for standard input: a header row naming mac and any of id, ip, mask, gateway, "
-                      "dhcp; one printer a row; an empty cell keeps the value; lines starting with # are comments")
+    apply
+        ->add_option("PLAN", options->plan_file,
+                     "a CSV file, or - for standard input: a header row naming mac and any of id, ip, mask, gateway, "
+                     "dhcp; one printer a row; an empty cell keeps the value; lines starting with # are comments")
         ->required();
     add_search_options(*apply, options->search);
     add_change_flags(*apply, options->flags);

@@ -56,7 +56,9 @@ void add_search_options(CLI::App& command, search_options& out) {
     auto* format = command.add_option("--format", out.format_name, "output: table, json, csv or tsv")
                        ->transform(CLI::IsMember({"table", "json", "csv", "tsv"}, CLI::ignore_case))
                        ->capture_default_str();
-    command.add_flag_callback("--json", [&out] { out.format_name = "json"; }, "the same as --format json")
+    command
+        .add_flag_callback(
+            "--json", [&out] { out.format_name = "json"; }, "the same as --format json")
         ->excludes(format);
 }
 
@@ -86,11 +88,11 @@ change_options change_options_of(const search_options& search, const change_flag
 }
 
 std::optional<int> network_unusable(const network_session& network, const search_options& options) {
-    if (!network.opened()) return report_failure(options.format(), "cannot open the UDP socket or read the local interfaces");
+    if (!network.opened())
+        return report_failure(options.format(), "cannot open the UDP socket or read the local interfaces");
     if (network.has_searchable_interface()) return std::nullopt;
     return report_failure(options.format(),
                           "no network to search: " +
-                              (options.interface_name.empty() ? std::string("this computer")
-                                                              : options.interface_name) +
+                              (options.interface_name.empty() ? std::string("this computer") : options.interface_name) +
                               " has no IPv4 address other than loopback");
 }

@@ -101,12 +101,14 @@ bool engine_driver::run(change_run& run, journal* kept_in) {
         }
         if (s.search) registry.search();
         if (!s.to_probe.empty())
-            probing = std::make_unique<address_check>(std::move(s.to_probe), [&run](const std::vector<neighbour_entry>& holders) {
-                std::vector<address_holder> held;
-                held.reserve(holders.size());
-                for (const neighbour_entry& e : holders) held.push_back({e.address, e.mac});
-                run.probed(held);
-            });
+            probing = std::make_unique<address_check>(std::move(s.to_probe),
+                                                      [&run](const std::vector<neighbour_entry>& holders) {
+                                                          std::vector<address_holder> held;
+                                                          held.reserve(holders.size());
+                                                          for (const neighbour_entry& e : holders)
+                                                              held.push_back({e.address, e.mac});
+                                                          run.probed(held);
+                                                      });
         // Nothing goes out once a signal has come, even from a step handed out before it.
         for (const outgoing_request& r : s.requests)
             run.sent(r.request, !caught_signal() && send_write(*r.bytes, r.to, r.device));

@@ -45,22 +45,24 @@ int run_history(const history_options& options) {
             return report_failure(format, "cannot read the journal " + *path + ": " + *reason);
         entries = std::get<std::unique_ptr<sqlite_journal>>(opened)->entries(options.since);
     }
-    std::erase_if(entries, [&name](const journal_entry& e) { return name && !name->names(e.before) && !name->names(e.asked); });
+    std::erase_if(entries,
+                  [&name](const journal_entry& e) { return name && !name->names(e.before) && !name->names(e.asked); });
     if (format == output_format::json) {
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
         for (const journal_entry& e : entries)
-            list.push_back({{"entry", e.number},
-                            {"time", e.time},
-                            {"user", e.user},
-                            {"host", e.host},
-                            {"program", e.program},
-                            {"kind", e.kind == journal_kind::password ? "password" : "parameters"},
-                            {"printer", record_json(e.before)},
-                            {"asked", e.kind == journal_kind::password ? nlohmann::ordered_json() : record_json(e.asked)},
-                            {"change", change_text(e)},
-                            {"outcome", outcome_name(e.outcome)},
-                            {"detail", e.detail},
-                            {"undo_of", e.undo_of ? nlohmann::ordered_json(e.undo_of) : nlohmann::ordered_json()}});
+            list.push_back(
+                {{"entry", e.number},
+                 {"time", e.time},
+                 {"user", e.user},
+                 {"host", e.host},
+                 {"program", e.program},
+                 {"kind", e.kind == journal_kind::password ? "password" : "parameters"},
+                 {"printer", record_json(e.before)},
+                 {"asked", e.kind == journal_kind::password ? nlohmann::ordered_json() : record_json(e.asked)},
+                 {"change", change_text(e)},
+                 {"outcome", outcome_name(e.outcome)},
+                 {"detail", e.detail},
+                 {"undo_of", e.undo_of ? nlohmann::ordered_json(e.undo_of) : nlohmann::ordered_json()}});
         print_json({{"status", "done"}, {"entries", list}});
         return finish_output(exit_done);
     }
@@ -81,10 +83,12 @@ command add_history_command(CLI::App& app) {
     auto options = std::make_shared<history_options>();
     CLI::App* history = app.add_subcommand("history", "list the changes sent to printers, newest first");
     history->add_option("PRINTER", options->printer, std::string(printer_help) + "; only its changes");
-    history->add_option("--since", options->since, "only changes from this time on (2026-12-16 or 2026-12-16T10:00:00Z, UTC)");
+    history->add_option("--since", options->since,
+                        "only changes from this time on (2026-12-16 or 2026-12-16T10:00:00Z, UTC)");
     history->add_option("--format", options->format_name, "output: table, json, csv or tsv")
         ->transform(CLI::IsMember({"table", "json", "csv", "tsv"}, CLI::ignore_case))
         ->capture_default_str();
-    history->add_flag_callback("--json", [options] { options->format_name = "json"; }, "the same as --format json");
+    history->add_flag_callback(
+        "--json", [options] { options->format_name = "json"; }, "the same as --format json");
     return {history, [options] { return run_history(*options); }};
 }

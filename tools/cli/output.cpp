@@ -27,8 +27,12 @@ std::string outcome_message(const row_outcome& o) {
 }
 
 nlohmann::ordered_json record_json(const device_info& d) {
-    return {{"id", d.id},         {"ip", ip_text(d.ip)},   {"mask", ip_text(d.mask)},
-            {"gateway", ip_text(d.gateway)}, {"mac", mac_text(d.mac)}, {"dhcp", d.dhcp != 0}};
+    return {{"id", d.id},
+            {"ip", ip_text(d.ip)},
+            {"mask", ip_text(d.mask)},
+            {"gateway", ip_text(d.gateway)},
+            {"mac", mac_text(d.mac)},
+            {"dhcp", d.dhcp != 0}};
 }
 
 nlohmann::ordered_json other_devices_json(const std::vector<device_info>& printers) {
@@ -42,7 +46,8 @@ nlohmann::ordered_json record_json(const std::optional<device_info>& d) {
     return d ? record_json(*d) : nlohmann::ordered_json();
 }
 
-nlohmann::ordered_json conflicts_json(const std::vector<conflict>& conflicts, const std::vector<device_info>& printers) {
+nlohmann::ordered_json conflicts_json(const std::vector<conflict>& conflicts,
+                                      const std::vector<device_info>& printers) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const conflict& c : conflicts) {
         nlohmann::ordered_json holders = nlohmann::ordered_json::array();
@@ -73,7 +78,8 @@ void print_rows(output_format format, const std::vector<std::string>& header,
     }
     std::vector<std::size_t> widths(header.size(), 0);
     for (const auto* row : all)
-        for (std::size_t i = 0; i < row->size() && i < widths.size(); ++i) widths[i] = std::max(widths[i], (*row)[i].size());
+        for (std::size_t i = 0; i < row->size() && i < widths.size(); ++i)
+            widths[i] = std::max(widths[i], (*row)[i].size());
     for (const auto* row : all) {
         std::string line;
         for (std::size_t i = 0; i < row->size(); ++i) {
@@ -90,7 +96,9 @@ void print_json(const nlohmann::ordered_json& object) {
 
 int report_invalid(output_format format, const invalid_input& p) {
     if (format == output_format::json) {
-        const auto or_null = [](const std::string& text) { return text.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(text); };
+        const auto or_null = [](const std::string& text) {
+            return text.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(text);
+        };
         print_json({{"status", "invalid"},
                     {"message", p.message},
                     {"field", or_null(p.field)},
@@ -112,8 +120,10 @@ int report_invalid(output_format format, const invalid_input& p) {
 }
 
 int report_failure(output_format format, const std::string& message) {
-    if (format == output_format::json) print_json({{"status", "failed"}, {"message", message}});
-    else note(message);
+    if (format == output_format::json)
+        print_json({{"status", "failed"}, {"message", message}});
+    else
+        note(message);
     return finish_output(exit_failed);
 }
 

@@ -43,9 +43,9 @@ void print_json(const nlohmann::ordered_json& object);
 // Input that cannot be acted on, said once: in JSON as {"status": "invalid", ...} on standard
 // output, else on standard error as "WHERE: "VALUE": MESSAGE (allowed: ...)".
 struct invalid_input {
-    std::string where;    // "--ip", "plan.csv line 3, column ip", or empty
-    std::string field;    // id, ip, mask, gateway, mac, dhcp, password, new_password, plan; may be empty
-    std::string value;    // what was typed, as an excerpt; never a password
+    std::string where;  // "--ip", "plan.csv line 3, column ip", or empty
+    std::string field;  // id, ip, mask, gateway, mac, dhcp, password, new_password, plan; may be empty
+    std::string value;  // what was typed, as an excerpt; never a password
     std::string message;
     std::string allowed;  // what the field takes, when the message does not say
     int line = 0;

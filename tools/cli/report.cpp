@@ -74,7 +74,8 @@ std::string counts_text(const std::map<std::string, int>& counts) {
 
 std::string run_done(const change_run& run) {
     const auto outcomes = run.outcomes();
-    const auto sent = std::count_if(outcomes.begin(), outcomes.end(), [](const row_outcome& o) { return o.attempts > 0; });
+    const auto sent =
+        std::count_if(outcomes.begin(), outcomes.end(), [](const row_outcome& o) { return o.attempts > 0; });
     std::string text = sent == 0   ? "nothing was sent"
                        : sent == 1 ? "the change was sent to 1 printer"
                                    : "changes were sent to " + std::to_string(sent) + " printers";
@@ -92,15 +93,17 @@ int report_entry_problem(output_format format, const entry_problem& problem, con
 int report_run_problem(output_format format, const run_problem& p, const std::string& file) {
     if (!p.input) return report_failure(format, p.message);
     std::string where;
-    if (p.line) where = file + " line " + std::to_string(p.line) + (p.field.empty() ? "" : ", column " + p.field);
-    else if (!p.field.empty()) where = "--" + p.field;
+    if (p.line)
+        where = file + " line " + std::to_string(p.line) + (p.field.empty() ? "" : ", column " + p.field);
+    else if (!p.field.empty())
+        where = "--" + p.field;
     return report_invalid(format, {where, p.field, p.value, utf8_message_text(p.message), p.allowed, p.line});
 }
 
 std::optional<int> refuse_unencodable(output_format format, const typed_password& password, entry_field field) {
     if (!password.unencodable) return std::nullopt;
     return report_invalid(format, {"", field_name(field), "",
-                                   translated_message(messages::password_unencodable) + " (the locale's character set is " +
-                                       locale_codeset_name() + ")",
+                                   translated_message(messages::password_unencodable) +
+                                       " (the locale's character set is " + locale_codeset_name() + ")",
                                    field_rule(field), 0});
 }

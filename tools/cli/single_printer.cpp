@@ -39,7 +39,8 @@ int run_single(change_run& run, journal* kept_in, const search_options& options,
                                    {"conflicts", conflicts_json(find_conflicts(printers), printers)},
                                    {"dropped", driver.drops()}};
         out["result"] = record_json(outcome.result);
-        out["journal_entry"] = outcome.journal_entry ? nlohmann::ordered_json(outcome.journal_entry) : nlohmann::ordered_json();
+        out["journal_entry"] =
+            outcome.journal_entry ? nlohmann::ordered_json(outcome.journal_entry) : nlohmann::ordered_json();
         if (undoes) out["undoes"] = undoes;
         print_json(out);
         return finish_output(status, run_done(run));

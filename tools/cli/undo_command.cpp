@@ -37,9 +37,10 @@ int run_undo(const undo_options& options) {
         const auto settled = std::find_if(entries.begin(), entries.end(),
                                           [](const journal_entry& e) { return e.outcome != journal_outcome::unknown; });
         if (settled == entries.end())
-            return report_failure(format, entries.empty() ? "the journal is empty"
-                                                          : "no entry of the journal is settled yet: name an unknown one "
-                                                            "by its number (vornel-cli history lists them)");
+            return report_failure(format, entries.empty()
+                                              ? "the journal is empty"
+                                              : "no entry of the journal is settled yet: name an unknown one "
+                                                "by its number (vornel-cli history lists them)");
         entry = *settled;
         if (format != output_format::json)
             note("undoing entry " + std::to_string(entry->number) + ", the newest settled one (" + entry->time + ", " +

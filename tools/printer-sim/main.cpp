@@ -99,33 +99,54 @@ options parse(int argc, char** argv) {
             if (i + 1 >= argc) fail(arg + " needs a value");
             return argv[++i];
         };
-        if (arg == "--printers") o.printers_file = value();
-        else if (arg == "--count") o.count = number_option(value());
-        else if (arg == "--first") o.first = address_option(value());
-        else if (arg == "--mask") o.mask = address_option(value());
-        else if (arg == "--gateway") o.gateway = address_option(value());
-        else if (arg == "--password") o.password = value();
-        else if (arg == "--bind") o.bind_address = value();
-        else if (arg == "--port") o.port = number_option(value());
-        else if (arg == "--refuse") o.refuse = number_option(value());
-        else if (arg == "--drop-requests") o.drop_requests = rate_option(value());
-        else if (arg == "--drop-answers" || arg == "--drop") o.drop_answers = rate_option(value());
-        else if (arg == "--drop-write-answers") o.drop_write_answers = rate_option(value());
-        else if (arg == "--duplicate") o.duplicate = true;
-        else if (arg == "--corrupt") o.corrupt = true;
-        else if (arg == "--delay") o.delay_ms = number_option(value());
-        else if (arg == "--seed") o.seed = number_option(value());
-        else if (arg == "--log") o.log_file = value();
-        else if (arg == "--ready-file") o.ready_file = value();
-        else if (arg == "--save") o.save_file = value();
-        else if (arg == "--on-change") o.on_change = value();
+        if (arg == "--printers")
+            o.printers_file = value();
+        else if (arg == "--count")
+            o.count = number_option(value());
+        else if (arg == "--first")
+            o.first = address_option(value());
+        else if (arg == "--mask")
+            o.mask = address_option(value());
+        else if (arg == "--gateway")
+            o.gateway = address_option(value());
+        else if (arg == "--password")
+            o.password = value();
+        else if (arg == "--bind")
+            o.bind_address = value();
+        else if (arg == "--port")
+            o.port = number_option(value());
+        else if (arg == "--refuse")
+            o.refuse = number_option(value());
+        else if (arg == "--drop-requests")
+            o.drop_requests = rate_option(value());
+        else if (arg == "--drop-answers" || arg == "--drop")
+            o.drop_answers = rate_option(value());
+        else if (arg == "--drop-write-answers")
+            o.drop_write_answers = rate_option(value());
+        else if (arg == "--duplicate")
+            o.duplicate = true;
+        else if (arg == "--corrupt")
+            o.corrupt = true;
+        else if (arg == "--delay")
+            o.delay_ms = number_option(value());
+        else if (arg == "--seed")
+            o.seed = number_option(value());
+        else if (arg == "--log")
+            o.log_file = value();
+        else if (arg == "--ready-file")
+            o.ready_file = value();
+        else if (arg == "--save")
+            o.save_file = value();
+        else if (arg == "--on-change")
+            o.on_change = value();
         else if (arg == "--help" || arg == "-h") {
             std::fputs(usage, stdout);
             std::exit(0);
         } else if (arg == "--version") {
             std::printf("vornel-printer-sim %s\n", VORNEL_VERSION);
             std::exit(0);
-        } else fail("unknown option " + arg);
+        } else
+            fail("unknown option " + arg);
     }
     if (o.printers_file.empty() == (o.count == 0)) fail("give either --printers or --count");
     if (o.count && !o.first) fail("--count needs --first");
@@ -170,7 +191,8 @@ int open_socket(const options& o) {
     at.sin_family = AF_INET;
     at.sin_port = htons(static_cast<std::uint16_t>(o.port));
     at.sin_addr.s_addr = address_option(o.bind_address.c_str());
-    if (bind(s, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0) fail(std::string("cannot bind: ") + std::strerror(errno));
+    if (bind(s, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0)
+        fail(std::string("cannot bind: ") + std::strerror(errno));
     return s;
 }
 
@@ -228,8 +250,7 @@ void run_on_change(const std::string& command, const sim::printer& p) {
         std::fprintf(stderr, "vornel-printer-sim: cannot run --on-change: %s\n", std::strerror(errno));
         return;
     }
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         std::fprintf(stderr, "vornel-printer-sim: --on-change %s %s %s %s failed\n", command.c_str(), ip.c_str(),
                      mask.c_str(), mac.c_str());

@@ -70,9 +70,8 @@ bool parse_address(const std::string& text, std::uint32_t& out) {
 bool parse_mac(const std::string& text, std::uint8_t* out) {
     unsigned b[6];
     char s[5];
-    if (text.size() != 17 ||
-        std::sscanf(text.c_str(), "%2x%c%2x%c%2x%c%2x%c%2x%c%2x", &b[0], &s[0], &b[1], &s[1], &b[2], &s[2], &b[3],
-                    &s[3], &b[4], &s[4], &b[5]) != 11)
+    if (text.size() != 17 || std::sscanf(text.c_str(), "%2x%c%2x%c%2x%c%2x%c%2x%c%2x", &b[0], &s[0], &b[1], &s[1],
+                                         &b[2], &s[2], &b[3], &s[3], &b[4], &s[4], &b[5]) != 11)
         return false;
     for (int i = 0; i < 6; ++i) out[i] = static_cast<std::uint8_t>(b[i]);
     return true;
@@ -124,7 +123,8 @@ std::string parse_printer(const std::string& line, printer& out) {
     long long id;
     std::string ip, mask, gateway, mac, password, extra;
     int dhcp;
-    if (!(in >> id >> ip >> mask >> gateway >> mac >> dhcp >> password)) return "expected: id ip mask gateway mac dhcp password";
+    if (!(in >> id >> ip >> mask >> gateway >> mac >> dhcp >> password))
+        return "expected: id ip mask gateway mac dhcp password";
     std::uint32_t a[3];
     if (!parse_address(ip, a[0]) || !parse_address(mask, a[1]) || !parse_address(gateway, a[2])) return "bad address";
     if (!parse_mac(mac, &out.record[12])) return "bad MAC address";
@@ -172,7 +172,11 @@ printer generated_printer(std::uint32_t n, std::uint32_t first, std::uint32_t ma
     std::memcpy(&p.record[0], password.data(), std::min<std::size_t>(password.size(), 8));
     const std::uint32_t id = n + 1;
     std::memcpy(&p.record[8], &id, 4);
-    const std::uint8_t mac[6] = {0x02, 0x56, 0x4E, static_cast<std::uint8_t>(n >> 16), static_cast<std::uint8_t>(n >> 8),
+    const std::uint8_t mac[6] = {0x02,
+                                 0x56,
+                                 0x4E,
+                                 static_cast<std::uint8_t>(n >> 16),
+                                 static_cast<std::uint8_t>(n >> 8),
                                  static_cast<std::uint8_t>(n)};
     std::memcpy(&p.record[12], mac, 6);
     store_address(htonl(ntohl(first) + n), &p.record[20]);
