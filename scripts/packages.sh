@@ -11,3 +11,5 @@ run_packages=(fonts-wqy-microhei qt6-translations-l10n iproute2 util-linux)
 test_packages=(libgtest-dev dpkg-dev file lintian desktop-file-utils appstream man-db ansible-core pyflakes3 yamllint
                xvfb xauth openbox x11-utils xdotool dbus at-spi2-core python3-gi gir1.2-atspi-2.0)
 fuzz_packages=(clang libclang-rt-dev)
+# The checks of the sources' shape and of what clang-tidy finds.
+lint_packages=(clang-format clang-tidy)
