@@ -22,8 +22,8 @@ std::basic_string<Out> convert(const char* to, const char* from, const char* dat
                                std::size_t unit_size, bool* lossy = nullptr) {
     std::basic_string<Out> result;
     iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return result;  // NOLINT(performance-no-int-to-ptr): iconv's own failure value
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv's own failure value
+    if (cd == reinterpret_cast<iconv_t>(-1)) return result;
     char* in = const_cast<char*>(data);
     std::size_t in_left = size;
     Out buffer[256];

@@ -31,6 +31,7 @@ std::string summaries(const std::vector<const device_info*>& printers) {
 
 std::vector<printer_name> wanted_names(const std::vector<change_row>& rows) {
     std::vector<printer_name> names;
+    names.reserve(rows.size());
     for (const change_row& row : rows) names.push_back(row.name);
     return names;
 }
@@ -309,6 +310,7 @@ void change_run::resolve_row(row_state& state, const printer_index& listed) {
             return;
         }
         std::vector<const device_info*> holders;
+        holders.reserve(matches.size());
         for (std::size_t i : matches) holders.push_back(&found[i]);
         out.status = outcome_status::ambiguous;
         const bool by_mac = std::holds_alternative<mac_bytes>(state.row.name.value);
@@ -430,6 +432,7 @@ void change_run::check_identities() {
         const std::vector<std::size_t>& sharing = at_address[ip_key(r.before->ip)];
         if (sharing.size() < 2) continue;
         std::vector<const device_info*> holders;
+        holders.reserve(sharing.size());
         for (std::size_t i : sharing) holders.push_back(&found[i]);
         refusal = run_problem{r.row.line,
                               "",
