@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <set>
 
 #include "protocol/secrets.h"
 #include "protocol/text_forms.h"
@@ -171,13 +172,13 @@ void batch_dlg::refresh_plan() {
 
 void batch_dlg::check_planned_addresses() {
     if (started || checking) return;
-    std::vector<ipv4_bytes> unasked;
+    std::set<ipv4_bytes> fresh;  // a plan of thousands of rows: each address once, without a search of the list
     for (const batch_row& row : plan.rows)
-        if (row.after.ip != row.before.ip && !row.after.dhcp && !checked.contains(row.after.ip) &&
-            std::find(unasked.begin(), unasked.end(), row.after.ip) == unasked.end())
-            unasked.push_back(row.after.ip);
+        if (row.after.ip != row.before.ip && !row.after.dhcp && !checked.contains(row.after.ip))
+            fresh.insert(row.after.ip);
+    const std::vector<ipv4_bytes> unasked(fresh.begin(), fresh.end());
     if (unasked.empty()) return;
-    checking = std::make_unique<address_check>(unasked, [this, unasked](std::vector<neighbour_entry> holders) {
+    checking = std::make_unique<address_check>(unasked, [this, unasked](const std::vector<neighbour_entry>& holders) {
         for (const ipv4_bytes& address : unasked) checked.try_emplace(address);
         for (const neighbour_entry& holder : holders) {
             // A listed printer at a planned address is the plan's conflict to show, not a stranger.
