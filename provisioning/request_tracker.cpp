@@ -65,9 +65,9 @@ send_pacing pacing_for_neighbours(std::size_t entries, milliseconds held) {
     return pacing;
 }
 
-milliseconds request_tracker::pause_after(unsigned attempts) const {
+milliseconds request_tracker::pause_after(unsigned rounds) const {
     milliseconds pause = timing.first_pause;
-    for (unsigned i = 1; i < attempts && pause < timing.longest_pause; ++i) pause *= 2;
+    for (unsigned i = 1; i < rounds && pause < timing.longest_pause; ++i) pause *= 2;
     return std::min(pause, timing.longest_pause);
 }
 
@@ -108,9 +108,8 @@ std::vector<outgoing_request> request_tracker::due(moment now) {
             r.probe_sent = true;
             r.deadline = now + timing.give_up;
         }
-        ++r.attempts;
-        r.next_send = now + pause_after(r.attempts);
-        out.push_back(resend_of(i));
+        r.next_send = now + pause_after(++r.rounds);
+        resend(i, out);
     }
     std::erase_if(in_flight, [this](std::size_t i) { return requests[i].state != request_state::pending; });
     if (stopped) return out;
@@ -145,20 +144,25 @@ void request_tracker::release_held(moment now, std::vector<outgoing_request>& ou
     }
 }
 
-// Every other resend of a move that may goes to the address the printer moves to: once it has
-// taken the change and its answer was lost, only there can it answer again.
-outgoing_request request_tracker::resend_of(std::size_t i) const {
-    const tracked_request& r = requests[i];
-    if (!r.may_resend_there || r.attempts % 2 != 0) return {i, r.before.ip, r.before.frame_mac, &r.bytes};
+// A resend of a move that may goes to the address the printer moves to as well: once it has
+// taken the change and its answer was lost, only there can it answer again, and a move whose
+// confirmation is lost (a detour making room, say) holds up every move behind it.
+void request_tracker::resend(std::size_t i, std::vector<outgoing_request>& out) {
+    tracked_request& r = requests[i];
+    ++r.attempts;
+    out.push_back({i, r.before.ip, r.before.frame_mac, &r.bytes});
+    if (!r.may_resend_there) return;
     // A device that sent its own MAC address sends its new one once it has it.
     std::optional<mac_bytes> device = r.before.frame_mac;
     if (device && !r.before.claims_other_mac()) device = r.planned.mac;
-    return {i, r.planned.ip, device, &r.bytes};
+    ++r.attempts;
+    out.push_back({i, r.planned.ip, device, &r.bytes});
 }
 
 void request_tracker::send_first(std::size_t i, moment now, std::vector<outgoing_request>& out) {
     tracked_request& r = requests[i];
     r.attempts = 1;
+    r.rounds = 1;
     r.next_send = now + pause_after(1);
     r.deadline = now + timing.give_up;
     first_sends.push_back(now);

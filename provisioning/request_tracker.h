@@ -63,13 +63,14 @@ struct tracked_request {
     std::uint8_t probe_refusal = 0;  // the code of a refusal of the probe, waiting out a late confirmation
     bool refusal_unseen = false;     // a probe's refusal the next call to `due` has yet to shorten the deadline for
     bool may_resend = true;          // false where the old address may by now belong to another printer
-    // Every other resend goes to the planned address, which nobody else holds: checked free, or
+    // Each resend goes to the planned address as well, which nobody else holds: checked free, or
     // left by a printer that confirmed leaving it.
     bool may_resend_there = false;
     // The request whose confirmation this one waits for before its first send (its printer must
     // first leave the address this one moves to); not sent if that one ends otherwise.
     std::optional<std::size_t> after;
-    unsigned attempts = 0;  // sends handed out
+    unsigned attempts = 0;  // datagrams handed out
+    unsigned rounds = 0;    // times it was sent: a resend of a move is two datagrams, one to each address
     unsigned failed_sends = 0;
     moment next_send;
     moment deadline;  // from the first send
@@ -133,12 +134,12 @@ private:
     tracked_request* pending_from(request_kind kind, const ipv4_bytes& sender, const std::optional<mac_bytes>& frame,
                                   auto&& fits);
     void settle(tracked_request& request, request_state state, std::uint8_t status = 0);
-    milliseconds pause_after(unsigned attempts) const;
+    milliseconds pause_after(unsigned rounds) const;
     // Whether the pacing lets one more first send go at `now`.
     bool may_send_first(moment now);
     void send_first(std::size_t request, moment now, std::vector<outgoing_request>& out);
     void release_held(moment now, std::vector<outgoing_request>& out);
-    outgoing_request resend_of(std::size_t request) const;
+    void resend(std::size_t request, std::vector<outgoing_request>& out);
 
     resend_timing timing;
     send_pacing pacing;

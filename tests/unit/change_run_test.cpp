@@ -377,8 +377,20 @@ TEST_P(ChangeRun, EndsWithHonestOutcomes) {
 
 // Every unanswered move to .9 that may be resent goes at 0, 200, 600, then every 400 ms to 2600,
 // every other time to .9, where the printer answers once it has moved and its answer was lost.
-const std::vector<sent_at> eight_between_ip1_and_ip9 = {{0, ip1},    {200, ip9},  {600, ip1},  {1000, ip9},
-                                                        {1400, ip1}, {1800, ip9}, {2200, ip1}, {2600, ip9}};
+// The sends of a move from `from` to a free `to` that nothing answers, its first at `at` ms:
+// each resend goes to both addresses, since the printer answers only from the new one once it
+// has taken the change.
+std::vector<sent_at> unanswered_move(const ipv4_bytes& from, const ipv4_bytes& to, int at = 0,
+                                     std::vector<sent_at> before = {}) {
+    before.push_back({at, from});
+    for (int resend = at + 200; resend < at + 3000; resend += 400) {
+        before.push_back({resend, from});
+        before.push_back({resend, to});
+    }
+    return before;
+}
+
+const std::vector<sent_at> fifteen_between_ip1_and_ip9 = unanswered_move(ip1, ip9);
 
 const std::vector<run_case> reports = {
     // An undo goes through the engine's undo check: the before-values go back to the printer
@@ -404,32 +416,16 @@ const std::vector<run_case> reports = {
              .options = {.verify = false},
              .net = {.first_search = {a, b},
                      .answers = {{50, confirmation(at_ip(a, ip9)), ip9}, {60, confirmation(at_ip(a, ip9)), ip1}}},
-             .outcomes = {{outcome_status::changed, ""}, {outcome_status::not_answered, "no answer to 8 requests"}},
-             .requests = {{0, ip1},
-                          {200, ip2},
-                          {400, ip1},
-                          {800, ip2},
-                          {1200, ip1},
-                          {1600, ip2},
-                          {2000, ip1},
-                          {2400, ip2},
-                          {2800, ip1}},
+             .outcomes = {{outcome_status::changed, ""}, {outcome_status::not_answered, "no answer to 15 requests"}},
+             .requests = unanswered_move(ip2, ip1, 200, {{0, ip1}}),
              .ignored = 1},
     run_case{.name = "duplicate_confirmation_from_the_new_address_of_an_unanswering_printer_verified",
              .rows = {set_ip(a, "10.0.0.9"), set_ip(b, "10.0.0.1")},
              .net = {.first_search = {a, b},
                      .verification = {at_ip(a, ip9)},
                      .answers = {{50, confirmation(at_ip(a, ip9)), ip9}, {60, confirmation(at_ip(a, ip9)), ip1}}},
-             .outcomes = {{outcome_status::changed, ""}, {outcome_status::not_answered, "no answer to 8 requests"}},
-             .requests = {{0, ip1},
-                          {200, ip2},
-                          {400, ip1},
-                          {800, ip2},
-                          {1200, ip1},
-                          {1600, ip2},
-                          {2000, ip1},
-                          {2400, ip2},
-                          {2800, ip1}},
+             .outcomes = {{outcome_status::changed, ""}, {outcome_status::not_answered, "no answer to 15 requests"}},
+             .requests = unanswered_move(ip2, ip1, 200, {{0, ip1}}),
              .ignored = 1},
     // Whichever of a swap went first, its printer would take the address the other's write
     // goes to: a makes room at the subnet's highest free address, b moves, then a.
@@ -454,14 +450,7 @@ const std::vector<run_case> reports = {
              .net = {.first_search = {a, b}},
              .outcomes = {{outcome_status::not_answered, "moving it to 10.0.0.253 first, to make room: no answer"},
                           {outcome_status::not_sent, "once id 11, ip 10.0.0.1"}},
-             .requests = {{0, ip1},
-                          {200, ip253},
-                          {600, ip1},
-                          {1000, ip253},
-                          {1400, ip1},
-                          {1800, ip253},
-                          {2200, ip1},
-                          {2600, ip253}}},
+             .requests = unanswered_move(ip1, ip253)},
     // A chain: a takes b's address once b has confirmed leaving it, whatever the rows' order.
     run_case{.name = "chain",
              .rows = {set_ip(a, "10.0.0.2"), set_ip(b, "10.0.0.9")},
@@ -475,9 +464,8 @@ const std::vector<run_case> reports = {
              .options = {.verify = false},
              .net = {.first_search = {a, b}},
              .outcomes = {{outcome_status::not_sent, "once id 12, ip 10.0.0.2"},
-                          {outcome_status::not_answered, "no answer to 8 requests"}},
-             .requests =
-                 {{0, ip2}, {200, ip9}, {600, ip2}, {1000, ip9}, {1400, ip2}, {1800, ip9}, {2200, ip2}, {2600, ip9}}},
+                          {outcome_status::not_answered, "no answer to 15 requests"}},
+             .requests = unanswered_move(ip2, ip9)},
     // Forced, a swap goes at once, as it did. Printers sharing an ID: b's refusal comes from
     // a's new address.
     run_case{
@@ -508,8 +496,8 @@ const std::vector<run_case> reports = {
              .rows = {set_ip(a, "10.0.0.9")},
              .options = {.verify = false},
              .net = {.first_search = {a}, .answers = {{50, confirmation(a), ip1}}},
-             .outcomes = {{outcome_status::not_answered, "no answer to 8 requests"}},
-             .requests = eight_between_ip1_and_ip9,
+             .outcomes = {{outcome_status::not_answered, "no answer to 15 requests"}},
+             .requests = fifteen_between_ip1_and_ip9,
              .ignored = 1},
     // The printer keeps its values; another device shows its MAC with the new ones.
     run_case{.name = "confirmed_but_another_device_shows_the_new_values",
@@ -522,19 +510,19 @@ const std::vector<run_case> reports = {
     run_case{.name = "unanswered_and_another_device_shows_the_new_values",
              .rows = {set_ip(a, "10.0.0.9")},
              .net = {.first_search = {a}, .verification = {at_ip(a, ip9), a}},
-             .outcomes = {{outcome_status::not_answered, "no answer to 8 requests"}},
-             .requests = eight_between_ip1_and_ip9},
+             .outcomes = {{outcome_status::not_answered, "no answer to 15 requests"}},
+             .requests = fifteen_between_ip1_and_ip9},
     run_case{.name = "confirmation_lost_and_the_verification_shows_the_new_values",
              .rows = {set_ip(a, "10.0.0.9")},
              .net = {.first_search = {a}, .verification = {at_ip(a, ip9)}},
              .outcomes = {{outcome_status::changed, "its confirmation was lost"}},
-             .requests = eight_between_ip1_and_ip9},
+             .requests = fifteen_between_ip1_and_ip9},
     run_case{
         .name = "unanswered_and_the_verification_shows_the_old_values",
         .rows = {set_ip(a, "10.0.0.9")},
         .net = {.first_search = {a}, .verification = {a}},
-        .outcomes = {{outcome_status::not_answered, "no answer to 8 requests, and it still shows id 11, ip 10.0.0.1"}},
-        .requests = eight_between_ip1_and_ip9},
+        .outcomes = {{outcome_status::not_answered, "no answer to 15 requests, and it still shows id 11, ip 10.0.0.1"}},
+        .requests = fifteen_between_ip1_and_ip9},
     run_case{.name = "a_name_two_printers_answer_to_and_one_nobody_does",
              .rows = {{0, printer_name{std::int32_t{11}}, {.ip = "10.0.0.9"}}, {0, printer_name{ip7}, {.id = "7"}}},
              .net = {.first_search = {a, twin_of_a}},
@@ -665,17 +653,9 @@ const std::vector<run_case> reports = {
                      .answers = {{50, confirmation(at_ip(a, ip9)), ip1}}},
              .outcomes = {{outcome_status::not_found, "no printer 10.0.0.7 answered"},
                           {outcome_status::changed, ""},
-                          {outcome_status::not_answered, "no answer to 8 requests"},
+                          {outcome_status::not_answered, "no answer to 15 requests"},
                           {outcome_status::unchanged, ""}},
-             .requests = {{0, ip1},
-                          {0, ip2},
-                          {200, ip8},
-                          {600, ip2},
-                          {1000, ip8},
-                          {1400, ip2},
-                          {1800, ip8},
-                          {2200, ip2},
-                          {2600, ip8}},
+             .requests = unanswered_move(ip2, ip8, 0, {{0, ip1}}),
              .settled = std::vector<handed_out>{{0, 0}, {0, 3}, {50, 1}, {3000, 2}}},
     // Three printers fresh from the factory on one address, told apart by their frames:
     // each write goes to its own device, and an answer counts only from the device asked.
@@ -731,7 +711,7 @@ const std::vector<run_case> reports = {
              .rows = {set_ip(a, "10.0.0.9")},
              .net = {.first_search = {a}, .sends_fail = true},
              .outcomes = {{outcome_status::send_failed, "could not be sent to 10.0.0.1"}},
-             .requests = eight_between_ip1_and_ip9},
+             .requests = fifteen_between_ip1_and_ip9},
 };
 
 std::string case_name(const ::testing::TestParamInfo<ChangeRun::ParamType>& info) {
