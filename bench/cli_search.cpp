@@ -12,14 +12,14 @@
 #include "net/event_loop.h"
 #include "net/network_session.h"
 #include "probe_report.h"
-#include "registry/device_manager.h"
+#include "registry/printer_registry.h"
 
 namespace {
 
 using clock_type = std::chrono::steady_clock;
 
 // When the registry listed its last new printer.
-class last_found : public device_manager_event {
+class last_found : public registry_listener {
 public:
     clock_type::time_point at = clock_type::now();
     void on_device_found(device_info*) override { at = clock_type::now(); }
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     const network_session network;
     engine_driver driver(false);
     last_found last;
-    device_manager::instance().add_listener(&last);
+    printer_registry::instance().add_listener(&last);
     search_plan plan;
     plan.listen = std::chrono::milliseconds(static_cast<long>(seconds * 1000));
     plan.listen_given = true;
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     const auto start = clock_type::now();
     search_session search(plan, start);
     driver.run(search);
-    device_manager::instance().remove_listener(&last);
+    printer_registry::instance().remove_listener(&last);
     print_probe_report(search.printers().size(), std::chrono::duration<double, std::milli>(last.at - start).count(),
                        cpu_us() - cpu_at_start, driver.drops());
     return 0;

@@ -20,7 +20,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "controls/list_ctrl_cl.h"
+#include "controls/printer_list_view.h"
 #include "provisioning/conflicts.h"
 #include "registry/device_info.h"
 
@@ -66,11 +66,11 @@ int main(int argc, char** argv) {
     for (int n = 0; n < count; ++n) records.push_back(numbered(n));
 
     // As the main dialog sets it up, at the size it has there.
-    CListCtrlCl list;
-    list.InsertCenteredColumn(0, L"打印机ID", 100);
-    list.InsertCenteredColumn(1, L"IP地址", 150);
-    list.InsertCenteredColumn(2, L"MAC地址", 200);
-    list.SetRowHeight(20);
+    printer_list_view list;
+    list.insert_centered_column(0, L"打印机ID", 100);
+    list.insert_centered_column(1, L"IP地址", 150);
+    list.insert_centered_column(2, L"MAC地址", 200);
+    list.set_row_height(20);
     list.resize(625, 335);
     list.show();
     QApplication::processEvents();

@@ -27,14 +27,14 @@ int main(int argc, char** argv) {
     prefer_own_event_dispatcher();  // as vornel does
     const int expected = argc > 1 ? std::atoi(argv[1]) : 20000;
     QApplication application(argc, argv);
-    CVornelApp app;
+    desktop_program app;
     using clock_type = std::chrono::steady_clock;
     int listed = 0;
     double last_ms = 0;
     std::uint32_t drops = 0;
     long search_cpu = 0;
     double key_wait_ms = 0;
-    run_program(app, [&](CVornelDlg& dialog) {
+    run_program(app, [&](main_dialog& dialog) {
         QAbstractItemView* list = dialog.m_printerList;
         const long cpu_at_start = cpu_us();
         const auto start = clock_type::now();

@@ -8,19 +8,19 @@
 #include <algorithm>
 #include <optional>
 
-#include "controls/list_ctrl_cl.h"
+#include "controls/printer_list_view.h"
 #include "controls/printer_list_model.h"
 
 namespace {
 
-std::optional<QColor> column_color(const std::vector<CellColor>& colors, int column) {
-    for (const CellColor& entry : colors)
+std::optional<QColor> column_color(const std::vector<cell_color>& colors, int column) {
+    for (const cell_color& entry : colors)
         if (entry.column == column) return entry.color;
     return std::nullopt;
 }
 
-std::optional<QColor> cell_color(const std::vector<CellColor>& colors, int row, int column) {
-    for (const CellColor& entry : colors)
+std::optional<QColor> color_of_cell(const std::vector<cell_color>& colors, int row, int column) {
+    for (const cell_color& entry : colors)
         if (entry.column == column && entry.row == row) return entry.color;
     return std::nullopt;
 }
@@ -34,7 +34,7 @@ Qt::Alignment horizontal_alignment(const QString& codes, int column) {
 
 }  // namespace
 
-list_cell_delegate::list_cell_delegate(CListCtrlCl& list) : QStyledItemDelegate(&list), m_list(list) {}
+list_cell_delegate::list_cell_delegate(printer_list_view& list) : QStyledItemDelegate(&list), m_list(list) {}
 
 QFont list_cell_delegate::cell_font(const QString& face, int height, int width) {
     QFont font(face);
@@ -79,7 +79,7 @@ void list_cell_delegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     } else {
         fill = conflict ? QColor::fromRgb(conflict_fill) : m_list.viewport()->palette().color(QPalette::Base);
         if (const auto color = column_color(m_list.m_columnBackColors, column)) fill = *color;
-        if (const auto color = cell_color(m_list.m_cellBackColors, row, column)) fill = *color;
+        if (const auto color = color_of_cell(m_list.m_cellBackColors, row, column)) fill = *color;
     }
     painter->fillRect(option.rect, fill);
     if (conflict) paint_conflict_mark(*painter, option.rect, std::min(option.rect.height() - 4, 14));
@@ -87,7 +87,7 @@ void list_cell_delegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     // A selected row keeps the highlight text colour so that it stays readable.
     QColor text_color = m_list.m_cellTextColor;
     if (const auto color = column_color(m_list.m_columnTextColors, column)) text_color = *color;
-    if (const auto color = cell_color(m_list.m_cellTextColors, row, column)) text_color = *color;
+    if (const auto color = color_of_cell(m_list.m_cellTextColors, row, column)) text_color = *color;
     if (selected) text_color = option.palette.color(QPalette::Active, QPalette::HighlightedText);
 
     // Centred by the default GUI font's height, not the cell font's.

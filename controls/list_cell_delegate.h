@@ -7,9 +7,9 @@
 #include <optional>
 #include <utility>
 
-class CListCtrlCl;
+class printer_list_view;
 
-// Paints every cell of a CListCtrlCl by the list's own rules: the cell's fill (highlight,
+// Paints every cell of a printer_list_view by the list's own rules: the cell's fill (highlight,
 // background, by-column then by-cell overrides), its text colour, its own cell font, the
 // header's alignment code, a vertical offset from the default GUI font, text cut at 255
 // characters; no focus rectangle, grid or check box. A cell whose value another printer
@@ -18,7 +18,7 @@ class CListCtrlCl;
 // high when it is positive. Made and owned by the list, which it reads at every paint.
 class list_cell_delegate : public QStyledItemDelegate {
 public:
-    explicit list_cell_delegate(CListCtrlCl& list);
+    explicit list_cell_delegate(printer_list_view& list);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -40,7 +40,7 @@ private:
     // A warning triangle with an exclamation mark, `size` pixels high, at the left of `cell`.
     static void paint_conflict_mark(QPainter& painter, const QRect& cell, int size);
 
-    const CListCtrlCl& m_list;
+    const printer_list_view& m_list;
     // The cell font for the list's current height and width, made again when they change.
     mutable QFont m_cellFont;
     mutable std::optional<std::pair<int, int>> m_cellFontKey;

@@ -121,12 +121,12 @@ bool net_service::send_to(const std::uint8_t* data, std::int32_t length, const s
     return send_datagram(data, length, destination);
 }
 
-bool net_service::add_listener(net_event* listener) {
+bool net_service::add_listener(datagram_listener* listener) {
     listeners.push_back(listener);
     return true;
 }
 
-void net_service::remove_listener(net_event* listener) { remove_first(listeners, listener); }
+void net_service::remove_listener(datagram_listener* listener) { remove_first(listeners, listener); }
 
 void net_service::discard_waiting() {
     if (queue) queue->discard_waiting();

@@ -12,7 +12,7 @@
 #include "net/message_reactor.h"
 #include "net/socket_queue.h"
 #include "protocol/datagram_port.h"
-#include "protocol/net_event.h"
+#include "protocol/datagram_listener.h"
 #include "protocol/wire.h"
 
 class dispatch_center;
@@ -55,8 +55,8 @@ public:
     // request sent in a frame of our own must say it comes from, so its answer arrives here.
     std::uint16_t local_port() const;
 
-    bool add_listener(net_event* listener);
-    void remove_listener(net_event* listener);
+    bool add_listener(datagram_listener* listener);
+    void remove_listener(datagram_listener* listener);
 
     // Reads one datagram and passes it to every listener.
     void handle_message(std::uintptr_t first, std::uintptr_t second) override;
@@ -70,7 +70,7 @@ public:
 
     int udp_socket = 0;  // 0: none (descriptor 0 is standard input, never the socket)
     std::vector<local_interface> interfaces;
-    std::vector<net_event*> listeners;
+    std::vector<datagram_listener*> listeners;
 
 private:
     net_service() = default;

@@ -10,7 +10,7 @@
 
 #include "net/dispatch_center.h"
 #include "net/net_service.h"
-#include "registry/device_manager.h"
+#include "registry/printer_registry.h"
 
 network_session::network_session(const std::string& interface_name) : center_(std::make_unique<dispatch_center>()) {
     net_service& service = net_service::instance();
@@ -20,15 +20,15 @@ network_session::network_session(const std::string& interface_name) : center_(st
         const unsigned index = if_nametoindex(interface_name.c_str());
         std::erase_if(service.interfaces, [index](const local_interface& i) { return i.index != index; });
     }
-    device_manager::instance().set_port(&service);
-    service.add_listener(&device_manager::instance());
+    printer_registry::instance().set_port(&service);
+    service.add_listener(&printer_registry::instance());
 }
 
 network_session::~network_session() {
     if (!opened_) return;  // a refused open undid itself; a session open meanwhile is not ours
     net_service& service = net_service::instance();
-    service.remove_listener(&device_manager::instance());
-    device_manager::instance().set_port(nullptr);
+    service.remove_listener(&printer_registry::instance());
+    printer_registry::instance().set_port(nullptr);
     service.close();
     // The dispatch center goes next, with the messages still queued for it.
 }

@@ -95,9 +95,9 @@ bool replace_non_characters(std::wstring& text) {
 
 }  // namespace
 
-std::string wide_to_ansi(const std::wstring& text) { return wide_to(locale_codeset(), text); }
+std::string wide_to_locale(const std::wstring& text) { return wide_to(locale_codeset(), text); }
 
-std::optional<std::string> wide_to_ansi_exact(const std::wstring& text) {
+std::optional<std::string> wide_to_locale_exact(const std::wstring& text) {
     bool lossy = false;
     std::string result = wide_to(locale_codeset(), text, &lossy);
     if (!lossy) return result;
@@ -107,14 +107,14 @@ std::optional<std::string> wide_to_ansi_exact(const std::wstring& text) {
 
 std::string wide_to_utf8(const std::wstring& text) { return wide_to("UTF-8", text); }
 
-std::wstring ansi_to_wide(const std::string& text) {
+std::wstring locale_to_wide(const std::string& text) {
     if (std::wstring ascii; copy_if_ascii(text, ascii)) return ascii;
     std::wstring result = convert<wchar_t>("WCHAR_T", locale_codeset(), text.data(), text.size(), 1);
     replace_non_characters(result);
     return result;
 }
 
-std::optional<std::wstring> ansi_to_wide_exact(const std::string& text) {
+std::optional<std::wstring> locale_to_wide_exact(const std::string& text) {
     if (std::wstring ascii; copy_if_ascii(text, ascii)) return ascii;
     bool lossy = false;
     std::wstring result = convert<wchar_t>("WCHAR_T", locale_codeset(), text.data(), text.size(), 1, &lossy);
@@ -129,11 +129,11 @@ std::string locale_codeset_name() { return locale_codeset(); }
 std::wstring ip_to_text(const std::uint8_t* address) {
     in_addr a;
     std::memcpy(&a.s_addr, address, 4);
-    return ansi_to_wide(inet_ntoa(a));
+    return locale_to_wide(inet_ntoa(a));
 }
 
 std::optional<ipv4_bytes> text_to_ip(const std::wstring& text) {
-    const in_addr_t value = inet_addr(wide_to_ansi(text).c_str());
+    const in_addr_t value = inet_addr(wide_to_locale(text).c_str());
     if (value == INADDR_NONE) return std::nullopt;
     ipv4_bytes address;
     std::memcpy(address.data(), &value, 4);
@@ -144,7 +144,7 @@ std::optional<ipv4_bytes> typed_text_to_ip(const std::wstring& text) {
     const std::wstring dotted = trim_spaces(text);
     if (dotted.find_first_not_of(L"0123456789.") != std::wstring::npos) return std::nullopt;
     in_addr value{};
-    if (inet_pton(AF_INET, wide_to_ansi(dotted).c_str(), &value) != 1 || value.s_addr == INADDR_NONE)
+    if (inet_pton(AF_INET, wide_to_locale(dotted).c_str(), &value) != 1 || value.s_addr == INADDR_NONE)
         return std::nullopt;
     ipv4_bytes address;
     std::memcpy(address.data(), &value.s_addr, 4);
@@ -154,7 +154,7 @@ std::optional<ipv4_bytes> typed_text_to_ip(const std::wstring& text) {
 std::wstring mac_to_text(const std::uint8_t* mac) {
     char text[18];
     std::snprintf(text, sizeof text, "%02X-%02X-%02X-%02X-%02X-%02X", mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);
-    return ansi_to_wide(text);
+    return locale_to_wide(text);
 }
 
 void text_to_mac(const std::string& text, std::uint8_t* mac) {
@@ -171,7 +171,7 @@ std::optional<mac_bytes> typed_text_to_mac(const std::wstring& text) {
         if (i % 3 == 2 ? text[i] != separator : !is_hex_digit(text[i])) return std::nullopt;
     }
     mac_bytes mac{};
-    text_to_mac(wide_to_ansi(text), mac.data());
+    text_to_mac(wide_to_locale(text), mac.data());
     return mac;
 }
 

@@ -28,14 +28,14 @@ std::optional<mac_bytes> typed_text_to_mac(const std::wstring& text);
 
 // The locale's codeset (setlocale(LC_ALL, "") at start) stands in for the ANSI code page;
 // a character it cannot represent becomes '?', in both directions.
-std::string wide_to_ansi(const std::wstring& text);
+std::string wide_to_locale(const std::wstring& text);
 // The same conversion, or nothing when a character has no form in the codeset: for text
 // that must reach the printer as typed.
-std::optional<std::string> wide_to_ansi_exact(const std::wstring& text);
-std::wstring ansi_to_wide(const std::string& text);
+std::optional<std::string> wide_to_locale_exact(const std::wstring& text);
+std::wstring locale_to_wide(const std::string& text);
 // The same conversion, or nothing when the bytes are not text in the codeset: for what a user
 // typed that goes on to a printer.
-std::optional<std::wstring> ansi_to_wide_exact(const std::string& text);
+std::optional<std::wstring> locale_to_wide_exact(const std::string& text);
 // The locale's codeset as nl_langinfo names it ("UTF-8", "ANSI_X3.4-1968"), for messages.
 std::string locale_codeset_name();
 // The same conversion into UTF-8, for text written to a terminal or a file.

@@ -123,9 +123,9 @@ parameter_block decode_parameter_block(const std::uint8_t* in) {
     return block;
 }
 
-void encode_text_field(const std::string& ansi, std::uint8_t* out) {
+void encode_text_field(const std::string& encoded, std::uint8_t* out) {
     std::fill_n(out, text_field_size, 0);
-    std::copy_n(ansi.begin(), std::min(ansi.size(), text_field_size), out);
+    std::copy_n(encoded.begin(), std::min(encoded.size(), text_field_size), out);
 }
 
 std::string decode_text_field(const std::uint8_t* in) {
@@ -140,22 +140,22 @@ search_request build_search_request() {
     return request;
 }
 
-set_params_request build_set_params_request(std::int32_t current_id, const std::string& password_ansi,
+set_params_request build_set_params_request(std::int32_t current_id, const std::string& password_bytes,
                                             const parameter_block& block) {
     set_params_request request{};
     put_header(current_id, write_command, item_parameters, parameters_length, request.data());
-    encode_text_field(password_ansi, request.data() + header_size);
+    encode_text_field(password_bytes, request.data() + header_size);
     encode_parameter_block(block, request.data() + header_size + text_field_size);
     seal(request);
     return request;
 }
 
-password_request build_password_request(std::int32_t current_id, const std::string& password_ansi,
-                                        const std::string& new_password_ansi) {
+password_request build_password_request(std::int32_t current_id, const std::string& password_bytes,
+                                        const std::string& new_password_bytes) {
     password_request request{};
     put_header(current_id, write_command, item_password, password_length, request.data());
-    encode_text_field(password_ansi, request.data() + header_size);
-    encode_text_field(new_password_ansi, request.data() + header_size + text_field_size);
+    encode_text_field(password_bytes, request.data() + header_size);
+    encode_text_field(new_password_bytes, request.data() + header_size + text_field_size);
     seal(request);
     return request;
 }

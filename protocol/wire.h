@@ -60,8 +60,8 @@ struct parameter_block {
 void encode_parameter_block(const parameter_block& block, std::uint8_t* out);
 parameter_block decode_parameter_block(const std::uint8_t* in);
 
-// The 8-byte password field: the first 8 bytes of `ansi`, zero-padded.
-void encode_text_field(const std::string& ansi, std::uint8_t* out);
+// The 8-byte password field: the first 8 bytes of `encoded`, zero-padded.
+void encode_text_field(const std::string& encoded, std::uint8_t* out);
 // The field's text up to its first zero byte, or all 8 bytes.
 std::string decode_text_field(const std::uint8_t* in);
 
@@ -70,10 +70,10 @@ using set_params_request = std::array<std::uint8_t, set_params_request_size>;
 using password_request = std::array<std::uint8_t, password_request_size>;
 
 search_request build_search_request();
-set_params_request build_set_params_request(std::int32_t current_id, const std::string& password_ansi,
+set_params_request build_set_params_request(std::int32_t current_id, const std::string& password_bytes,
                                             const parameter_block& block);
-password_request build_password_request(std::int32_t current_id, const std::string& password_ansi,
-                                        const std::string& new_password_ansi);
+password_request build_password_request(std::int32_t current_id, const std::string& password_bytes,
+                                        const std::string& new_password_bytes);
 
 // What a received datagram is. Answers shorter than their complete size are
 // ignored, so a record is never changed from bytes that did not arrive.
@@ -112,7 +112,7 @@ struct addresses_answer {  // the addresses arrive first number first, not rever
 };
 struct password_answer {
     std::int32_t header_id;
-    std::string password_ansi;
+    std::string password_bytes;
 
     bool operator==(const password_answer&) const = default;
 };

@@ -552,9 +552,9 @@ void change_run::add_requests() {
         if (!rows[i].decided && rows[i].detour) detour_place[i] = next++;
     for (row_state& r : rows) {
         if (r.decided || !r.before) continue;
-        auto current = wide_to_ansi_exact(password);  // checked to be exact before
+        auto current = wide_to_locale_exact(password);  // checked to be exact before
         if (password_change) {
-            auto next = wide_to_ansi_exact(new_password);
+            auto next = wide_to_locale_exact(new_password);
             auto request = build_password_request(r.before->id, current.value_or(""), next.value_or(""));
             auto probe = build_password_request(r.before->id, next.value_or(""), next.value_or(""));
             r.request = tracker.add_password(*r.before, bytes_of(request), bytes_of(probe), next.value_or(""));
@@ -588,7 +588,7 @@ void change_run::add_requests() {
         device_info room = *r.before;
         room.ip = *r.detour;
         room.dhcp = 0;  // the address takes effect
-        auto current = wide_to_ansi_exact(password);
+        auto current = wide_to_locale_exact(password);
         auto request = build_set_params_request(r.before->id, current.value_or(""), block_of(room));
         if (current) wipe(*current);
         // Its old address is left to the row waiting for it only once this is confirmed.

@@ -28,10 +28,10 @@ bool network_or_broadcast(const ipv4_bytes& ip, const ipv4_bytes& mask) {
 
 // Exactly 8 bytes on the wire, every character representable: nothing is cut or replaced.
 std::optional<entry_problem> wire_password_error(entry_field field, const std::wstring& password) {
-    auto ansi = wide_to_ansi_exact(password);
-    if (!ansi) return entry_problem{field, messages::password_unencodable};
-    const bool eight = ansi->size() == password_length;
-    wipe(*ansi);
+    auto encoded = wide_to_locale_exact(password);
+    if (!encoded) return entry_problem{field, messages::password_unencodable};
+    const bool eight = encoded->size() == password_length;
+    wipe(*encoded);
     if (!eight) return entry_problem{field, messages::password_length};
     return std::nullopt;
 }

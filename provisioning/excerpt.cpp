@@ -19,7 +19,7 @@ std::wstring escaped(unsigned c) {
 // Each character as it is shown: itself, or its escape.
 std::vector<std::wstring> shown_characters(const std::string& text) {
     std::vector<std::wstring> shown;
-    if (const auto wide = ansi_to_wide_exact(text)) {
+    if (const auto wide = locale_to_wide_exact(text)) {
         for (const wchar_t c : *wide)
             shown.push_back(control(static_cast<unsigned>(c)) ? escaped(static_cast<unsigned>(c)) : std::wstring(1, c));
     } else {

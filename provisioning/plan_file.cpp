@@ -100,7 +100,7 @@ std::optional<plan_problem> read_cells(int line, const std::vector<std::string>&
         const std::string& column = columns[i];
         const std::string& cell = cells[i];
         if (column == "mac") {
-            const auto wide = ansi_to_wide_exact(cell);
+            const auto wide = locale_to_wide_exact(cell);
             const auto mac = wide ? typed_printer_mac(*wide) : std::nullopt;
             if (!mac) return refused_value(line, entry_field::mac, cell, messages::bad_mac);
             row.mac = *mac;
@@ -164,7 +164,7 @@ std::variant<std::vector<plan_row>, plan_problem> read_plan(std::istream& in, co
             return plan_problem{line, "mac", wide_to_utf8(mac_to_text(row.mac.data())),
                                 "also on line " + std::to_string(at->second)};
         if (row.settings.ip) {
-            const ipv4_bytes ip = *typed_text_to_ip(*ansi_to_wide_exact(*row.settings.ip));
+            const ipv4_bytes ip = *typed_text_to_ip(*locale_to_wide_exact(*row.settings.ip));
             if (const auto [at, added] = line_of_ip.emplace(ip, line); !added)
                 return plan_problem{line, "ip", wide_to_utf8(ip_to_text(ip.data())),
                                     "also given on line " + std::to_string(at->second)};

@@ -10,7 +10,7 @@ bool printer_name::names(const device_info& device) const {
 }
 
 std::optional<printer_name> parse_printer_name(const std::string& text) {
-    const auto wide = ansi_to_wide_exact(text);
+    const auto wide = locale_to_wide_exact(text);
     if (!wide) return std::nullopt;
     if (wide->rfind(L"id:", 0) == 0) {
         const auto bits = text_to_id_bits(wide->substr(3));

@@ -214,7 +214,7 @@ bool request_tracker::on_answer(const answer& decoded, const ipv4_bytes& sender,
     } else if (const auto* a = std::get_if<password_answer>(&decoded)) {
         matched =
             pending_from(request_kind::password, sender, frame, [&a](const tracked_request& r, const ipv4_bytes& from) {
-                return from == r.before.ip && a->header_id == r.before.id && a->password_ansi == r.new_password;
+                return from == r.before.ip && a->header_id == r.before.id && a->password_bytes == r.new_password;
             });
     } else if (const auto* a = std::get_if<status_answer>(&decoded)) {
         // A printer that refused kept its address and ID. Code 0 refuses nothing, and without

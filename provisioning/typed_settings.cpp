@@ -11,7 +11,7 @@ typed_settings settings_of(const device_info& record) {
 }
 
 typed_settings settings_of(const param_entry& entry) {
-    const auto typed = [](const std::wstring& text) { return wide_to_ansi_exact(text).value_or(std::string()); };
+    const auto typed = [](const std::wstring& text) { return wide_to_locale_exact(text).value_or(std::string()); };
     return {std::to_string(entry.new_id), typed(entry.ip_text),  typed(entry.mask_text),
             typed(entry.gateway_text),    typed(entry.mac_text), entry.use_dhcp != 0};
 }
@@ -41,7 +41,7 @@ std::optional<entry_problem> check_settings(const typed_settings& typed, const d
             f.text = f.fallback;
             continue;
         }
-        auto wide = ansi_to_wide_exact(*f.typed);
+        auto wide = locale_to_wide_exact(*f.typed);
         if (!wide) return entry_problem{f.field, f.unreadable};
         f.text = std::move(*wide);
     }

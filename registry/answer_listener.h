@@ -6,7 +6,7 @@
 
 #include "protocol/wire.h"
 
-// Called by device_manager on the main thread for every datagram, once it is decoded, with
+// Called by printer_registry on the main thread for every datagram, once it is decoded, with
 // the sender's address and, where frames are seen, the Ethernet source of its frame. The answer is valid only during
 // the call; the listener must not add or remove answer listeners from inside it.
 class answer_listener {

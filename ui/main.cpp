@@ -15,7 +15,7 @@
 #include "protocol/standard_descriptors.h"
 #include "res/resources.h"
 #include "res/version.h"
-#include "ui/vornel_app.h"
+#include "ui/desktop_program.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName());
     prefer_own_event_dispatcher();
     toolkit_handler = qInstallMessageHandler(hold_start_up_message);
-    QApplication application(argc, argv);
+    QApplication toolkit(argc, argv);
     qInstallMessageHandler(toolkit_handler);
     for (const QString& message : std::exchange(held_messages, {})) qWarning("%s", qPrintable(message));
     install_translations();
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
                                             .arg(version.file_version[1])
                                             .arg(version.file_version[2])
                                             .arg(version.file_version[3]));
-    CVornelApp app;
-    app.InitInstance();
-    return app.ExitInstance();
+    desktop_program app;
+    app.run();
+    return app.shut_down();
 }

@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "controls/list_ctrl_cl.h"
+#include "controls/printer_list_view.h"
 #include "l10n/translations.h"
 #include "provisioning/messages.h"
 #include "ui/dialog_units.h"
@@ -22,7 +22,7 @@ constexpr int count_width = 100;
 
 }  // namespace
 
-printer_filter_bar::printer_filter_bar(CListCtrlCl& list, QWidget& dialog)
+printer_filter_bar::printer_filter_bar(printer_list_view& list, QWidget& dialog)
     : QWidget(&dialog), m_list(list), m_field(new QLineEdit(this)), m_count(new QLabel(this)) {
     const QSize base = dialog_base_units(dialog.font());
     auto* layout = new QHBoxLayout(this);

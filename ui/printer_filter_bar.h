@@ -4,7 +4,7 @@
 #include <QRect>
 #include <QWidget>
 
-class CListCtrlCl;
+class printer_list_view;
 class QLabel;
 class QLineEdit;
 
@@ -15,7 +15,7 @@ class QLineEdit;
 // the dialog's own shortcuts work from its field too.
 class printer_filter_bar : public QWidget {
 public:
-    printer_filter_bar(CListCtrlCl& list, QWidget& dialog);
+    printer_filter_bar(printer_list_view& list, QWidget& dialog);
 
     // Shows the bar with the focus in its field, its text selected when it is open already.
     void open_filter();
@@ -32,7 +32,7 @@ protected:
 private:
     void show_count();
 
-    CListCtrlCl& m_list;
+    printer_list_view& m_list;
     QLineEdit* m_field;
     QLabel* m_count;
     QRect m_listGeometry;  // the list's own, while the bar takes part of it

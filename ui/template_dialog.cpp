@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-#include "controls/list_ctrl_cl.h"
+#include "controls/printer_list_view.h"
 #include "l10n/translations.h"
 #include "protocol/text_forms.h"
 #include "provisioning/messages.h"
@@ -52,7 +52,7 @@ template_dialog::template_dialog(unsigned template_id, QWidget* parent) : QDialo
     setFont(font);
     setWindowTitle(resource_text(layout.caption));
     setWindowIcon(app_icon());
-    // Modal from the start: OnInitDialog may show the window before the loop runs.
+    // Modal from the start: prepare may show the window before the loop runs.
     setWindowModality(Qt::ApplicationModal);
     const QSize base = dialog_base_units(font);
     setFixedSize(to_pixels(0, 0, layout.cx, layout.cy, base).size());
@@ -98,7 +98,7 @@ void template_dialog::add_control(const dialog_item& item, QSize base_units, QWi
         label->setTextFormat(Qt::PlainText);
         control = label;
         break;
-    case control_kind::list: control = new CListCtrlCl(this); break;
+    case control_kind::list: control = new printer_list_view(this); break;
     }
     if (item.text && text != QString::fromWCharArray(item.text)) translated.push_back(control);
     pending_label = item.kind == control_kind::label ? control : nullptr;
@@ -130,7 +130,7 @@ void template_dialog::fit_translated_texts(QSize base_units) {
 }
 
 int template_dialog::exec() {
-    if (OnInitDialog() && first_tab_stop) first_tab_stop->setFocus();
+    if (prepare() && first_tab_stop) first_tab_stop->setFocus();
     return QDialog::exec();
 }
 

@@ -20,7 +20,7 @@ public:
     // `parent` owns the dialog's window: a dialog stays above it and is not a task of its own.
     template_dialog(unsigned template_id, QWidget* parent);
 
-    // Runs the dialog modally: OnInitDialog first, then the dialog's own loop. Accepted (1) after
+    // Runs the dialog modally: prepare first, then the dialog's own loop. Accepted (1) after
     // OK, Rejected (0) after Cancel, Escape or the close box.
     int exec() override;
 
@@ -35,7 +35,7 @@ public:
 
 protected:
     // Fills the controls; true gives the focus to the first control with a tab stop.
-    virtual bool OnInitDialog() { return true; }
+    virtual bool prepare() { return true; }
 
     std::wstring text_of(int id) const;
     void set_text(int id, const std::wstring& text);

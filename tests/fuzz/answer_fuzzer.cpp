@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "registry/device_manager.h"
+#include "registry/printer_registry.h"
 #include "protocol/text_forms.h"
 
 namespace {
@@ -107,20 +107,20 @@ void apply(std::vector<model_record>& model, const std::vector<std::uint8_t>& d,
 bool matches(const device_info& d, const model_record& r) {
     return d.id == r.id && !std::memcmp(d.mac.data(), r.mac, 6) && !std::memcmp(d.ip.data(), r.ip, 4) &&
            !std::memcmp(d.mask.data(), r.mask, 4) && !std::memcmp(d.gateway.data(), r.gateway, 4) && d.dhcp == r.dhcp &&
-           d.password == ansi_to_wide(r.password);
+           d.password == locale_to_wide(r.password);
 }
 
 // Every notification must name a listed record; a found record must be the newest one.
-class checking_listener : public device_manager_event {
+class checking_listener : public registry_listener {
 public:
     std::size_t found = 0;
     void on_device_found(device_info* device) override {
-        const auto& records = device_manager::instance().records();
+        const auto& records = printer_registry::instance().records();
         if (records.empty() || records.back().get() != device) std::abort();
         ++found;
     }
     void on_device_update(device_info* device, update_kind) override {
-        for (const auto& r : device_manager::instance().records())
+        for (const auto& r : printer_registry::instance().records())
             if (r.get() == device) return;
         std::abort();
     }
@@ -134,7 +134,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    device_manager& registry = device_manager::instance();
+    printer_registry& registry = printer_registry::instance();
     registry.clear();
     registry.listeners.clear();
     checking_listener listener;

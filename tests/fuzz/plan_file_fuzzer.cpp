@@ -74,7 +74,7 @@ std::string lower(std::string text) {
     return text;
 }
 
-std::optional<std::wstring> text_of(const std::string& bytes) { return ansi_to_wide_exact(bytes); }
+std::optional<std::wstring> text_of(const std::string& bytes) { return locale_to_wide_exact(bytes); }
 
 // Strict UTF-8 decoding: no overlong forms, no surrogates, nothing past U+10FFFF.
 std::optional<std::vector<char32_t>> code_points(const std::string& text) {

@@ -30,13 +30,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    const std::wstring wide = ansi_to_wide(text);
+    const std::wstring wide = locale_to_wide(text);
 
     // The codeset conversions: what came in as text goes back out the same way.
-    const std::string ansi = wide_to_ansi(wide);
-    require(ansi_to_wide(ansi) == wide);
-    require(wide_to_utf8(wide) == ansi);
-    if (const auto exact = wide_to_ansi_exact(wide)) require(*exact == ansi);
+    const std::string encoded = wide_to_locale(wide);
+    require(locale_to_wide(encoded) == wide);
+    require(wide_to_utf8(wide) == encoded);
+    if (const auto exact = wide_to_locale_exact(wide)) require(*exact == encoded);
 
     // What a user may type formats back to itself.
     if (const auto ip = typed_text_to_ip(wide)) {

@@ -20,20 +20,20 @@
 #include "net/net_service.h"
 #include "support/eventually.h"
 #include "support/program.h"
-#include "ui/batch_dlg.h"
+#include "ui/batch_dialog.h"
 
 namespace {
 
 constexpr int floor_size = 20;
 
 // The list's rows as MAC -> (ID, IP).
-std::map<std::string, std::pair<std::string, std::string>> identities(CVornelDlg& dialog) {
+std::map<std::string, std::pair<std::string, std::string>> identities(main_dialog& dialog) {
     std::map<std::string, std::pair<std::string, std::string>> shown;
     for (const auto& row : rows_of(dialog)) shown[row[2]] = {row[0], row[1]};
     return shown;
 }
 
-bool search(CVornelDlg& dialog, std::size_t expected) {
+bool search(main_dialog& dialog, std::size_t expected) {
     dialog.control<QPushButton>(IDC_SEARCH)->click();
     return QTest::qWaitFor([&] { return rows_of(dialog).size() == expected; }, 15000);
 }
@@ -44,8 +44,8 @@ TEST(FactoryFloor, TheWindowsBatchGivesEachPrinterItsOwnAddressAndId) {
     link.open_and_drop_capabilities();
     ASSERT_TRUE(link.active()) << link.why_off();
     net_service::instance().set_frame_witness(&link);
-    CVornelApp app;
-    run_program(app, [&](CVornelDlg& dialog) {
+    desktop_program app;
+    run_program(app, [&](main_dialog& dialog) {
         ASSERT_TRUE(search(dialog, floor_size)) << rows_of(dialog).size() << " printers listed";
         for (const auto& [mac, shown] : identities(dialog)) EXPECT_EQ(shown.second, "10.77.0.100") << mac;
         dialog.m_printerList->selectAll();
@@ -53,7 +53,7 @@ TEST(FactoryFloor, TheWindowsBatchGivesEachPrinterItsOwnAddressAndId) {
         EXPECT_TRUE(open_modal(
             [&] { QTest::keyClick(dialog.m_printerList, Qt::Key_B, Qt::ControlModifier); },
             [&](QDialog& opened) {
-                auto* batch = dynamic_cast<batch_dlg*>(&opened);
+                auto* batch = dynamic_cast<batch_dialog*>(&opened);
                 ASSERT_NE(batch, nullptr);
                 batch->m_dhcp->setChecked(false);
                 batch->m_startId->setText("101");

@@ -91,11 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_P(Language, TheWindowItsDialogsAndItsBoxesSpeakTheLanguage) {
     const language_case& c = GetParam();
-    CVornelApp app;
+    desktop_program app;
     request_capture requests;
     message_box_log boxes;
     std::vector<std::string> cut;
-    run_program(app, [&](CVornelDlg& dialog) {
+    run_program(app, [&](main_dialog& dialog) {
         EXPECT_EQ(dialog.control<QPushButton>(IDC_SEARCH)->text(), c.search);
         EXPECT_EQ(dialog.control(IDC_SEARCH)->toolTip(), c.search_tip);
         EXPECT_EQ(dialog.m_printerList->header()->model()->headerData(0, Qt::Horizontal).toString(), c.first_column);
@@ -146,8 +146,8 @@ TEST_P(Language, TheWindowItsDialogsAndItsBoxesSpeakTheLanguage) {
 // Qt's own dialogs speak the window's language too: the file dialog the export (Ctrl+E) opens.
 TEST_P(Language, QtsOwnFileDialogSpeaksTheLanguage) {
     const language_case& c = GetParam();
-    CVornelApp app;
-    run_program(app, [&](CVornelDlg& dialog) {
+    desktop_program app;
+    run_program(app, [&](main_dialog& dialog) {
         ASSERT_TRUE(activate(dialog));
         EXPECT_TRUE(open_modal([&] { QTest::keyClick(dialog.m_printerList, Qt::Key_E, Qt::ControlModifier); },
                                [&](QDialog& opened) {

@@ -36,13 +36,13 @@ std::vector<int> shown_order(const shown_list& shown) {
     return order;
 }
 
-void click_heading(CListCtrlCl& list, int column) {
+void click_heading(printer_list_view& list, int column) {
     QHeaderView& header = list.m_headerCtrl;
     const QPoint centre(header.sectionViewportPosition(column) + header.sectionSize(column) / 2, header.height() / 2);
     QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, centre);
 }
 
-void select_row(CListCtrlCl& list, int row) {
+void select_row(printer_list_view& list, int row) {
     list.selectionModel()->select(list.model().index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
@@ -98,7 +98,7 @@ TEST(ListSort, NewRecordsGoToTheirSortedPlaceAndTheSelectionFollows) {
         shown.records.push_back(
             printer(n, {10, 1, static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address)}));
     }
-    CListCtrlCl& list = shown.list;
+    printer_list_view& list = shown.list;
     const auto list_records = [&](int from, int to) {
         for (int n = from; n < to; ++n) list.model().append(&shown.records[static_cast<std::size_t>(n)]);
     };
@@ -132,7 +132,7 @@ TEST(ListSort, NewRecordsGoToTheirSortedPlaceAndTheSelectionFollows) {
 // sees insertions only, as it does without sorting.
 TEST(ListSort, RecordsArrivingInOrderAreAppended) {
     shown_list shown(5);
-    CListCtrlCl& list = shown.list;
+    printer_list_view& list = shown.list;
     list.sort_by(0);
     QSignalSpy inserted(&list.model(), &QAbstractItemModel::rowsInserted);
     QSignalSpy moved(&list.model(), &QAbstractItemModel::layoutChanged);
@@ -148,7 +148,7 @@ TEST(ListSort, RecordsArrivingInOrderAreAppended) {
 // printers selected; a click on a heading selects nothing itself.
 TEST(ListSort, SelectedRecordsStaySelectedThroughASort) {
     shown_list shown(sort_records());
-    CListCtrlCl& list = shown.list;
+    printer_list_view& list = shown.list;
     select_row(list, 1);
     select_row(list, 3);
     list.selectionModel()->setCurrentIndex(list.model().index(3, 1), QItemSelectionModel::NoUpdate);
@@ -163,7 +163,7 @@ TEST(ListSort, SelectedRecordsStaySelectedThroughASort) {
 // A printer whose settings changed moves to its new place; one the filter no longer keeps goes.
 TEST(ListSort, AChangedRecordMovesToItsPlaceOrLeavesTheFilter) {
     shown_list shown(5);
-    CListCtrlCl& list = shown.list;
+    printer_list_view& list = shown.list;
     printer_list_model& model = list.model();
     list.sort_by(1);
     select_row(list, 0);
@@ -264,7 +264,7 @@ TEST(ListFilter, TheBarKeepsTheRowsContainingItsTextAndCountsThem) {
 // Ctrl+C: the selected rows in the list's order under a line of titles, tab-separated.
 TEST(ListCopy, CtrlCCopiesTheSelectedRowsInTheListsOrder) {
     shown_list shown(5);
-    CListCtrlCl& list = shown.list;
+    printer_list_view& list = shown.list;
     QClipboard& clipboard = *QGuiApplication::clipboard();
     clipboard.setText("before");
     QTest::keyClick(&list, Qt::Key_C, Qt::ControlModifier);

@@ -21,7 +21,7 @@
 #include "support/program.h"
 #include "link/link_layer.h"
 #include "support/test_namespace.h"
-#include "ui/batch_dlg.h"
+#include "ui/batch_dialog.h"
 
 namespace {
 
@@ -67,15 +67,15 @@ int main(int argc, char** argv) {
     link_layer::instance().open_and_drop_capabilities();
     const QTemporaryDir journal_folder;
     qputenv("VORNEL_JOURNAL", journal_folder.filePath(QStringLiteral("journal.sqlite")).toLocal8Bit());
-    CVornelApp app;
+    desktop_program app;
     bool listed = false;
-    run_program(app, [&](CVornelDlg& dialog) {
+    run_program(app, [&](main_dialog& dialog) {
         QWidget& window = dialog;
         child<QPushButton>(window, IDC_SEARCH)->click();
         listed = QTest::qWaitFor([&] { return !rows_of(dialog).empty(); }, 5000);
         QTest::qWait(300);  // the rest of the answers
         if (!listed) return;
-        CListCtrlCl* list = dialog.m_printerList;
+        printer_list_view* list = dialog.m_printerList;
         if (files.count("--sorted")) {
             list->sort_by(1);
             save(window, files["--sorted"]);
@@ -87,9 +87,9 @@ int main(int argc, char** argv) {
             };
             if (files.count("--batch")) {
                 select({0, 1, 4, 5});
-                open_modal([&] { dialog.OnBatchClicked(); },
+                open_modal([&] { dialog.on_batch_clicked(); },
                            [&](QDialog& shown) {
-                               auto& batch = static_cast<batch_dlg&>(shown);
+                               auto& batch = static_cast<batch_dialog&>(shown);
                                batch.m_startIp->setText(QStringLiteral("10.77.0.110"));  // .112 is held: passed over
                                batch.m_startId->setText(QStringLiteral("3001"));
                                batch.m_password->setFocus();
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
                 if (!QTest::qWaitFor([&] { return rows_of(dialog)[1][0] == "1012"; }, 5000))
                     std::fprintf(stderr, "vornel-screenshots: printer 1002 did not take its new ID\n");
                 QTest::qWait(100);  // the journal settles with the answer
-                open_modal([&] { dialog.OnHistoryClicked(); },
+                open_modal([&] { dialog.on_history_clicked(); },
                            [&](QDialog& history) { save(history, files["--history"]); });
             }
             return;

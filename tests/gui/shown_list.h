@@ -14,7 +14,7 @@
 #include <deque>
 #include <vector>
 
-#include "controls/list_ctrl_cl.h"
+#include "controls/printer_list_view.h"
 #include "support/answers.h"
 
 inline device_info numbered(int n) {
@@ -38,10 +38,10 @@ struct shown_list {
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(&button);
         layout->addWidget(&list);
-        list.InsertCenteredColumn(0, L"打印机ID", 100);
-        list.InsertCenteredColumn(1, L"IP地址", 150);
-        list.InsertCenteredColumn(2, L"MAC地址", 200);
-        list.SetRowHeight(20);
+        list.insert_centered_column(0, L"打印机ID", 100);
+        list.insert_centered_column(1, L"IP地址", 150);
+        list.insert_centered_column(2, L"MAC地址", 200);
+        list.set_row_height(20);
         window.resize(500, 320);
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -61,5 +61,5 @@ struct shown_list {
         std::vector<QContextMenuEvent::Reason> reasons;
     } window;
     QPushButton button{QStringLiteral("搜索打印机"), &window};
-    CListCtrlCl list{&window};
+    printer_list_view list{&window};
 };

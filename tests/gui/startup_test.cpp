@@ -40,20 +40,20 @@ TEST(StartUp, ANetworkAlreadyTakenSaysSoWithoutTouchingIt) {
     network_session taken;  // as if another session held the program's socket
     ASSERT_TRUE(taken.opened());
     const int socket = net_service::instance().udp_socket;
-    CVornelApp app;
+    desktop_program app;
     message_box_log boxes;
-    EXPECT_FALSE(window_shown_during([&] { EXPECT_FALSE(app.InitInstance()); }));
+    EXPECT_FALSE(window_shown_during([&] { EXPECT_FALSE(app.run()); }));
     EXPECT_EQ(net_service::instance().udp_socket, socket);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].caption, "Vornel");
-    EXPECT_EQ(app.ExitInstance(), 1);
+    EXPECT_EQ(app.shut_down(), 1);
 }
 
 TEST(StartUp, FailingOpenSaysSoAndEndsWithStatusOne) {
 #ifdef __SANITIZE_ADDRESS__
     GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own while none are left";
 #endif
-    CVornelApp app;
+    desktop_program app;
     message_box_log boxes;
     // No descriptor left for the socket.
     rlimit limit{};
@@ -64,38 +64,38 @@ TEST(StartUp, FailingOpenSaysSoAndEndsWithStatusOne) {
     limit.rlim_cur = static_cast<rlim_t>(lowest_free);
     setrlimit(RLIMIT_NOFILE, &limit);
     bool started = true;
-    const bool shown = window_shown_during([&] { started = app.InitInstance(); });
+    const bool shown = window_shown_during([&] { started = app.run(); });
     setrlimit(RLIMIT_NOFILE, &saved);
     EXPECT_FALSE(started);
     EXPECT_FALSE(shown);
     EXPECT_TRUE(net_service::instance().listeners.empty());
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].caption, "Vornel");
-    EXPECT_EQ(app.ExitInstance(), 1);
+    EXPECT_EQ(app.shut_down(), 1);
 }
 
 TEST(StartUp, ShutdownClosesTheSocketHoweverTheDialogEnds) {
-    CVornelApp app;
+    desktop_program app;
     int socket_during_run = 0;
-    EXPECT_TRUE(run_program(app, [&](CVornelDlg& dialog) {
+    EXPECT_TRUE(run_program(app, [&](main_dialog& dialog) {
         socket_during_run = net_service::instance().udp_socket;
-        EXPECT_EQ(net_service::instance().listeners, std::vector<net_event*>{&device_manager::instance()});
-        EXPECT_EQ(device_manager::instance().listeners, std::vector<device_manager_event*>{&dialog});
+        EXPECT_EQ(net_service::instance().listeners, std::vector<datagram_listener*>{&printer_registry::instance()});
+        EXPECT_EQ(printer_registry::instance().listeners, std::vector<registry_listener*>{&dialog});
         dialog.control<QPushButton>(IDCANCEL)->click();  // "退出"
     }));
     EXPECT_GT(socket_during_run, 0);
     EXPECT_EQ(fcntl(socket_during_run, F_GETFD), -1);
     EXPECT_TRUE(net_service::instance().listeners.empty());
-    EXPECT_TRUE(device_manager::instance().listeners.empty());  // the dialog left on destroy
+    EXPECT_TRUE(printer_registry::instance().listeners.empty());  // the dialog left on destroy
 }
 
 TEST(EndToEnd, SearchListsThePrintersAndANewAddressShowsOnceThePrinterAnswers) {
     const temporary_folder folder;
     const std::string journal_file = folder.path() + "/journal.sqlite";
     setenv("VORNEL_JOURNAL", journal_file.c_str(), 1);
-    CVornelApp app;
+    desktop_program app;
     message_box_log boxes;
-    run_program(app, [&](CVornelDlg& dialog) {
+    run_program(app, [&](main_dialog& dialog) {
         dialog.control<QPushButton>(IDC_SEARCH)->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return rows_of(dialog).size() == 5; }, 5000));
         std::vector<std::string> ids;
@@ -110,7 +110,7 @@ TEST(EndToEnd, SearchListsThePrintersAndANewAddressShowsOnceThePrinterAnswers) {
             return -1;
         };
         const auto change_ip = [&](const char* id, const char* ip) {
-            CListCtrlCl* list = dialog.m_printerList;
+            printer_list_view* list = dialog.m_printerList;
             list->selectionModel()->select(list->QAbstractItemView::model()->index(row_of(id), 0),
                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             EXPECT_TRUE(click_into_modal(dialog.control<QPushButton>(IDC_SET_PRINTER), [&](QDialog& param) {
@@ -145,8 +145,8 @@ TEST(EndToEnd, SearchListsThePrintersAndANewAddressShowsOnceThePrinterAnswers) {
 TEST(EndToEnd, TheExportedListIsAPlanThatChangesNothing) {
     const temporary_folder folder;
     const QString plan = QString::fromStdString(folder.path() + "/printers.csv");
-    CVornelApp app;
-    run_program(app, [&](CVornelDlg& dialog) {
+    desktop_program app;
+    run_program(app, [&](main_dialog& dialog) {
         dialog.control<QPushButton>(IDC_SEARCH)->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return rows_of(dialog).size() == 5; }, 5000));
         dialog.m_printerList->sort_by(1);

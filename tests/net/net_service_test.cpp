@@ -17,7 +17,7 @@
 #include <variant>
 
 #include "registry/answer_listener.h"
-#include "registry/device_manager.h"
+#include "registry/printer_registry.h"
 #include "protocol/text_forms.h"
 #include "net/event_loop.h"
 #include "net/net_service.h"
@@ -49,7 +49,7 @@ struct update {
     update_kind kind;
 };
 
-class recorder : public device_manager_event {
+class recorder : public registry_listener {
 public:
     std::vector<device_info*> found;
     std::vector<update> updates;
@@ -65,7 +65,7 @@ struct write_answers : answer_listener {
     }
 };
 
-struct datagram_recorder : net_event {
+struct datagram_recorder : datagram_listener {
     std::vector<std::int32_t> lengths;
     void on_receive(const std::uint8_t*, std::int32_t length, const std::uint8_t*, std::uint16_t,
                     const std::uint8_t*) override {
@@ -94,7 +94,7 @@ protected:
     }
     std::unique_ptr<network_session> network;
     net_service& service = net_service::instance();
-    device_manager& registry = device_manager::instance();
+    printer_registry& registry = printer_registry::instance();
     // Sends a set-parameters request for `p` straight through the service, as the engine does.
     bool send_set_params(const device_info& p, const char* password, const parameter_block& block) {
         const set_params_request request = build_set_params_request(p.id, password, block);
@@ -139,7 +139,7 @@ TEST(NetworkSession, ASecondSessionDoesNotOpenAndLeavesTheFirstWorking) {
         EXPECT_TRUE(first.has_searchable_interface());  // its interfaces left as they were
     }
     // The first still sends and hears: its socket, its messages and the registry's port.
-    device_manager& registry = device_manager::instance();
+    printer_registry& registry = printer_registry::instance();
     EXPECT_TRUE(registry.search());
     EXPECT_TRUE(wait_until([&] { return registry.records().size() == 5; }));
     registry.clear();

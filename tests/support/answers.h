@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "registry/device_manager.h"
+#include "registry/printer_registry.h"
 #include "protocol/wire.h"
 #include "support/byte_tables.h"
 
@@ -71,7 +71,7 @@ inline bytes password_refusal(std::int32_t id, std::uint8_t status) {
 
 // Lists a record the way a printer's discovery answer does, with no listener told.
 inline void seed(const device_info& d) {
-    device_manager& registry = device_manager::instance();
+    printer_registry& registry = printer_registry::instance();
     const auto listeners = std::exchange(registry.listeners, {});
     const bytes answer = discovery(d);
     registry.on_receive(answer.data(), static_cast<std::int32_t>(answer.size()), d.ip.data(), 6001, nullptr);
@@ -81,11 +81,11 @@ inline void seed(const device_info& d) {
 // The registry's record of `d`, listed through seed.
 inline device_info& listed(const device_info& d) {
     seed(d);
-    return *device_manager::instance().records().back();
+    return *printer_registry::instance().records().back();
 }
 
 // Hands an answer to the registry as if it had arrived from `sender`; listeners are told.
 inline void deliver(const bytes& answer, const ipv4_bytes& sender) {
-    device_manager::instance().on_receive(answer.data(), static_cast<std::int32_t>(answer.size()), sender.data(),
-                                          printer_port, nullptr);
+    printer_registry::instance().on_receive(answer.data(), static_cast<std::int32_t>(answer.size()), sender.data(),
+                                            printer_port, nullptr);
 }

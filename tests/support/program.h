@@ -16,38 +16,38 @@
 #include <vector>
 
 #include "net/network_session.h"
-#include "registry/device_manager.h"
+#include "registry/printer_registry.h"
 #include "res/resource.h"
 #include "support/modal.h"
-#include "ui/vornel_app.h"
-#include "ui/vornel_dlg.h"
-#include "ui/window_writes.h"
+#include "ui/desktop_program.h"
+#include "ui/main_dialog.h"
+#include "ui/change_runner.h"
 
 // The network and the window's writes, as start-up brings them up, for a dialog run alone.
 struct window_session {
-    window_session() { window_writes::instance().open(); }
+    window_session() { change_runner::instance().open(); }
     // The window's writes journalled in `journal` (a path, or "off"); the tests' default after.
     explicit window_session(const std::string& journal) {
         setenv("VORNEL_JOURNAL", journal.c_str(), 1);
-        window_writes::instance().open();
+        change_runner::instance().open();
         setenv("VORNEL_JOURNAL", "off", 1);
     }
-    ~window_session() { window_writes::instance().close(); }
+    ~window_session() { change_runner::instance().close(); }
     network_session network;
 };
 
 // Runs the program: start-up with `while_open` called on the main dialog once it is up,
-// then shutdown. Returns InitInstance's result.
-inline bool run_program(CVornelApp& app, const std::function<void(CVornelDlg&)>& while_open) {
+// then shutdown. Returns run's result.
+inline bool run_program(desktop_program& app, const std::function<void(main_dialog&)>& while_open) {
     QTimer timer;
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (app.m_pMainWnd) while_open(*app.m_pMainWnd);
+        if (app.main_window) while_open(*app.main_window);
         close_modal_windows();
     });
     timer.start(0);
-    const bool result = app.InitInstance();
-    app.ExitInstance();
+    const bool result = app.run();
+    app.shut_down();
     return result;
 }
 
@@ -88,7 +88,7 @@ Widget* child(QWidget& dialog, int id) {
 }
 
 // The three cells of every row, as the list shows them.
-inline std::vector<std::vector<std::string>> rows_of(CVornelDlg& dialog) {
+inline std::vector<std::vector<std::string>> rows_of(main_dialog& dialog) {
     std::vector<std::vector<std::string>> rows;
     const QAbstractItemModel* model = dialog.m_printerList->QAbstractItemView::model();
     for (int row = 0; row < model->rowCount(); ++row) {

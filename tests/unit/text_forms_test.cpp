@@ -151,7 +151,7 @@ class TextToMac : public ::testing::TestWithParam<mac_case> {};
 TEST_P(TextToMac, ReadsSeventeenBytesOrLeavesTheMac) {
     LocaleScope utf8("C.UTF-8");
     mac_bytes mac = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-    text_to_mac(wide_to_ansi(GetParam().text), mac.data());
+    text_to_mac(wide_to_locale(GetParam().text), mac.data());
     EXPECT_EQ(mac, GetParam().expected);
 }
 
@@ -199,44 +199,44 @@ INSTANTIATE_TEST_SUITE_P(Texts, TypedTextToMac,
 TEST(Codeset, ExactConversionRefusesWhatTheCodesetCannotHold) {
     {
         LocaleScope ascii("C");
-        EXPECT_EQ(wide_to_ansi_exact(L"abc12345"), "abc12345");
-        EXPECT_EQ(wide_to_ansi_exact(L"pässwor1"), std::nullopt);
+        EXPECT_EQ(wide_to_locale_exact(L"abc12345"), "abc12345");
+        EXPECT_EQ(wide_to_locale_exact(L"pässwor1"), std::nullopt);
     }
     LocaleScope utf8("C.UTF-8");
-    EXPECT_EQ(wide_to_ansi_exact(L"pässwor1"), "p\xC3\xA4sswor1");
+    EXPECT_EQ(wide_to_locale_exact(L"pässwor1"), "p\xC3\xA4sswor1");
 }
 
 TEST(Codeset, RoundTripsInUtf8) {
     LocaleScope utf8("C.UTF-8");
     const std::wstring password = L"密码ab12";
-    const std::string ansi = wide_to_ansi(password);
-    EXPECT_EQ(ansi,
+    const std::string encoded = wide_to_locale(password);
+    EXPECT_EQ(encoded,
               "\xE5\xAF\x86\xE7\xA0\x81"
               "ab12");
-    EXPECT_EQ(ansi_to_wide(ansi), password);
+    EXPECT_EQ(locale_to_wide(encoded), password);
 }
 
 TEST(Codeset, UnrepresentableCharactersBecomeQuestionMarks) {
     LocaleScope ascii("C");
-    EXPECT_EQ(wide_to_ansi(L"a密b"), "a?b");
-    EXPECT_EQ(ansi_to_wide("a\xE5"
-                           "b"),
+    EXPECT_EQ(wide_to_locale(L"a密b"), "a?b");
+    EXPECT_EQ(locale_to_wide("a\xE5"
+                             "b"),
               L"a?b");
 }
 
 TEST(Codeset, InvalidUtf8BytesBecomeQuestionMarks) {
     LocaleScope utf8("C.UTF-8");
-    EXPECT_EQ(ansi_to_wide("x\xFFy"), L"x?y");
-    EXPECT_EQ(ansi_to_wide("ab\xE5"), L"ab?");  // cut short at the end
+    EXPECT_EQ(locale_to_wide("x\xFFy"), L"x?y");
+    EXPECT_EQ(locale_to_wide("ab\xE5"), L"ab?");  // cut short at the end
 }
 
 TEST(Codeset, ValuesPastUnicodeAreNoText) {
     LocaleScope utf8("C.UTF-8");
     for (const std::string long_form : {"\xF4\x90\x80\x80", "\xF6\x92\x9E\x9C", "\xF8\x88\x80\x80\x80"}) {
-        EXPECT_EQ(ansi_to_wide("x" + long_form + "y"), L"x?y");
-        EXPECT_EQ(ansi_to_wide_exact("x" + long_form + "y"), std::nullopt);
+        EXPECT_EQ(locale_to_wide("x" + long_form + "y"), L"x?y");
+        EXPECT_EQ(locale_to_wide_exact("x" + long_form + "y"), std::nullopt);
     }
-    EXPECT_EQ(ansi_to_wide_exact("x\xF4\x8F\xBF\xBFy"), L"x\U0010FFFFy");  // the last one there is
+    EXPECT_EQ(locale_to_wide_exact("x\xF4\x8F\xBF\xBFy"), L"x\U0010FFFFy");  // the last one there is
 }
 
 TEST(Codeset, Utf8OutputDoesNotDependOnTheLocale) {

@@ -107,7 +107,7 @@ constexpr text_source wide_literal_sources[] = {
     {"res", "res/dialogs.cpp"},               // the dialog templates' captions and controls
     {"res", "res/strings.cpp"},               // the string table
 };
-constexpr const char* translate_call_sources[] = {"ui/vornel_dlg.cpp"};
+constexpr const char* translate_call_sources[] = {"ui/main_dialog.cpp"};
 
 void expect_english(const translation_table& table, const QString& context, const QString& chinese, const char* path) {
     const std::string where = std::string(path) + ": \"" + chinese.toStdString() + "\"";

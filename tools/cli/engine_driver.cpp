@@ -10,7 +10,7 @@
 #include "link/link_layer.h"
 #include "net/event_loop.h"
 #include "net/net_service.h"
-#include "registry/device_manager.h"
+#include "registry/printer_registry.h"
 
 namespace {
 
@@ -20,13 +20,13 @@ moment now() { return std::chrono::steady_clock::now(); }
 
 engine_driver::engine_driver(bool progress)
     : progress(progress && isatty(STDERR_FILENO)), drops_at_start(net_service::instance().drops()) {
-    device_manager::instance().add_listener(this);
-    device_manager::instance().add_answer_listener(this);
+    printer_registry::instance().add_listener(this);
+    printer_registry::instance().add_answer_listener(this);
 }
 
 engine_driver::~engine_driver() {
-    device_manager::instance().remove_answer_listener(this);
-    device_manager::instance().remove_listener(this);
+    printer_registry::instance().remove_answer_listener(this);
+    printer_registry::instance().remove_listener(this);
     if (progress) std::fputs("\r\033[K", stderr);
 }
 
@@ -63,7 +63,7 @@ bool engine_driver::wait(moment until) {
 }
 
 bool engine_driver::run(search_session& search) {
-    device_manager& registry = device_manager::instance();
+    printer_registry& registry = printer_registry::instance();
     registry.clear();
     found = 0;
     current_search = &search;
@@ -82,7 +82,7 @@ bool engine_driver::run(search_session& search) {
 }
 
 bool engine_driver::run(change_run& run, journal* kept_in) {
-    device_manager& registry = device_manager::instance();
+    printer_registry& registry = printer_registry::instance();
     net_service& service = net_service::instance();
     current_run = &run;
     bool finished = true;

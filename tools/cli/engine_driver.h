@@ -10,9 +10,9 @@
 #include "provisioning/change_run.h"
 #include "provisioning/search_session.h"
 #include "registry/answer_listener.h"
-#include "registry/device_manager_event.h"
+#include "registry/registry_listener.h"
 
-class engine_driver : public device_manager_event, public answer_listener {
+class engine_driver : public registry_listener, public answer_listener {
 public:
     // `progress`: a one-line count of the printers found on standard error, when it is a terminal.
     explicit engine_driver(bool progress);

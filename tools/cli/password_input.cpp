@@ -57,7 +57,7 @@ typed_password read_password(const char* variable, const char* prompt) {
     std::optional<std::string> bytes = read_bytes(variable, prompt);
     typed_password out;
     if (!bytes) return out;
-    auto text = ansi_to_wide_exact(*bytes);
+    auto text = locale_to_wide_exact(*bytes);
     wipe(*bytes);
     out.unencodable = !text;
     if (text) out.text = std::move(*text);

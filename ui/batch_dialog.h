@@ -1,4 +1,4 @@
-// batch_dlg: one change for several printers at once, with a preview and each printer's outcome.
+// batch_dialog: one change for several printers at once, with a preview and each printer's outcome.
 #pragma once
 
 #include <QDialog>
@@ -30,11 +30,11 @@ struct run_problem;
 // does; each printer's outcome is shown in its row, never in a box. While the run lasts, Cancel
 // and Escape stop what is not sent yet instead of closing. The records must stay listed while it
 // is open.
-class batch_dlg : public QDialog {
+class batch_dialog : public QDialog {
 public:
     // `listed`: every printer the registry lists; `selected`: indices into it, in the list's order.
-    batch_dlg(std::vector<const device_info*> listed, std::vector<std::size_t> selected, QWidget* parent);
-    ~batch_dlg() override;
+    batch_dialog(std::vector<const device_info*> listed, std::vector<std::size_t> selected, QWidget* parent);
+    ~batch_dialog() override;
 
     QLineEdit* m_startIp;
     QLineEdit* m_mask;

@@ -1,4 +1,4 @@
-// history_dlg: the window's change history and its undo of one entry.
+// history_dialog: the window's change history and its undo of one entry.
 #pragma once
 
 #include <QDialog>
@@ -18,10 +18,10 @@ class QTableWidget;
 // with "撤销" sending the selected entry's before-values back through the engine's undo check and
 // the window's writes. Opened modally by the main dialog (its menu, Ctrl+H), which refreshes it
 // when a write settles; outcomes are the main dialog's boxes. Resizable; its size is remembered.
-class history_dlg : public QDialog {
+class history_dialog : public QDialog {
 public:
     // `printer`: the printer selected in the main list, whose MAC address fills the filter; may be null.
-    history_dlg(const device_info* printer, QWidget* parent);
+    history_dialog(const device_info* printer, QWidget* parent);
 
     // Reads the journal again, from its thread, keeping the filter and the selected entry: the
     // table shows what was read once it comes.

@@ -1,5 +1,5 @@
 // The password dialog.
-#include "ui/modify_pswd_dlg.h"
+#include "ui/password_dialog.h"
 
 #include <chrono>
 #include <memory>
@@ -9,21 +9,21 @@
 #include "provisioning/entry_checks.h"
 #include "res/resource.h"
 #include "ui/message_box.h"
-#include "ui/window_writes.h"
+#include "ui/change_runner.h"
 
-modify_pswd_dlg::modify_pswd_dlg(device_info* device, QWidget* parent)
+password_dialog::password_dialog(device_info* device, QWidget* parent)
     : template_dialog(IDD_MODIFY_PSWD_DLG, parent), device(device) {}
 
-modify_pswd_dlg::~modify_pswd_dlg() {
+password_dialog::~password_dialog() {
     for (std::wstring* password : {&old_password, &new_password, &confirm_password}) wipe(*password);
 }
 
-bool modify_pswd_dlg::OnInitDialog() {
+bool password_dialog::prepare() {
     protect_secrets();
     return true;
 }
 
-void modify_pswd_dlg::UpdateData() {
+void password_dialog::read_fields() {
     const std::pair<int, std::wstring*> fields[] = {
         {IDC_PASSWORD, &old_password}, {IDC_NEW_PASSWORD, &new_password}, {IDC_CONFIRM_PASSWORD, &confirm_password}};
     for (const auto& [id, field] : fields) {
@@ -32,14 +32,14 @@ void modify_pswd_dlg::UpdateData() {
     }
 }
 
-void modify_pswd_dlg::on_ok_clicked() {
-    UpdateData();
+void password_dialog::on_ok_clicked() {
+    read_fields();
     if (const auto problem = password_entry_error(old_password, new_password, confirm_password)) {
         show_message_box(this, message_text(problem->message.c_str()), box_icon::exclamation);
         return;
     }
-    window_writes& writes = window_writes::instance();
-    auto run = std::make_unique<change_run>(window_writes::listed_row(*device), old_password, new_password,
+    change_runner& writes = change_runner::instance();
+    auto run = std::make_unique<change_run>(change_runner::listed_row(*device), old_password, new_password,
                                             writes.run_options(false, true), std::chrono::steady_clock::now());
     start_from(*this, std::move(run), [this] {
         wipe(device->password);  // the printer's answer fills it with the new one

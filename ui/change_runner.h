@@ -34,9 +34,9 @@ void start_from(QWidget& dialog, std::unique_ptr<change_run> run, std::function<
 // One per process. The application object opens it once the network is up and closes it at
 // shutdown; the editing dialogs start their runs through it; the main dialog shows the outcomes
 // of the runs nobody else watches. Main thread.
-class window_writes : public answer_listener {
+class change_runner : public answer_listener {
 public:
-    static window_writes& instance();
+    static change_runner& instance();
 
     // Opens the journal VORNEL_JOURNAL or the state folder names (none when it is off), on a
     // thread of its own, and listens to the registry's answers. A journal that cannot be used
@@ -97,7 +97,7 @@ private:
         // its answer changes its row instead of adding one.
         std::unordered_map<std::uint64_t, device_info> moving;
     };
-    window_writes() = default;
+    change_runner() = default;
     // Advances every run, sends what is due, sets the timer for the next time, and then tells
     // the watchers, whose boxes may run a nested loop that drives again meanwhile.
     void drive();

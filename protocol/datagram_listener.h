@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-class net_event {
+class datagram_listener {
 public:
     // Called by net_service on the main thread for every datagram received: `length` is
     // 0 to 512, `sender_address` the sender's 4 bytes in network byte order, `sender_port`
@@ -15,5 +15,5 @@ public:
                             std::uint16_t sender_port, const std::uint8_t* sender_mac) = 0;
 
 protected:
-    ~net_event() = default;
+    ~datagram_listener() = default;
 };

@@ -32,20 +32,20 @@ const device_info third = printer(7, {127, 0, 0, 3}, 0x07);
 void announce(const device_info& d) { deliver(discovery(d), d.ip); }
 
 // Lists `printers` and waits for their rows.
-void list(CVornelDlg& dialog, std::initializer_list<device_info> printers) {
+void list(main_dialog& dialog, std::initializer_list<device_info> printers) {
     for (const auto& d : printers) announce(d);
     ASSERT_EVENTUALLY_EQ(rows_of(dialog).size(), printers.size());
 }
 
-void select_rows(CVornelDlg& dialog, std::initializer_list<int> rows) {
-    CListCtrlCl* list = dialog.m_printerList;
+void select_rows(main_dialog& dialog, std::initializer_list<int> rows) {
+    printer_list_view* list = dialog.m_printerList;
     for (const int i : rows)
         list->selectionModel()->select(list->QAbstractItemView::model()->index(i, 0),
                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 // Opens the password dialog on the first selected row and sends a change.
-void send_password_change(CVornelDlg& dialog) {
+void send_password_change(main_dialog& dialog) {
     EXPECT_TRUE(click_into_modal(dialog.control<QPushButton>(IDC_CHANGE_PASSWORD), [](QDialog& password) {
         for (const int id : {IDC_PASSWORD, IDC_NEW_PASSWORD, IDC_CONFIRM_PASSWORD})
             child<QLineEdit>(password, id)->setText("12345678");
@@ -56,13 +56,13 @@ void send_password_change(CVornelDlg& dialog) {
 // A refused password change that was sent again asks once more with the new password; tests
 // that look at refusals keep their requests from being sent again.
 void no_resend_in_this_test() {
-    window_writes::instance().close();
-    window_writes::instance().open({milliseconds{60000}, milliseconds{60000}, milliseconds{120000}});
+    change_runner::instance().close();
+    change_runner::instance().open({milliseconds{60000}, milliseconds{60000}, milliseconds{120000}});
 }
 
 TEST(MainDialog, RowsInAnswerOrderWithTheIdSigned) {
-    CVornelApp app;
-    run_program(app, [&](CVornelDlg& dialog) {
+    desktop_program app;
+    run_program(app, [&](main_dialog& dialog) {
         EXPECT_TRUE(rows_of(dialog).empty());  // printers appear only after a search
         list(dialog, {first, second, third});
         EXPECT_EQ(rows_of(dialog), (std::vector<row>{{"1", "127.0.0.1", "00-1A-2B-3C-4D-01"},
@@ -77,9 +77,9 @@ TEST(MainDialog, RowsInAnswerOrderWithTheIdSigned) {
 }
 
 TEST(MainDialog, NoSelectionGivesTheSameMessageForBothButtonsAndADoubleClick) {
-    CVornelApp app;
+    desktop_program app;
     message_box_log boxes;
-    run_program(app, [&](CVornelDlg& dialog) {
+    run_program(app, [&](main_dialog& dialog) {
         list(dialog, {first});
         EXPECT_FALSE(click_into_modal(dialog.control<QPushButton>(IDC_SET_PRINTER), [](QDialog&) {}));
         EXPECT_FALSE(click_into_modal(dialog.control<QPushButton>(IDC_CHANGE_PASSWORD), [](QDialog&) {}));
@@ -96,8 +96,8 @@ TEST(MainDialog, NoSelectionGivesTheSameMessageForBothButtonsAndADoubleClick) {
 
 TEST(MainDialog, BothButtonsAndADoubleClickActOnTheFirstSelectedRow) {
     request_capture requests;
-    CVornelApp app;
-    run_program(app, [&](CVornelDlg& dialog) {
+    desktop_program app;
+    run_program(app, [&](main_dialog& dialog) {
         list(dialog, {first, second, third});
         select_rows(dialog, {2, 1});
         EXPECT_TRUE(click_into_modal(dialog.control<QPushButton>(IDC_SET_PRINTER), [&](QDialog& param) {
@@ -109,7 +109,7 @@ TEST(MainDialog, BothButtonsAndADoubleClickActOnTheFirstSelectedRow) {
         const auto request = requests.next();
         ASSERT_TRUE(request);
         EXPECT_EQ(header_id(*request), -1);  // row 1's printer
-        CListCtrlCl* list = dialog.m_printerList;
+        printer_list_view* list = dialog.m_printerList;
         const QRect second_row = list->visualRect(list->QAbstractItemView::model()->index(1, 1));
         EXPECT_TRUE(
             open_modal([&] { QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second_row.center()); },
@@ -118,22 +118,22 @@ TEST(MainDialog, BothButtonsAndADoubleClickActOnTheFirstSelectedRow) {
 }
 
 TEST(MainDialog, SearchEmptiesTheListAtOnce) {
-    CVornelApp app;
-    run_program(app, [&](CVornelDlg& dialog) {
+    desktop_program app;
+    run_program(app, [&](main_dialog& dialog) {
         list(dialog, {first, second});
         dialog.control<QPushButton>(IDC_SEARCH)->click();
         EXPECT_TRUE(rows_of(dialog).empty());
-        EXPECT_TRUE(device_manager::instance().records().empty());
+        EXPECT_TRUE(printer_registry::instance().records().empty());
     });
 }
 
 // The row follows the change's outcome, not any answer: one from the printer's address that
 // answers nothing asked leaves it; the confirmation of the dialog's change rewrites all three cells.
 TEST(MainDialog, AConfirmedChangeRewritesAllThreeCells) {
-    CVornelApp app;
+    desktop_program app;
     request_capture requests;
     message_box_log boxes;
-    run_program(app, [&](CVornelDlg& dialog) {
+    run_program(app, [&](main_dialog& dialog) {
         no_resend_in_this_test();
         list(dialog, {first, third});
         device_info moved = third;
@@ -161,7 +161,7 @@ TEST(MainDialog, AConfirmedChangeRewritesAllThreeCells) {
 }
 
 TEST(MainDialog, RefusalsShowTwoLineMessagesOnePerRequestNestedWhileABoxIsOpen) {
-    CVornelApp app;
+    desktop_program app;
     request_capture requests;
     std::vector<message_box_request> shown;
     int depth = 0, deepest = 0;
@@ -177,7 +177,7 @@ TEST(MainDialog, RefusalsShowTwoLineMessagesOnePerRequestNestedWhileABoxIsOpen) 
         }
         --depth;
     });
-    run_program(app, [&](CVornelDlg& dialog) {
+    run_program(app, [&](main_dialog& dialog) {
         no_resend_in_this_test();
         list(dialog, {first, third});
         select_rows(dialog, {1});
@@ -197,7 +197,7 @@ TEST(MainDialog, RefusalsShowTwoLineMessagesOnePerRequestNestedWhileABoxIsOpen) 
 // Refusals nobody asked for (forged, or repeated) open no box: only one that answers a request
 // does, however many arrive while it is open.
 TEST(MainDialog, AFloodOfRefusalsOpensOneBoxPerRequest) {
-    CVornelApp app;
+    desktop_program app;
     request_capture requests;
     int boxes = 0;
     set_message_box_answerer([&](const message_box_request&) {
@@ -207,7 +207,7 @@ TEST(MainDialog, AFloodOfRefusalsOpensOneBoxPerRequest) {
     const int flooder = socket(AF_INET, SOCK_DGRAM, 0);
     ASSERT_GE(flooder, 0);
     int delivered = 0;
-    run_program(app, [&](CVornelDlg& dialog) {
+    run_program(app, [&](main_dialog& dialog) {
         no_resend_in_this_test();
         list(dialog, {first});
         select_rows(dialog, {0});
@@ -240,13 +240,13 @@ TEST(MainDialog, AFloodOfRefusalsOpensOneBoxPerRequest) {
 // A printer that stops answering: the request is sent again, then the user is told which
 // printer did not confirm, and its row keeps what it last reported.
 TEST(MainDialog, AnUnconfirmedChangeIsReportedNamingThePrinter) {
-    CVornelApp app;
+    desktop_program app;
     request_capture requests;
     message_box_log boxes;
-    run_program(app, [&](CVornelDlg& dialog) {
+    run_program(app, [&](main_dialog& dialog) {
         // Resent sooner and given up sooner than a user's three seconds.
-        window_writes::instance().close();
-        window_writes::instance().open({milliseconds{20}, milliseconds{40}, milliseconds{300}});
+        change_runner::instance().close();
+        change_runner::instance().open({milliseconds{20}, milliseconds{40}, milliseconds{300}});
         list(dialog, {first});
         select_rows(dialog, {0});
         send_password_change(dialog);
@@ -269,11 +269,11 @@ TEST(MainDialog, ABurstOfAnswersIsListedWithoutARepaintPerRow) {
             return false;
         }
     } counter;
-    CVornelApp app;
-    run_program(app, [&](CVornelDlg& dialog) {
+    desktop_program app;
+    run_program(app, [&](main_dialog& dialog) {
         QWidget* viewport = dialog.m_printerList->viewport();
         viewport->installEventFilter(&counter);
-        device_manager::instance().search();  // gives the socket its port; the five simulated printers answer too
+        printer_registry::instance().search();  // gives the socket its port; the five simulated printers answer too
         const int sender = socket(AF_INET, SOCK_DGRAM, 0);
         sockaddr_in program{};
         socklen_t size = sizeof program;
@@ -293,8 +293,8 @@ TEST(MainDialog, ABurstOfAnswersIsListedWithoutARepaintPerRow) {
 }
 
 TEST(MainDialog, TheMenuEndsWithTheAboutItemWhichOpensTheAboutBox) {
-    CVornelApp app;
-    run_program(app, [&](CVornelDlg& dialog) {
+    desktop_program app;
+    run_program(app, [&](main_dialog& dialog) {
         const QList<QAction*> actions = dialog.system_menu()->actions();
         ASSERT_GE(actions.size(), 2);
         EXPECT_TRUE(actions[actions.size() - 2]->isSeparator());
@@ -321,9 +321,9 @@ TEST(MainDialog, TheMenuEndsWithTheAboutItemWhichOpensTheAboutBox) {
 }
 
 TEST(MainDialog, EnterInTheListSearchesEscapeEndsTheProgram) {
-    CVornelApp app;
+    desktop_program app;
     bool closed = false;
-    run_program(app, [&](CVornelDlg& dialog) {
+    run_program(app, [&](main_dialog& dialog) {
         list(dialog, {first});
         dialog.m_printerList->setFocus();
         QTest::keyClick(dialog.m_printerList, Qt::Key_Return);
@@ -332,14 +332,14 @@ TEST(MainDialog, EnterInTheListSearchesEscapeEndsTheProgram) {
         closed = !dialog.isVisible();
     });
     EXPECT_TRUE(closed);
-    EXPECT_EQ(app.m_pMainWnd, nullptr);
+    EXPECT_EQ(app.main_window, nullptr);
 }
 
 // Sorted by a heading, the rows move: the buttons still act on the printer selected on top,
 // and a new answer takes its sorted place.
 TEST(MainDialog, AfterASortTheButtonsActOnTheTopmostSelectedPrinter) {
-    CVornelApp app;
-    run_program(app, [&](CVornelDlg& dialog) {
+    desktop_program app;
+    run_program(app, [&](main_dialog& dialog) {
         list(dialog, {first, second, third});
         QHeaderView* header = dialog.m_printerList->header();
         const QPoint ip_heading(header->sectionViewportPosition(1) + header->sectionSize(1) / 2, header->height() / 2);
@@ -365,8 +365,8 @@ TEST(MainDialog, AfterASortTheButtonsActOnTheTopmostSelectedPrinter) {
 
 // The menu sorts by each column and exports the list; Ctrl+1, 2, 3 sort without it.
 TEST(MainDialog, TheMenuSortsByEachColumnAlsoFromTheKeyboard) {
-    CVornelApp app;
-    run_program(app, [&](CVornelDlg& dialog) {
+    desktop_program app;
+    run_program(app, [&](main_dialog& dialog) {
         list(dialog, {first, second, third});
         QStringList items;
         for (const QAction* action : dialog.system_menu()->actions()) {
@@ -392,11 +392,11 @@ TEST(MainDialog, TheMenuSortsByEachColumnAlsoFromTheKeyboard) {
 // Ctrl+F opens the filter in room the list gives up inside the dialog; Escape closes it, from
 // the field or the list, before a further Escape ends the program.
 TEST(MainDialog, CtrlFOpensAFilterUnderTheListThatEscapeClosesFirst) {
-    CVornelApp app;
+    desktop_program app;
     bool closed = false;
-    run_program(app, [&](CVornelDlg& dialog) {
+    run_program(app, [&](main_dialog& dialog) {
         list(dialog, {first, second, third});
-        CListCtrlCl* printers = dialog.m_printerList;
+        printer_list_view* printers = dialog.m_printerList;
         printer_filter_bar& bar = *dialog.m_filterBar;
         const QRect whole = printers->geometry();
         const QSize size = dialog.size();
@@ -442,8 +442,8 @@ TEST(MainDialog, CtrlFOpensAFilterUnderTheListThatEscapeClosesFirst) {
 // "end of line" with X11's key bindings (ui_shortcuts_on_x11 runs this there); Ctrl+A and Ctrl+C
 // in the field still select and copy its text, not the rows.
 TEST(MainDialog, TheWindowsShortcutsWorkFromTheFilterField) {
-    CVornelApp app;
-    run_program(app, [&](CVornelDlg& dialog) {
+    desktop_program app;
+    run_program(app, [&](main_dialog& dialog) {
         list(dialog, {first, second, third});
         select_rows(dialog, {2});
         QLineEdit& field = dialog.m_filterBar->field();

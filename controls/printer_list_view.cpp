@@ -1,6 +1,6 @@
 // The printer list's view: set-up, columns, row height, keyboard, focus frame, selection,
 // sorting by a heading, type-ahead and copying rows.
-#include "controls/list_ctrl_cl.h"
+#include "controls/printer_list_view.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -13,8 +13,8 @@
 
 #include "controls/list_cell_delegate.h"
 
-CListCtrlCl::CListCtrlCl(QWidget* parent)
-    : QTreeView(parent), m_headerCtrl(*new CHeaderCtrlCl(this)), m_model(new printer_list_model(this)) {
+printer_list_view::printer_list_view(QWidget* parent)
+    : QTreeView(parent), m_headerCtrl(*new printer_list_header(this)), m_model(new printer_list_model(this)) {
     setHeader(&m_headerCtrl);
     setModel(m_model);
     setItemDelegate(new list_cell_delegate(*this));
@@ -28,16 +28,16 @@ CListCtrlCl::CListCtrlCl(QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // A click on a heading sorts; until then no heading shows an order and rows come as they answer.
     m_headerCtrl.setSectionsClickable(true);
-    connect(&m_headerCtrl, &QHeaderView::sectionClicked, this, &CListCtrlCl::sort_by);
+    connect(&m_headerCtrl, &QHeaderView::sectionClicked, this, &printer_list_view::sort_by);
 }
 
 // Any double click in the list, on a row or below the rows: the dialog acts on the selection.
-void CListCtrlCl::mouseDoubleClickEvent(QMouseEvent* event) {
+void printer_list_view::mouseDoubleClickEvent(QMouseEvent* event) {
     QTreeView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton) emit row_activated(indexAt(event->position().toPoint()).row());
 }
 
-int CListCtrlCl::InsertCenteredColumn(int index, std::wstring_view title, int width) {
+int printer_list_view::insert_centered_column(int index, std::wstring_view title, int width) {
     m_headerCtrl.m_alignCodes += u'1';
     const int column =
         m_model->insert_column(index, QString::fromWCharArray(title.data(), static_cast<int>(title.size())));
@@ -45,24 +45,24 @@ int CListCtrlCl::InsertCenteredColumn(int index, std::wstring_view title, int wi
     return column;
 }
 
-void CListCtrlCl::SetRowHeight(int height) {
+void printer_list_view::set_row_height(int height) {
     m_rowHeight = height;
     doItemsLayout();
 }
 
-std::vector<int> CListCtrlCl::selected_rows() const {
+std::vector<int> printer_list_view::selected_rows() const {
     std::vector<int> rows;
     for (const QModelIndex& index : selectionModel()->selectedRows()) rows.push_back(index.row());
     std::sort(rows.begin(), rows.end());
     return rows;
 }
 
-const device_info* CListCtrlCl::first_selected_record() const {
+const device_info* printer_list_view::first_selected_record() const {
     const std::vector<int> rows = selected_rows();
     return rows.empty() ? nullptr : m_model->record(rows.front());
 }
 
-std::vector<device_info> CListCtrlCl::shown_records() const {
+std::vector<device_info> printer_list_view::shown_records() const {
     std::vector<device_info> records;
     records.reserve(static_cast<std::size_t>(m_model->rowCount()));
     for (int row = 0; row < m_model->rowCount(); ++row) {
@@ -79,7 +79,7 @@ std::vector<device_info> CListCtrlCl::shown_records() const {
     return records;
 }
 
-void CListCtrlCl::sort_by(int column) {
+void printer_list_view::sort_by(int column) {
     const bool ascending_now = m_model->sort_column() == column && m_model->sort_order() == Qt::AscendingOrder;
     const Qt::SortOrder order = ascending_now ? Qt::DescendingOrder : Qt::AscendingOrder;
     m_model->sort(column, order);
@@ -87,7 +87,7 @@ void CListCtrlCl::sort_by(int column) {
     m_headerCtrl.setSortIndicatorShown(true);
 }
 
-QString CListCtrlCl::selected_rows_text() const {
+QString printer_list_view::selected_rows_text() const {
     const std::vector<int> rows = selected_rows();
     if (rows.empty()) return {};
     const int columns = m_model->columnCount();
@@ -104,7 +104,7 @@ QString CListCtrlCl::selected_rows_text() const {
 
 // As the tree view's own type-ahead, with the list's sorted column in place of the current
 // cell's: an IP address typed into a list sorted by address finds that address, not an ID.
-void CListCtrlCl::keyboardSearch(const QString& search) {
+void printer_list_view::keyboardSearch(const QString& search) {
     const int rows = m_model->rowCount();
     if (rows == 0 || m_model->columnCount() == 0) return;
     const bool continued =
@@ -129,7 +129,7 @@ void CListCtrlCl::keyboardSearch(const QString& search) {
 
 // The frame around the view turns the highlight colour while the list has the keyboard
 // focus, so that focus shows even with no current row; the cells keep their look.
-bool CListCtrlCl::event(QEvent* event) {
+bool printer_list_view::event(QEvent* event) {
     const bool handled = QTreeView::event(event);
     if (event->type() == QEvent::Paint && hasFocus() && frameWidth() > 0) {
         QPainter painter(this);
@@ -139,7 +139,7 @@ bool CListCtrlCl::event(QEvent* event) {
     return handled;
 }
 
-void CListCtrlCl::keyPressEvent(QKeyEvent* event) {
+void printer_list_view::keyPressEvent(QKeyEvent* event) {
     const QModelIndex current = currentIndex();
     // The Menu key is the platform's: it arrives as a context menu event of its own.
     if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
@@ -170,7 +170,7 @@ void CListCtrlCl::keyPressEvent(QKeyEvent* event) {
 }
 
 // Sent to the viewport like a right click, so that the parent gets either in the same way.
-void CListCtrlCl::request_context_menu(Qt::KeyboardModifiers modifiers) {
+void printer_list_view::request_context_menu(Qt::KeyboardModifiers modifiers) {
     const QModelIndex current = currentIndex();
     const QPoint position = current.isValid() ? visualRect(current).center() : QPoint(0, 0);
     QContextMenuEvent request(QContextMenuEvent::Keyboard, position, viewport()->mapToGlobal(position), modifiers);

@@ -1,4 +1,4 @@
-// param_dlg: the parameter dialog. Shows one printer's ID, addresses, MAC address and DHCP
+// parameter_dialog: the parameter dialog. Shows one printer's ID, addresses, MAC address and DHCP
 // switch, checks what the user typed, and sends a set-parameters request when something
 // differs from the record. The main dialog runs it on the selected row's record.
 #pragma once
@@ -9,10 +9,10 @@
 #include "registry/device_info.h"
 #include "ui/template_dialog.h"
 
-class param_dlg : public template_dialog {
+class parameter_dialog : public template_dialog {
 public:
-    param_dlg(device_info* device, QWidget* parent);
-    ~param_dlg() override;  // wipes the typed password
+    parameter_dialog(device_info* device, QWidget* parent);
+    ~parameter_dialog() override;  // wipes the typed password
 
     std::uint32_t new_id = 0;
     std::wstring ip_text;
@@ -23,12 +23,13 @@ public:
     device_info* device;  // owned by the registry
     int use_dhcp = 0;
 
-    // The fields into the controls (false) or from them (true); false when a field could not
-    // be read, after telling the user.
-    bool UpdateData(bool save);
+    // The fields into the controls.
+    void show_fields();
+    // The fields from the controls; false when one could not be read, after telling the user.
+    bool read_fields();
 
 protected:
-    bool OnInitDialog() override;
+    bool prepare() override;
     // OK: the checks, then the request; the dialog stays open while an entry is refused.
     void accept() override { on_ok_clicked(); }
     void on_ok_clicked();

@@ -16,8 +16,8 @@
 #include "support/program.h"
 #include "support/request_capture.h"
 #include "support/temporary_folder.h"
-#include "ui/modify_pswd_dlg.h"
-#include "ui/param_dlg.h"
+#include "ui/password_dialog.h"
+#include "ui/parameter_dialog.h"
 
 namespace {
 
@@ -35,10 +35,10 @@ struct param_case {
 
 void PrintTo(const param_case& c, std::ostream* os) { *os << c.name; }
 
-class ParamDialog : public ::testing::TestWithParam<param_case> {};
+class ParameterDialog : public ::testing::TestWithParam<param_case> {};
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ParamDialog,
+    Cases, ParameterDialog,
     ::testing::Values(
         param_case{"id_zero_wins_over_everything",
                    {{IDC_PRINTER_ID, "0"}, {IDC_IP, "bad"}, {IDC_PASSWORD, ""}},
@@ -98,14 +98,14 @@ INSTANTIATE_TEST_SUITE_P(
         param_case{"only_the_password_changed", {{IDC_PASSWORD, "abcdefgh"}}, nullptr, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_P(ParamDialog, ChecksThenSendsOnlyAChange) {
+TEST_P(ParameterDialog, ChecksThenSendsOnlyAChange) {
     const param_case& c = GetParam();
     window_session session;
     request_capture requests;
     ASSERT_TRUE(session.network.opened() && requests.bound);
     device_info& device = listed(record);
     message_box_log boxes;
-    param_dlg dialog(&device, nullptr);
+    parameter_dialog dialog(&device, nullptr);
     const auto result = run_modal(dialog, [&] {
         QWidget& window = dialog;
         child<QLineEdit>(window, IDC_PASSWORD)->setText("12345678");
@@ -139,12 +139,12 @@ TEST_P(ParamDialog, ChecksThenSendsOnlyAChange) {
     EXPECT_TRUE(device.equals(record));  // only the printer's answer changes the record
 }
 
-TEST(ParamDialogRun, FillsFromTheRecordAndShowsTheStoredPasswordNextTime) {
+TEST(ParameterDialogRun, FillsFromTheRecordAndShowsTheStoredPasswordNextTime) {
     window_session session;
     request_capture requests;
     device_info& device = listed(record);
     device.id = -1;
-    param_dlg first(&device, nullptr);
+    parameter_dialog first(&device, nullptr);
     run_modal(first, [&] {
         QWidget& window = first;
         EXPECT_EQ(child<QLineEdit>(window, IDC_PRINTER_ID)->text(), "4294967295");  // unsigned here
@@ -159,7 +159,7 @@ TEST(ParamDialogRun, FillsFromTheRecordAndShowsTheStoredPasswordNextTime) {
         child<QPushButton>(window, IDOK)->click();
     });
     ASSERT_TRUE(requests.next());
-    param_dlg second(&device, nullptr);
+    parameter_dialog second(&device, nullptr);
     run_modal(second, [&] {
         auto* password = child<QLineEdit>(second, IDC_PASSWORD);
         EXPECT_EQ(password->text(), "abcdefgh");
@@ -167,11 +167,11 @@ TEST(ParamDialogRun, FillsFromTheRecordAndShowsTheStoredPasswordNextTime) {
     });
 }
 
-TEST(ParamDialogRun, CancelNeitherSendsNorKeepsThePassword) {
+TEST(ParameterDialogRun, CancelNeitherSendsNorKeepsThePassword) {
     window_session session;
     request_capture requests;
     device_info& device = listed(record);
-    param_dlg dialog(&device, nullptr);
+    parameter_dialog dialog(&device, nullptr);
     EXPECT_EQ(run_modal(dialog,
                         [&] {
                             QWidget& window = dialog;
@@ -186,11 +186,11 @@ TEST(ParamDialogRun, CancelNeitherSendsNorKeepsThePassword) {
 
 // A DHCP value the printer reported that is neither 0 nor 1 shows half-ticked and, untouched,
 // is no change.
-TEST(ParamDialogRun, AThirdDhcpStateIsShownAndKept) {
+TEST(ParameterDialogRun, AThirdDhcpStateIsShownAndKept) {
     window_session session;
     request_capture requests;
     device_info& device = listed(printer(1, {127, 0, 0, 1}, 1, 2));
-    param_dlg dialog(&device, nullptr);
+    parameter_dialog dialog(&device, nullptr);
     EXPECT_EQ(run_modal(dialog,
                         [&] {
                             EXPECT_EQ(child<QCheckBox>(dialog, IDC_DHCP)->checkState(), Qt::PartiallyChecked);
@@ -202,13 +202,13 @@ TEST(ParamDialogRun, AThirdDhcpStateIsShownAndKept) {
 }
 
 // A change that cannot be journalled is not sent: both dialogs say why and stay open.
-TEST(ParamDialogRun, AChangeTheJournalCannotRecordIsNotSent) {
+TEST(ParameterDialogRun, AChangeTheJournalCannotRecordIsNotSent) {
     const temporary_folder folder;
     window_session session(folder.path());  // a folder is no journal
     request_capture requests;
     device_info& device = listed(record);
     message_box_log boxes;
-    param_dlg parameters(&device, nullptr);
+    parameter_dialog parameters(&device, nullptr);
     EXPECT_EQ(run_modal(parameters,
                         [&] {
                             child<QLineEdit>(parameters, IDC_PRINTER_ID)->setText("5");
@@ -219,7 +219,7 @@ TEST(ParamDialogRun, AChangeTheJournalCannotRecordIsNotSent) {
                             EXPECT_TRUE(parameters.isEnabled());
                         }),
               QDialog::Rejected);
-    modify_pswd_dlg password(&device, nullptr);
+    password_dialog password(&device, nullptr);
     run_modal(password, [&] {
         for (const int id : {IDC_PASSWORD, IDC_NEW_PASSWORD, IDC_CONFIRM_PASSWORD})
             child<QLineEdit>(password, id)->setText("12345678");
@@ -237,7 +237,7 @@ TEST(ParamDialogRun, AChangeTheJournalCannotRecordIsNotSent) {
 // Another program holds the journal's write lock: the change waits for it on the journal's
 // thread while the window goes on (its loop runs, the dialog takes no second OK), and is sent
 // once the lock is let go.
-TEST(ParamDialogRun, TheWindowGoesOnWhileAnotherProgramHoldsTheJournal) {
+TEST(ParameterDialogRun, TheWindowGoesOnWhileAnotherProgramHoldsTheJournal) {
     const temporary_folder folder;
     const std::string journal_file = folder / "journal.sqlite";
     ASSERT_TRUE(std::holds_alternative<std::unique_ptr<sqlite_journal>>(sqlite_journal::open(journal_file, false)));
@@ -247,7 +247,7 @@ TEST(ParamDialogRun, TheWindowGoesOnWhileAnotherProgramHoldsTheJournal) {
     window_session session(journal_file);
     request_capture requests;
     device_info& device = listed(record);
-    param_dlg parameters(&device, nullptr);
+    parameter_dialog parameters(&device, nullptr);
     EXPECT_EQ(run_modal(parameters,
                         [&] {
                             child<QLineEdit>(parameters, IDC_PRINTER_ID)->setText("5");

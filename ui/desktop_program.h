@@ -1,4 +1,4 @@
-// CVornelApp: brings the network up in order, runs the main dialog, and takes everything
+// desktop_program: brings the network up in order, runs the main dialog, and takes everything
 // down in reverse once it has closed. A failure before the dialog is reported on standard
 // error and in a message box, and the program ends with status 1. Made by main once the
 // QApplication exists.
@@ -8,17 +8,17 @@
 
 #include "net/network_session.h"
 
-class CVornelDlg;
+class main_dialog;
 
-class CVornelApp {
+class desktop_program {
 public:
     // Runs the whole program; false when start-up failed.
-    bool InitInstance();
+    bool run();
     // 0 after a run of the main dialog, 1 when start-up failed.
-    int ExitInstance();
+    int shut_down();
 
     // The main dialog while it runs, else null.
-    CVornelDlg* m_pMainWnd = nullptr;
+    main_dialog* main_window = nullptr;
 
 private:
     bool fail_start_up();

@@ -1,5 +1,5 @@
 // The window's change runs on the event loop.
-#include "ui/window_writes.h"
+#include "ui/change_runner.h"
 
 #include <QPointer>
 
@@ -11,7 +11,7 @@
 #include "net/network_session.h"
 #include "provisioning/messages.h"
 #include "provisioning/printer_index.h"
-#include "registry/device_manager.h"
+#include "registry/printer_registry.h"
 #include "link/link_layer.h"
 #include "ui/message_box.h"
 
@@ -23,7 +23,7 @@ std::uint64_t mac_key(const mac_bytes& mac) { return name_key({mac}).second; }
 
 // What a run hands out to be sent goes out now; a verification search is broadcast.
 void carry_out(change_run& run, const change_run::step& step) {
-    if (step.search) device_manager::instance().search();
+    if (step.search) printer_registry::instance().search();
     for (const outgoing_request& request : step.requests)
         run.sent(request.request, send_write(*request.bytes, request.to, request.device));
 }
@@ -41,7 +41,7 @@ QString run_problem_text(const run_problem& problem) {
 
 void start_from(QWidget& dialog, std::unique_ptr<change_run> run, std::function<void()> accepted) {
     const QPointer<QWidget> alive(&dialog);
-    const auto refused = window_writes::instance().start(
+    const auto refused = change_runner::instance().start(
         std::move(run), {.accepted =
                              [alive, accepted = std::move(accepted)] {
                                  if (!alive) return;
@@ -60,12 +60,12 @@ void start_from(QWidget& dialog, std::unique_ptr<change_run> run, std::function<
         dialog.setEnabled(false);
 }
 
-window_writes& window_writes::instance() {
-    static window_writes kept;
+change_runner& change_runner::instance() {
+    static change_runner kept;
     return kept;
 }
 
-void window_writes::open(resend_timing given_timing, send_pacing given_pacing, const network_session* given_network) {
+void change_runner::open(resend_timing given_timing, send_pacing given_pacing, const network_session* given_network) {
     if (opened) close();
     if (const auto path = journal_path()) journal = std::make_unique<journal_thread>(*path);
     timing = given_timing;
@@ -80,13 +80,13 @@ void window_writes::open(resend_timing given_timing, send_pacing given_pacing, c
     timer = std::make_unique<QTimer>();
     timer->setSingleShot(true);
     QObject::connect(timer.get(), &QTimer::timeout, [this] { drive(); });
-    device_manager::instance().add_answer_listener(this);
+    printer_registry::instance().add_answer_listener(this);
     opened = true;
 }
 
 // Runs still going stop: what was sent and not settled stays "unknown" in the journal, what was
 // not sent is journalled so. Nobody is told any more. The journal's thread finishes first.
-void window_writes::close() {
+void change_runner::close() {
     if (!opened) return;
     for (const auto& r : runs) r->run->stop();
     if (journal) {
@@ -97,16 +97,16 @@ void window_writes::close() {
         }
     }
     runs.clear();
-    device_manager::instance().remove_answer_listener(this);
+    printer_registry::instance().remove_answer_listener(this);
     timer.reset();
     journal.reset();
     network = nullptr;
     opened = false;
 }
 
-void window_writes::on_ended(std::function<void(const change_run&)> shown) { show = std::move(shown); }
+void change_runner::on_ended(std::function<void(const change_run&)> shown) { show = std::move(shown); }
 
-change_options window_writes::run_options(bool verify, bool force) const {
+change_options change_runner::run_options(bool verify, bool force) const {
     change_options options;
     options.writes = timing;
     options.pacing = pacing;
@@ -119,19 +119,19 @@ change_options window_writes::run_options(bool verify, bool force) const {
     if (network)
         options.reachable = [session = network](const ipv4_bytes& ip) { return session->on_local_network(ip.data()); };
     std::vector<device_info> listed;
-    listed.reserve(device_manager::instance().records().size());
-    for (const auto& record : device_manager::instance().records()) listed.push_back(*record);
+    listed.reserve(printer_registry::instance().records().size());
+    for (const auto& record : printer_registry::instance().records()) listed.push_back(*record);
     options.listed = std::move(listed);
     return options;
 }
 
-change_row window_writes::listed_row(const device_info& record, typed_settings settings) {
-    const auto& records = device_manager::instance().records();
+change_row change_runner::listed_row(const device_info& record, typed_settings settings) {
+    const auto& records = printer_registry::instance().records();
     const auto place = std::find_if(records.begin(), records.end(), [&](const auto& r) { return r.get() == &record; });
     return {0, {record.mac}, std::move(settings), {}, static_cast<std::size_t>(place - records.begin())};
 }
 
-std::optional<run_problem> window_writes::start(std::unique_ptr<change_run> run, watcher watch) {
+std::optional<run_problem> change_runner::start(std::unique_ptr<change_run> run, watcher watch) {
     if (!opened) return run_problem{0, "", "", "the window's writes are not open", "", false};
     change_run::step first = run->advance(now());
     if (run->problem()) return run->problem();
@@ -145,23 +145,23 @@ std::optional<run_problem> window_writes::start(std::unique_ptr<change_run> run,
     return std::nullopt;
 }
 
-void window_writes::stop(const change_run& run) {
+void change_runner::stop(const change_run& run) {
     for (const auto& r : runs)
         if (r->run.get() == &run) r->run->stop();
     if (timer) timer->start(0);
 }
 
-void window_writes::cancel(const change_run& run) {
+void change_runner::cancel(const change_run& run) {
     for (const auto& r : runs)
         if (r->run.get() == &run) r->run->cancel();
     if (timer) timer->start(0);
 }
 
-void window_writes::read_history(std::function<void(const journal_thread::read&)> show) const {
+void change_runner::read_history(std::function<void(const journal_thread::read&)> show) const {
     if (journal) journal->entries(std::move(show));
 }
 
-void window_writes::ask_probes(running& r, change_run::step& step) {
+void change_runner::ask_probes(running& r, change_run::step& step) {
     if (step.to_probe.empty()) return;
     r.probing = true;
     r.probes = std::make_unique<address_check>(std::move(step.to_probe),
@@ -176,7 +176,7 @@ void window_writes::ask_probes(running& r, change_run::step& step) {
                                                });
 }
 
-void window_writes::ask_journal(running& r, change_run::step& step) {
+void change_runner::ask_journal(running& r, change_run::step& step) {
     if (!journal) return;
     // The run lives until the journal has answered: it is not done before, and close() waits.
     if (!step.to_record.empty()) {
@@ -194,7 +194,7 @@ void window_writes::ask_journal(running& r, change_run::step& step) {
         });
 }
 
-void window_writes::on_answer(const answer& decoded, const ipv4_bytes& sender, const std::optional<mac_bytes>& frame) {
+void change_runner::on_answer(const answer& decoded, const ipv4_bytes& sender, const std::optional<mac_bytes>& frame) {
     if (runs.empty()) return;
     const auto* discovered = std::get_if<discovery_answer>(&decoded);
     std::optional<device_info> record;
@@ -208,14 +208,14 @@ void window_writes::on_answer(const answer& decoded, const ipv4_bytes& sender, c
         if (!record || r->run->current_phase() != change_run::phase::verifying) continue;
         // The registry lists what is new after this: a moved printer's row is updated first.
         if (const auto shown = r->moving.find(mac_key(record->mac));
-            shown != r->moving.end() && device_manager::instance().update(shown->second, *record))
+            shown != r->moving.end() && printer_registry::instance().update(shown->second, *record))
             shown->second = *record;
         r->run->found(*record, now());
     }
     timer->start(0);
 }
 
-void window_writes::follow_verification(running& r) {
+void change_runner::follow_verification(running& r) {
     r.moving.clear();
     std::vector<std::uint64_t> twice;  // a MAC two rows plan is followed for neither
     for (const row_outcome& outcome : r.run->outcomes()) {
@@ -226,13 +226,13 @@ void window_writes::follow_verification(running& r) {
     for (const std::uint64_t mac : twice) r.moving.erase(mac);
 }
 
-void window_writes::show_outcomes(const change_run& run) {
+void change_runner::show_outcomes(const change_run& run) {
     for (const row_outcome& outcome : run.outcomes())
         if (outcome.status == outcome_status::changed && outcome.before && outcome.result)
-            device_manager::instance().update(*outcome.before, *outcome.result);
+            printer_registry::instance().update(*outcome.before, *outcome.result);
 }
 
-void window_writes::drive() {
+void change_runner::drive() {
     const moment at = now();
     struct settled_row {
         std::function<void(std::size_t, const row_outcome&)> tell;

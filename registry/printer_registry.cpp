@@ -1,5 +1,5 @@
 // Requests out, answers in: the registry's side of the printers' protocol.
-#include "registry/device_manager.h"
+#include "registry/printer_registry.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,33 +16,33 @@ template <class... F>
 overloaded(F...) -> overloaded<F...>;  // clang 14 deduces no aggregate arguments by itself
 }  // namespace
 
-device_manager& device_manager::instance() {
-    static device_manager manager;
+printer_registry& printer_registry::instance() {
+    static printer_registry manager;
     return manager;
 }
 
-void device_manager::add_listener(device_manager_event* listener) { listeners.push_back(listener); }
+void printer_registry::add_listener(registry_listener* listener) { listeners.push_back(listener); }
 
-void device_manager::remove_listener(device_manager_event* listener) { remove_first(listeners, listener); }
+void printer_registry::remove_listener(registry_listener* listener) { remove_first(listeners, listener); }
 
-void device_manager::add_answer_listener(answer_listener* listener) { answer_listeners.push_back(listener); }
+void printer_registry::add_answer_listener(answer_listener* listener) { answer_listeners.push_back(listener); }
 
-void device_manager::remove_answer_listener(answer_listener* listener) { remove_first(answer_listeners, listener); }
+void printer_registry::remove_answer_listener(answer_listener* listener) { remove_first(answer_listeners, listener); }
 
-void device_manager::set_port(datagram_port* new_port) { port = new_port; }
+void printer_registry::set_port(datagram_port* new_port) { port = new_port; }
 
-bool device_manager::search() { return port && port->broadcast(build_search_request().data()); }
+bool printer_registry::search() { return port && port->broadcast(build_search_request().data()); }
 
-void device_manager::clear() {
+void printer_registry::clear() {
     devices.clear();
     keys.clear();
 }
 
-device_manager::record_key device_manager::key_of(const device_info& d) {
+printer_registry::record_key printer_registry::key_of(const device_info& d) {
     return {d.id, d.ip, d.mask, d.gateway, d.mac, d.frame_mac};
 }
 
-std::size_t device_manager::record_key_hash::operator()(const record_key& key) const {
+std::size_t printer_registry::record_key_hash::operator()(const record_key& key) const {
     std::size_t hash = std::hash<std::int32_t>{}(key.id);
     for (const auto* part : {&key.ip, &key.mask, &key.gateway})
         for (std::uint8_t b : *part) hash = hash * 131 + b;
@@ -53,13 +53,13 @@ std::size_t device_manager::record_key_hash::operator()(const record_key& key) c
 }
 
 template <typename Change>
-void device_manager::change_record(device_info& device, Change change) {
+void printer_registry::change_record(device_info& device, Change change) {
     keys.erase(keys.find(key_of(device)));
     change(device);
     keys.insert(key_of(device));
 }
 
-bool device_manager::update(const device_info& before, const device_info& after) {
+bool printer_registry::update(const device_info& before, const device_info& after) {
     const record_key old = key_of(before);
     record_key now = key_of(after);
     // A device that sent its own MAC address sends its new one once it has it.
@@ -75,18 +75,18 @@ bool device_manager::update(const device_info& before, const device_info& after)
     return true;
 }
 
-device_info* device_manager::find_device(std::int32_t id) {
+device_info* printer_registry::find_device(std::int32_t id) {
     const auto it = std::find_if(devices.begin(), devices.end(), [id](const auto& d) { return d->id == id; });
     return it == devices.end() ? nullptr : it->get();
 }
 
 // By index: a listener's nested loop may append records, never listeners.
-void device_manager::notify_update(device_info* device, update_kind kind) {
+void printer_registry::notify_update(device_info* device, update_kind kind) {
     for (std::size_t i = 0; i < listeners.size(); ++i) listeners[i]->on_device_update(device, kind);
 }
 
-void device_manager::on_receive(const std::uint8_t* data, std::int32_t length, const std::uint8_t* sender_address,
-                                std::uint16_t, const std::uint8_t* sender_mac) {
+void printer_registry::on_receive(const std::uint8_t* data, std::int32_t length, const std::uint8_t* sender_address,
+                                  std::uint16_t, const std::uint8_t* sender_mac) {
     const answer decoded = recognize_answer(data, length);
     std::optional<mac_bytes> frame;
     if (sender_mac) std::memcpy(frame.emplace().data(), sender_mac, 6);
@@ -130,7 +130,7 @@ void device_manager::on_receive(const std::uint8_t* data, std::int32_t length, c
                    },
                    [this](const password_answer& a) {
                        if (device_info* d = find_device(a.header_id)) {
-                           d->password = ansi_to_wide(a.password_ansi);
+                           d->password = locale_to_wide(a.password_bytes);
                            notify_update(d, update_password);
                        }
                    },

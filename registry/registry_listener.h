@@ -6,11 +6,11 @@
 #include "registry/device_info.h"
 #include "protocol/update_kind.h"
 
-// Called by device_manager on the main thread, from inside net_service's receive step.
-// The record pointers stay valid until device_manager::clear. A listener may open a modal
+// Called by printer_registry on the main thread, from inside net_service's receive step.
+// The record pointers stay valid until printer_registry::clear. A listener may open a modal
 // box from here, so the registry can be re-entered for the next datagram before the call
 // returns; it must not add or remove listeners or call clear.
-class device_manager_event {
+class registry_listener {
 public:
     // `device` has just been appended to the registry.
     virtual void on_device_found(device_info* device) = 0;
@@ -18,5 +18,5 @@ public:
     virtual void on_device_update(device_info* device, update_kind kind) = 0;
 
 protected:
-    ~device_manager_event() = default;
+    ~registry_listener() = default;
 };

@@ -1,4 +1,4 @@
-// CVornelDlg: the main window. Lists the printers the registry reports, one row per record
+// main_dialog: the main window. Lists the printers the registry reports, one row per record
 // (ID, IP address, MAC address), starts a search, opens the parameter and password dialogs
 // on the selected row, and tells the user how each change ended. The registry's one listener.
 // Ctrl+F opens a filter under the list; Escape closes it before it ends the program. The
@@ -10,40 +10,40 @@
 #include <cstdint>
 #include <optional>
 
-#include "controls/list_ctrl_cl.h"
-#include "registry/device_manager_event.h"
+#include "controls/printer_list_view.h"
+#include "registry/registry_listener.h"
 #include "ui/template_dialog.h"
 
-class history_dlg;
+class history_dialog;
 class printer_filter_bar;
 class change_run;
 
-class CVornelDlg : public template_dialog, public device_manager_event {
+class main_dialog : public template_dialog, public registry_listener {
 public:
-    explicit CVornelDlg(QWidget* parent = nullptr);
-    ~CVornelDlg() override;
+    explicit main_dialog(QWidget* parent = nullptr);
+    ~main_dialog() override;
 
     void on_device_found(device_info* device) override;
     void on_device_update(device_info* device, update_kind kind) override;
 
-    void OnSearchClicked();
-    void OnSetPrinterClicked();
-    void OnChangePasswordClicked();
-    void OnAboutClicked();
+    void on_search_clicked();
+    void on_set_printer_clicked();
+    void on_change_password_clicked();
+    void on_about_clicked();
     // Asks where, then writes the rows shown as a CSV plan that changes nothing.
-    void OnExportClicked();
+    void on_export_clicked();
     // Writes the rows shown, in the list's order, as CSV to `path`; why it could not, if not.
     std::optional<QString> export_list(const QString& path) const;
     // The batch dialog on the selected printers, in the list's order (the menu's "批量设置...", Ctrl+B).
-    void OnBatchClicked();
+    void on_batch_clicked();
     // The change history (menu, Ctrl+H), on the selected printer's entries if one is selected.
-    void OnHistoryClicked();
+    void on_history_clicked();
 
-    CListCtrlCl* m_printerList;
+    printer_list_view* m_printerList;
     printer_filter_bar* m_filterBar;
 
 protected:
-    bool OnInitDialog() override;
+    bool prepare() override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -53,5 +53,5 @@ private:
     // A change the printer refused, did not confirm, or that could not be sent.
     void show_outcome(const change_run& run);
 
-    history_dlg* m_history = nullptr;  // while it is open: refreshed as writes settle
+    history_dialog* m_history = nullptr;  // while it is open: refreshed as writes settle
 };

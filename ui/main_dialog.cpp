@@ -1,5 +1,5 @@
 // The main dialog: rows follow the registry's reports; buttons act on the selected row.
-#include "ui/vornel_dlg.h"
+#include "ui/main_dialog.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -16,17 +16,17 @@
 #include "provisioning/entry_checks.h"
 #include "provisioning/messages.h"
 #include "provisioning/record_text.h"
-#include "registry/device_manager.h"
+#include "registry/printer_registry.h"
 #include "res/resource.h"
 #include "res/resources.h"
-#include "ui/about_dlg.h"
-#include "ui/batch_dlg.h"
-#include "ui/history_dlg.h"
+#include "ui/about_dialog.h"
+#include "ui/batch_dialog.h"
+#include "ui/history_dialog.h"
 #include "ui/message_box.h"
-#include "ui/modify_pswd_dlg.h"
-#include "ui/param_dlg.h"
+#include "ui/password_dialog.h"
+#include "ui/parameter_dialog.h"
 #include "ui/printer_filter_bar.h"
-#include "ui/window_writes.h"
+#include "ui/change_runner.h"
 
 namespace {
 
@@ -37,15 +37,15 @@ QString outcome_text(const wchar_t* format, const device_info& printer) {
 
 }  // namespace
 
-CVornelDlg::CVornelDlg(QWidget* parent)
+main_dialog::main_dialog(QWidget* parent)
     : template_dialog(IDD_VORNEL_DIALOG, parent),
-      m_printerList(control<CListCtrlCl>(IDC_PRINTER_LIST)),
+      m_printerList(control<printer_list_view>(IDC_PRINTER_LIST)),
       m_filterBar(new printer_filter_bar(*m_printerList, *this)) {
-    connect(control<QPushButton>(IDC_SEARCH), &QPushButton::clicked, this, &CVornelDlg::OnSearchClicked);
-    connect(control<QPushButton>(IDC_SET_PRINTER), &QPushButton::clicked, this, &CVornelDlg::OnSetPrinterClicked);
+    connect(control<QPushButton>(IDC_SEARCH), &QPushButton::clicked, this, &main_dialog::on_search_clicked);
+    connect(control<QPushButton>(IDC_SET_PRINTER), &QPushButton::clicked, this, &main_dialog::on_set_printer_clicked);
     connect(control<QPushButton>(IDC_CHANGE_PASSWORD), &QPushButton::clicked, this,
-            &CVornelDlg::OnChangePasswordClicked);
-    connect(m_printerList, &CListCtrlCl::row_activated, this, &CVornelDlg::OnSetPrinterClicked);
+            &main_dialog::on_change_password_clicked);
+    connect(m_printerList, &printer_list_view::row_activated, this, &main_dialog::on_set_printer_clicked);
     control(IDC_SEARCH)->setToolTip(message_text(messages::search_tip));
     control(IDC_SET_PRINTER)->setToolTip(message_text(messages::set_printer_tip));
     control(IDC_CHANGE_PASSWORD)->setToolTip(message_text(messages::change_password_tip));
@@ -56,23 +56,24 @@ CVornelDlg::CVornelDlg(QWidget* parent)
     addAction(find);
 }
 
-CVornelDlg::~CVornelDlg() {
-    device_manager::instance().remove_listener(this);
-    window_writes::instance().on_ended(nullptr);
+main_dialog::~main_dialog() {
+    printer_registry::instance().remove_listener(this);
+    change_runner::instance().on_ended(nullptr);
 }
 
-bool CVornelDlg::OnInitDialog() {
-    m_printerList->InsertCenteredColumn(0, QCoreApplication::translate("CVornelDlg", "打印机ID").toStdWString(), 100);
-    m_printerList->InsertCenteredColumn(1, QCoreApplication::translate("CVornelDlg", "IP地址").toStdWString(), 150);
-    m_printerList->InsertCenteredColumn(2, QCoreApplication::translate("CVornelDlg", "MAC地址").toStdWString(), 200);
-    m_printerList->SetRowHeight(20);
+bool main_dialog::prepare() {
+    // "CVornelDlg" is the translation file's context for the headings: data, kept as it is.
+    m_printerList->insert_centered_column(0, QCoreApplication::translate("CVornelDlg", "打印机ID").toStdWString(), 100);
+    m_printerList->insert_centered_column(1, QCoreApplication::translate("CVornelDlg", "IP地址").toStdWString(), 150);
+    m_printerList->insert_centered_column(2, QCoreApplication::translate("CVornelDlg", "MAC地址").toStdWString(), 200);
+    m_printerList->set_row_height(20);
     add_workbench_items();
     if (const wchar_t* about = find_string(IDS_ABOUTBOX); about && *about) {
         system_menu()->addSeparator();
-        system_menu()->addAction(resource_text(about), this, &CVornelDlg::OnAboutClicked);
+        system_menu()->addAction(resource_text(about), this, &main_dialog::on_about_clicked);
     }
-    device_manager::instance().add_listener(this);
-    window_writes::instance().on_ended([this](const change_run& run) {
+    printer_registry::instance().add_listener(this);
+    change_runner::instance().on_ended([this](const change_run& run) {
         show_outcome(run);
         if (m_history) m_history->refresh();
     });
@@ -80,7 +81,7 @@ bool CVornelDlg::OnInitDialog() {
 }
 
 // While the filter is open, Escape closes it wherever the focus is; the next one ends the program.
-void CVornelDlg::keyPressEvent(QKeyEvent* event) {
+void main_dialog::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Cancel) && m_filterBar->is_open()) {
         m_filterBar->close_filter();
         event->accept();
@@ -89,11 +90,11 @@ void CVornelDlg::keyPressEvent(QKeyEvent* event) {
     template_dialog::keyPressEvent(event);
 }
 
-void CVornelDlg::on_device_found(device_info* device) { m_printerList->model().append(device); }
+void main_dialog::on_device_found(device_info* device) { m_printerList->model().append(device); }
 
-void CVornelDlg::on_device_update(device_info* device, update_kind) { m_printerList->model().updated(device); }
+void main_dialog::on_device_update(device_info* device, update_kind) { m_printerList->model().updated(device); }
 
-void CVornelDlg::show_outcome(const change_run& run) {
+void main_dialog::show_outcome(const change_run& run) {
     if (const auto& problem = run.problem()) {
         show_message_box(this, run_problem_text(*problem), box_icon::exclamation);
         return;
@@ -126,7 +127,7 @@ void CVornelDlg::show_outcome(const change_run& run) {
 
 // The list's own tools in the window's menu, between its close item and the About item, each
 // with a shortcut that works without the menu.
-void CVornelDlg::add_workbench_items() {
+void main_dialog::add_workbench_items() {
     const auto add = [this](QMenu* menu, const QString& text, const QKeySequence& keys, auto slot) {
         QAction* action = menu->addAction(text, this, slot);
         action->setShortcut(keys);
@@ -141,14 +142,14 @@ void CVornelDlg::add_workbench_items() {
         add(sort, m_printerList->model().headerData(column, Qt::Horizontal).toString(),
             QKeySequence(Qt::CTRL | digits[column]), [this, column] { m_printerList->sort_by(column); });
     add(system_menu(), message_text(messages::export_item), QKeySequence(Qt::CTRL | Qt::Key_E),
-        &CVornelDlg::OnExportClicked);
+        &main_dialog::on_export_clicked);
     add(system_menu(), message_text(messages::batch_item), QKeySequence(Qt::CTRL | Qt::Key_B),
-        &CVornelDlg::OnBatchClicked);
+        &main_dialog::on_batch_clicked);
     add(system_menu(), message_text(messages::history_item), QKeySequence(Qt::CTRL | Qt::Key_H),
-        &CVornelDlg::OnHistoryClicked);
+        &main_dialog::on_history_clicked);
 }
 
-void CVornelDlg::OnExportClicked() {
+void main_dialog::on_export_clicked() {
     const QString path =
         QFileDialog::getSaveFileName(this, message_text(messages::export_title),
                                      message_text(messages::export_file_name), message_text(messages::export_filter));
@@ -156,7 +157,7 @@ void CVornelDlg::OnExportClicked() {
     if (const auto problem = export_list(path)) show_message_box(this, *problem, box_icon::exclamation);
 }
 
-std::optional<QString> CVornelDlg::export_list(const QString& path) const {
+std::optional<QString> main_dialog::export_list(const QString& path) const {
     // Written whole or not at all: a plan cut short would still read as a plan.
     QSaveFile file(path);
     const std::string text = records_csv(m_printerList->shown_records());
@@ -167,48 +168,48 @@ std::optional<QString> CVornelDlg::export_list(const QString& path) const {
                              file.errorString().toStdWString().c_str());
 }
 
-void CVornelDlg::OnAboutClicked() {
-    CAboutDlg about(this);
+void main_dialog::on_about_clicked() {
+    about_dialog about(this);
     about.exec();
 }
 
-void CVornelDlg::OnHistoryClicked() {
-    history_dlg history(m_printerList->first_selected_record(), this);
+void main_dialog::on_history_clicked() {
+    history_dialog history(m_printerList->first_selected_record(), this);
     m_history = &history;
     history.exec();
     m_history = nullptr;
 }
 
 // Rows go before the records they point to.
-void CVornelDlg::OnSearchClicked() {
+void main_dialog::on_search_clicked() {
     m_printerList->model().clear();
-    device_manager::instance().clear();
-    device_manager::instance().search();
+    printer_registry::instance().clear();
+    printer_registry::instance().search();
 }
 
-device_info* CVornelDlg::selected_record() {
+device_info* main_dialog::selected_record() {
     const device_info* device = m_printerList->first_selected_record();
     if (!device) show_message_box(this, message_text(messages::no_printer_selected), box_icon::none);
     // The list only shows the record; the registry lets the dialogs keep a password in it.
     return const_cast<device_info*>(device);
 }
 
-void CVornelDlg::OnSetPrinterClicked() {
+void main_dialog::on_set_printer_clicked() {
     device_info* device = selected_record();
     if (!device) return;
-    param_dlg dialog(device, this);
+    parameter_dialog dialog(device, this);
     dialog.exec();
 }
 
-void CVornelDlg::OnChangePasswordClicked() {
+void main_dialog::on_change_password_clicked() {
     device_info* device = selected_record();
     if (!device) return;
-    modify_pswd_dlg dialog(device, this);
+    password_dialog dialog(device, this);
     dialog.exec();
 }
 
-void CVornelDlg::OnBatchClicked() {
-    const auto& records = device_manager::instance().records();
+void main_dialog::on_batch_clicked() {
+    const auto& records = printer_registry::instance().records();
     std::vector<const device_info*> listed;
     std::unordered_map<const device_info*, std::size_t> index;
     for (const auto& record : records) {
@@ -223,6 +224,6 @@ void CVornelDlg::OnBatchClicked() {
         show_message_box(this, message_text(messages::no_printer_selected), box_icon::none);
         return;
     }
-    batch_dlg dialog(std::move(listed), std::move(selected), this);
+    batch_dialog dialog(std::move(listed), std::move(selected), this);
     dialog.exec();
 }

@@ -1,4 +1,4 @@
-// modify_pswd_dlg: the password dialog. The user types the current password and the new
+// password_dialog: the password dialog. The user types the current password and the new
 // one twice; after the checks the password-change request goes to the printer, which
 // itself checks the current password. The main dialog runs it on the selected row's record.
 #pragma once
@@ -8,10 +8,10 @@
 #include "registry/device_info.h"
 #include "ui/template_dialog.h"
 
-class modify_pswd_dlg : public template_dialog {
+class password_dialog : public template_dialog {
 public:
-    modify_pswd_dlg(device_info* device, QWidget* parent);
-    ~modify_pswd_dlg() override;  // wipes the typed passwords
+    password_dialog(device_info* device, QWidget* parent);
+    ~password_dialog() override;  // wipes the typed passwords
 
     std::wstring old_password;
     std::wstring new_password;
@@ -19,10 +19,10 @@ public:
     device_info* device;  // owned by the registry
 
     // The three fields from the controls.
-    void UpdateData();
+    void read_fields();
 
 protected:
-    bool OnInitDialog() override;
+    bool prepare() override;
     void accept() override { on_ok_clicked(); }
     void on_ok_clicked();
 };

@@ -1,4 +1,4 @@
-// CListCtrlCl: the printer list of the main dialog, a view over printer_list_model.
+// printer_list_view: the printer list of the main dialog, a view over printer_list_model.
 #pragma once
 
 #include <QColor>
@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "controls/header_ctrl_cl.h"
+#include "controls/printer_list_header.h"
 #include "controls/printer_list_model.h"
 #include "registry/device_info.h"
 
-struct CellColor {
+struct cell_color {
     std::int32_t row;  // looked at only in the by-cell lists
     std::int32_t column;
     QColor color;
@@ -27,17 +27,17 @@ struct CellColor {
 // is left to the parent, as a QContextMenuEvent. A click on a heading sorts by that column
 // (again: the other way round); typing selects the next row whose sorted column starts with
 // what was typed; Ctrl+C copies the selected rows.
-class CListCtrlCl : public QTreeView {
+class printer_list_view : public QTreeView {
     Q_OBJECT
 
 public:
-    explicit CListCtrlCl(QWidget* parent = nullptr);
+    explicit printer_list_view(QWidget* parent = nullptr);
 
     // Records the column's code ('1') in the header and inserts a centred column `width`
     // pixels wide (negative: the header's default); the new column's index, or -1.
-    int InsertCenteredColumn(int index, std::wstring_view title, int width);
+    int insert_centered_column(int index, std::wstring_view title, int width);
     // Rows become `height` pixels high; 0 or less: the style's height.
-    void SetRowHeight(int height);
+    void set_row_height(int height);
 
     // The list's own model; QAbstractItemView::model(), through a base pointer, is the same object.
     printer_list_model& model() { return *m_model; }
@@ -58,13 +58,13 @@ public:
     // Type-ahead: the column the list is sorted by, else the first.
     void keyboardSearch(const QString& search) override;
 
-    CHeaderCtrlCl& m_headerCtrl;
+    printer_list_header& m_headerCtrl;
     int m_rowHeight = 0;  // 0 or less: the style's height
     // Colour overrides, searched from the front; nothing in the program adds entries.
-    std::vector<CellColor> m_columnBackColors;
-    std::vector<CellColor> m_cellBackColors;
-    std::vector<CellColor> m_columnTextColors;
-    std::vector<CellColor> m_cellTextColors;
+    std::vector<cell_color> m_columnBackColors;
+    std::vector<cell_color> m_cellBackColors;
+    std::vector<cell_color> m_columnTextColors;
+    std::vector<cell_color> m_cellTextColors;
     QColor m_cellTextColor = Qt::black;
     int m_cellFontHeight = 12;
     int m_cellFontWidth = 0;

@@ -1,15 +1,15 @@
-// CHeaderCtrlCl: the header of the printer list.
+// printer_list_header: the header of the printer list.
 #pragma once
 
 #include <QHeaderView>
 #include <QString>
 
-// The printer list's header, made and owned by CListCtrlCl. It keeps the per-column alignment
+// The printer list's header, made and owned by printer_list_view. It keeps the per-column alignment
 // codes its cells are drawn with and scales its natural height; it paints as Qt's standard
 // header, every title centred.
-class CHeaderCtrlCl : public QHeaderView {
+class printer_list_header : public QHeaderView {
 public:
-    explicit CHeaderCtrlCl(QWidget* parent = nullptr);
+    explicit printer_list_header(QWidget* parent = nullptr);
 
     // The style's natural header height times m_heightScale, truncated.
     QSize sizeHint() const override;

@@ -1,5 +1,5 @@
 // The batch dialog: fields, a live preview of the plan, and the paced run with its outcomes.
-#include "ui/batch_dlg.h"
+#include "ui/batch_dialog.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -26,7 +26,7 @@
 #include "link/address_check.h"
 #include "provisioning/messages.h"
 #include "ui/message_box.h"
-#include "ui/window_writes.h"
+#include "ui/change_runner.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ enum column { id_column, ip_column, mask_column, gateway_column, dhcp_column, st
 
 }  // namespace
 
-batch_dlg::batch_dlg(std::vector<const device_info*> listed, std::vector<std::size_t> selected, QWidget* parent)
+batch_dialog::batch_dialog(std::vector<const device_info*> listed, std::vector<std::size_t> selected, QWidget* parent)
     : QDialog(parent),
       m_startIp(new QLineEdit(this)),
       m_mask(new QLineEdit(this)),
@@ -71,14 +71,14 @@ batch_dlg::batch_dlg(std::vector<const device_info*> listed, std::vector<std::si
     const auto field = [&](const wchar_t* label, QLineEdit* edit) {
         form->addRow(message_text(label), edit);  // the label is the field's buddy
         edit->setAccessibleName(field_name(label));
-        connect(edit, &QLineEdit::textChanged, this, &batch_dlg::refresh_plan);
+        connect(edit, &QLineEdit::textChanged, this, &batch_dialog::refresh_plan);
     };
     field(messages::batch_start_ip, m_startIp);
     field(messages::batch_mask, m_mask);
     field(messages::batch_gateway, m_gateway);
     form->addRow(QString(), m_dhcp);
     m_dhcp->setAccessibleName(field_name(messages::batch_dhcp));
-    connect(m_dhcp, &QCheckBox::toggled, this, &batch_dlg::refresh_plan);
+    connect(m_dhcp, &QCheckBox::toggled, this, &batch_dialog::refresh_plan);
     field(messages::batch_start_id, m_startId);
     field(messages::batch_password, m_password);
     m_password->setEchoMode(QLineEdit::Password);
@@ -108,8 +108,8 @@ batch_dlg::batch_dlg(std::vector<const device_info*> listed, std::vector<std::si
     m_apply = buttons->addButton(message_text(messages::batch_apply), QDialogButtonBox::AcceptRole);
     m_cancel = buttons->addButton(message_text(messages::batch_cancel), QDialogButtonBox::RejectRole);
     m_apply->setDefault(true);
-    connect(m_apply, &QPushButton::clicked, this, &batch_dlg::apply);
-    connect(m_cancel, &QPushButton::clicked, this, &batch_dlg::reject);
+    connect(m_apply, &QPushButton::clicked, this, &batch_dialog::apply);
+    connect(m_cancel, &QPushButton::clicked, this, &batch_dialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -132,22 +132,22 @@ batch_dlg::batch_dlg(std::vector<const device_info*> listed, std::vector<std::si
     constexpr int typing_pause_ms = 400;
     check_delay->setSingleShot(true);
     check_delay->setInterval(typing_pause_ms);
-    connect(check_delay, &QTimer::timeout, this, &batch_dlg::check_planned_addresses);
+    connect(check_delay, &QTimer::timeout, this, &batch_dialog::check_planned_addresses);
     m_progress->setRange(0, static_cast<int>(this->selected.size()));
     m_progress->setValue(0);
     refresh_plan();
 }
 
-batch_dlg::~batch_dlg() {
-    if (run) window_writes::instance().stop(*run);  // its outcomes are journalled; nobody here hears them
+batch_dialog::~batch_dialog() {
+    if (run) change_runner::instance().stop(*run);  // its outcomes are journalled; nobody here hears them
 }
 
-batch_settings batch_dlg::settings() const {
+batch_settings batch_dialog::settings() const {
     return {m_startIp->text().trimmed().toStdWString(), m_mask->text().toStdWString(), m_gateway->text().toStdWString(),
             m_dhcp->isChecked() ? 1 : 0, m_startId->text().trimmed().toStdWString()};
 }
 
-void batch_dlg::refresh_plan() {
+void batch_dialog::refresh_plan() {
     if (started) return;  // the fields are locked while a plan is sent
     plan = plan_batch(listed, selected, settings());
     m_preview->setRowCount(static_cast<int>(selected.size()));
@@ -170,7 +170,7 @@ void batch_dlg::refresh_plan() {
     if (!plan.problem) check_delay->start();
 }
 
-void batch_dlg::check_planned_addresses() {
+void batch_dialog::check_planned_addresses() {
     if (started || checking) return;
     std::set<ipv4_bytes> fresh;  // a plan of thousands of rows: each address once, without a search of the list
     for (const batch_row& row : plan.rows)
@@ -192,18 +192,18 @@ void batch_dlg::check_planned_addresses() {
     });
 }
 
-std::optional<mac_bytes> batch_dlg::held_by(const batch_row& row) const {
+std::optional<mac_bytes> batch_dialog::held_by(const batch_row& row) const {
     if (row.after.ip == row.before.ip || row.after.dhcp) return std::nullopt;
     const auto found = checked.find(row.after.ip);
     return found == checked.end() ? std::nullopt : found->second;
 }
 
-bool batch_dlg::any_held() const {
+bool batch_dialog::any_held() const {
     return std::any_of(plan.rows.begin(), plan.rows.end(),
                        [this](const batch_row& row) { return held_by(row).has_value(); });
 }
 
-void batch_dlg::show_state(std::size_t row) {
+void batch_dialog::show_state(std::size_t row) {
     const batch_row& planned = plan.rows[row];
     QString state;
     if (!started) {
@@ -235,19 +235,19 @@ void batch_dlg::show_state(std::size_t row) {
     m_preview->resizeRowToContents(static_cast<int>(row));  // a refusal wraps onto more lines
 }
 
-void batch_dlg::set_cell(std::size_t row, int column, const QString& text) {
+void batch_dialog::set_cell(std::size_t row, int column, const QString& text) {
     auto* cell = new QTableWidgetItem(text);
     cell->setToolTip(text);  // whole, should the dialog be narrower than the values
     m_preview->setItem(static_cast<int>(row), column, cell);
 }
 
 // The note's words are its name for screen readers, which hear each change; "状态" names it while empty.
-void batch_dlg::show_note(const QString& text) {
+void batch_dialog::show_note(const QString& text) {
     m_note->setText(text);
     m_note->setAccessibleName(text.isEmpty() ? message_text(messages::batch_state_name) : text);
 }
 
-void batch_dlg::apply() {
+void batch_dialog::apply() {
     if (started) return;
     std::wstring typed = m_password->text().toStdWString();
     const auto refuse = [&](const QString& message, QWidget* field) {
@@ -270,7 +270,7 @@ void batch_dlg::apply() {
 
     // Every selected printer is a row, so that row k is the plan's; those that keep their
     // settings end "unchanged" without a send.
-    window_writes& writes = window_writes::instance();
+    change_runner& writes = change_runner::instance();
     change_options options = writes.run_options(true, false);
     std::vector<device_info> printers;
     printers.reserve(listed.size());
@@ -283,7 +283,7 @@ void batch_dlg::apply() {
     auto started_run =
         std::make_unique<change_run>(std::move(rows), typed, std::move(options), std::chrono::steady_clock::now());
     const change_run* starting = started_run.get();
-    const QPointer<batch_dlg> alive(this);
+    const QPointer<batch_dialog> alive(this);
     const auto refused =
         writes.start(std::move(started_run), {.refused =
                                                   [alive](const run_problem& problem) {
@@ -308,14 +308,14 @@ void batch_dlg::apply() {
     show_sent();
 }
 
-void batch_dlg::lock_entries(bool locked) {
+void batch_dialog::lock_entries(bool locked) {
     for (QWidget* entry : std::initializer_list<QWidget*>{m_startIp, m_mask, m_gateway, m_dhcp, m_startId, m_password})
         entry->setEnabled(!locked);
     m_apply->setEnabled(!locked);
 }
 
 // Nothing was sent: the plan is on show again, ready for another try, and the note says why.
-void batch_dlg::not_started(const run_problem& problem) {
+void batch_dialog::not_started(const run_problem& problem) {
     run = nullptr;
     started = cancelled = false;
     sent_shown = 0;
@@ -326,14 +326,14 @@ void batch_dlg::not_started(const run_problem& problem) {
     show_note(run_problem_text(problem));
 }
 
-void batch_dlg::show_sent() {
+void batch_dialog::show_sent() {
     while (run && sent_shown < plan.rows.size() && (outcomes[sent_shown] || run->handed_out(sent_shown))) {
         const std::size_t row = sent_shown++;
         if (!outcomes[row]) show_state(row);
     }
 }
 
-void batch_dlg::settled(std::size_t row, const row_outcome& outcome) {
+void batch_dialog::settled(std::size_t row, const row_outcome& outcome) {
     outcomes[row] = outcome;
     show_state(row);
     show_sent();
@@ -342,16 +342,16 @@ void batch_dlg::settled(std::size_t row, const row_outcome& outcome) {
 }
 
 // While sending, Cancel and Escape stop what is not sent yet; the dialog closes once the run has ended.
-void batch_dlg::reject() {
+void batch_dialog::reject() {
     if (!run) return QDialog::reject();
     if (cancelled) return;
     cancelled = true;
-    window_writes::instance().cancel(*run);
+    change_runner::instance().cancel(*run);
     m_cancel->setEnabled(false);
     show_note(message_text(messages::batch_cancelling));
 }
 
-void batch_dlg::finish(const change_run& ended) {
+void batch_dialog::finish(const change_run& ended) {
     run = nullptr;
     // What each row showed as it settled was what was known then; the verification may have said more.
     const std::vector<row_outcome> final_outcomes = ended.outcomes();

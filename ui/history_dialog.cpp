@@ -1,5 +1,5 @@
 // The history dialog: the journal as a table, a printer filter and undo.
-#include "ui/history_dlg.h"
+#include "ui/history_dialog.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -24,9 +24,9 @@
 #include "provisioning/messages.h"
 #include "provisioning/record_text.h"
 #include "provisioning/undo_check.h"
-#include "registry/device_manager.h"
+#include "registry/printer_registry.h"
 #include "ui/message_box.h"
-#include "ui/window_writes.h"
+#include "ui/change_runner.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ bool matches(const journal_entry& e, const QString& filter) {
 
 }  // namespace
 
-history_dlg::history_dlg(const device_info* printer, QWidget* parent)
+history_dialog::history_dialog(const device_info* printer, QWidget* parent)
     : QDialog(parent),
       m_filter(new QLineEdit(this)),
       m_table(new QTableWidget(this)),
@@ -120,30 +120,30 @@ history_dlg::history_dlg(const device_info* printer, QWidget* parent)
     setSizeGripEnabled(true);
     resize(remembered().value(size_key, default_size).toSize());
 
-    connect(m_filter, &QLineEdit::textChanged, this, &history_dlg::show_entries);
-    connect(m_undo, &QPushButton::clicked, this, &history_dlg::undo_selected);
+    connect(m_filter, &QLineEdit::textChanged, this, &history_dialog::show_entries);
+    connect(m_undo, &QPushButton::clicked, this, &history_dialog::undo_selected);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     refresh();
 }
 
-void history_dlg::done(int result) {
+void history_dialog::done(int result) {
     remembered().setValue(size_key, size());
     QDialog::done(result);
 }
 
-void history_dlg::refresh() {
-    const window_writes& writes = window_writes::instance();
+void history_dialog::refresh() {
+    const change_runner& writes = change_runner::instance();
     if (!writes.journalled()) {
         m_status->setText(message_text(messages::history_journal_off));
         m_status->show();
         return;
     }
-    writes.read_history([alive = QPointer<history_dlg>(this)](const journal_thread::read& read) {
+    writes.read_history([alive = QPointer<history_dialog>(this)](const journal_thread::read& read) {
         if (alive) alive->show_read(read);
     });
 }
 
-void history_dlg::show_read(const journal_thread::read& read) {
+void history_dialog::show_read(const journal_thread::read& read) {
     const auto* entries = std::get_if<std::vector<journal_entry>>(&read);
     m_entries = entries ? *entries : std::vector<journal_entry>{};
     if (!entries)
@@ -154,7 +154,7 @@ void history_dlg::show_read(const journal_thread::read& read) {
     show_entries();
 }
 
-void history_dlg::show_entries() {
+void history_dialog::show_entries() {
     const journal_entry* kept = selected_entry();
     const std::int64_t selected = kept ? kept->number : 0;
     const QString filter = m_filter->text().trimmed();
@@ -190,7 +190,7 @@ void history_dlg::show_entries() {
     m_table->selectRow(0);
 }
 
-const journal_entry* history_dlg::selected_entry() const {
+const journal_entry* history_dialog::selected_entry() const {
     const auto rows = m_table->selectionModel()->selectedRows();
     if (rows.isEmpty()) return nullptr;
     const qlonglong number = m_table->item(rows.front().row(), 0)->data(Qt::UserRole).toLongLong();
@@ -199,7 +199,7 @@ const journal_entry* history_dlg::selected_entry() const {
     return nullptr;
 }
 
-void history_dlg::undo_selected() {
+void history_dialog::undo_selected() {
     const journal_entry* chosen = selected_entry();
     if (!chosen) {
         show_message_box(this, message_text(messages::undo_nothing_selected), box_icon::exclamation);
@@ -220,7 +220,7 @@ void history_dlg::undo_selected() {
     std::wstring password = ask.textValue().toStdWString();
     ask.setTextValue({});
     std::vector<const device_info*> listed;
-    for (const auto& record : device_manager::instance().records()) listed.push_back(record.get());
+    for (const auto& record : printer_registry::instance().records()) listed.push_back(record.get());
     const auto checked = check_undo(entry, listed, password);
     if (const auto* problem = std::get_if<undo_problem>(&checked)) {
         show_message_box(this, QString::fromStdWString(undo_problem_text(*problem, wide_message_text)),
@@ -228,8 +228,8 @@ void history_dlg::undo_selected() {
     } else if (const undo_plan& plan = std::get<undo_plan>(checked); !plan.changes) {
         show_message_box(this, message_text(messages::undo_no_change), box_icon::exclamation);
     } else {
-        window_writes& writes = window_writes::instance();
-        change_row row = window_writes::listed_row(*listed[plan.printer]);
+        change_runner& writes = change_runner::instance();
+        change_row row = change_runner::listed_row(*listed[plan.printer]);
         row.undo = entry;
         auto run = std::make_unique<change_run>(std::vector<change_row>{std::move(row)}, password,
                                                 writes.run_options(false, false), std::chrono::steady_clock::now());

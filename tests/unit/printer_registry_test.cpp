@@ -1,5 +1,5 @@
 // The registry's handling of every datagram and of a change's outcome: which record changes and who is told.
-#include "registry/device_manager.h"
+#include "registry/printer_registry.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ std::ostream& operator<<(std::ostream& os, const notification& n) {
     return os << "{record " << n.record << ", kind " << n.kind << "}";
 }
 
-class recorder : public device_manager_event {
+class recorder : public registry_listener {
 public:
     std::vector<notification> seen;
     void on_device_found(device_info* d) override { seen.push_back({index_of(d), -1}); }
@@ -30,7 +30,7 @@ public:
 
 private:
     static std::size_t index_of(const device_info* d) {
-        const auto& devices = device_manager::instance().records();
+        const auto& devices = printer_registry::instance().records();
         for (std::size_t i = 0; i < devices.size(); ++i)
             if (devices[i].get() == d) return i;
         return 999;
@@ -71,7 +71,7 @@ protected:
         registry.listeners.clear();
         registry.clear();
     }
-    device_manager& registry = device_manager::instance();
+    printer_registry& registry = printer_registry::instance();
     recorder listener;
     recording_port port;
 };
@@ -281,8 +281,8 @@ INSTANTIATE_TEST_SUITE_P(
                       update_case{"nothing_to_change_tells_no_one", {p1_locked}, p1, p1, false, {p1_locked}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DeviceManagerListeners, AddedTwiceIsToldTwiceAndRemovalTakesOneEntry) {
-    device_manager& registry = device_manager::instance();
+TEST(PrinterRegistryListeners, AddedTwiceIsToldTwiceAndRemovalTakesOneEntry) {
+    printer_registry& registry = printer_registry::instance();
     registry.clear();
     registry.listeners.clear();
     recorder listener, stranger;
@@ -300,8 +300,8 @@ TEST(DeviceManagerListeners, AddedTwiceIsToldTwiceAndRemovalTakesOneEntry) {
     registry.listeners.clear();
 }
 
-TEST(DeviceManagerDiscovery, ComparesWithRecordsAsTheyStandAfterWriteAnswers) {
-    device_manager& registry = device_manager::instance();
+TEST(PrinterRegistryDiscovery, ComparesWithRecordsAsTheyStandAfterWriteAnswers) {
+    printer_registry& registry = printer_registry::instance();
     registry.clear();
     seed(p1);
     const bytes moved = datagram(write_command, 20, 13, 1, {10, 0, 0, 9, 255, 255, 255, 0, 10, 0, 0, 254, 0});
@@ -313,8 +313,8 @@ TEST(DeviceManagerDiscovery, ComparesWithRecordsAsTheyStandAfterWriteAnswers) {
     registry.clear();
 }
 
-TEST(DeviceManagerFind, FirstRecordWithTheIdOrNone) {
-    device_manager& registry = device_manager::instance();
+TEST(PrinterRegistryFind, FirstRecordWithTheIdOrNone) {
+    printer_registry& registry = printer_registry::instance();
     registry.clear();
     seed(p1);
     seed(twin);
@@ -328,8 +328,8 @@ TEST(DeviceManagerFind, FirstRecordWithTheIdOrNone) {
 // Where frames are seen, two devices answering byte for byte alike are two records, each with
 // the device it came from; one device answering twice is one; a device sending another's MAC
 // address in its record shows as claiming it.
-TEST(DeviceManagerDiscovery, DevicesAnsweringAlikeAreToldApartByTheirFrames) {
-    device_manager& registry = device_manager::instance();
+TEST(PrinterRegistryDiscovery, DevicesAnsweringAlikeAreToldApartByTheirFrames) {
+    printer_registry& registry = printer_registry::instance();
     registry.clear();
     const bytes d = discovery(p1);
     const mac_bytes own = p1.mac, clone = {0x02, 0x00, 0x00, 0x00, 0x00, 0x77};

@@ -1,6 +1,6 @@
 // The About box: its template's lines, and under them whether writes go to each printer's own
 // MAC address (and how to turn that on where they do not). OK and Escape end it.
-#include "ui/about_dlg.h"
+#include "ui/about_dialog.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -32,7 +32,7 @@ QString link_mode_line() {
 
 }  // namespace
 
-CAboutDlg::CAboutDlg(QWidget* parent) : template_dialog(IDD_ABOUTBOX, parent) {
+about_dialog::about_dialog(QWidget* parent) : template_dialog(IDD_ABOUTBOX, parent) {
     // In the margins of the template's own lines, below them.
     const QSize base = dialog_base_units(font());
     const QRect place = to_pixels(14, 0, 149, 0, base);

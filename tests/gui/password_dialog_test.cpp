@@ -8,7 +8,7 @@
 
 #include "support/program.h"
 #include "support/request_capture.h"
-#include "ui/modify_pswd_dlg.h"
+#include "ui/password_dialog.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ TEST_P(PasswordDialog, ChecksThenSendsWithTheSlotEmptiedAfterwards) {
     device_info& device = listed(printer(5, {127, 0, 0, 1}));
     device.password = L"reported";
     message_box_log boxes;
-    modify_pswd_dlg dialog(&device, nullptr);
+    password_dialog dialog(&device, nullptr);
     const auto result = run_modal(dialog, [&] {
         QWidget& window = dialog;
         EXPECT_EQ(child<QLineEdit>(window, IDC_PASSWORD)->text(), "");  // nothing comes from the record
@@ -77,7 +77,7 @@ TEST(PasswordDialogRun, CancelSendsNothingAndLeavesTheSlot) {
     request_capture requests;
     device_info& device = listed(printer(5, {127, 0, 0, 1}));
     device.password = L"reported";
-    modify_pswd_dlg dialog(&device, nullptr);
+    password_dialog dialog(&device, nullptr);
     EXPECT_EQ(run_modal(dialog,
                         [&] {
                             QWidget& window = dialog;

@@ -11,19 +11,19 @@
 
 #include "registry/answer_listener.h"
 #include "registry/device_info.h"
-#include "registry/device_manager_event.h"
+#include "registry/registry_listener.h"
 #include "protocol/datagram_port.h"
-#include "protocol/net_event.h"
+#include "protocol/datagram_listener.h"
 
 // One per process; the network session makes it the UDP service's listener and gives it the
 // port it sends through. It owns every record; the main dialog's rows and the editing dialogs
 // hold plain pointers until the next clear.
-class device_manager : public net_event {
+class printer_registry : public datagram_listener {
 public:
-    static device_manager& instance();
+    static printer_registry& instance();
 
-    void add_listener(device_manager_event* listener);
-    void remove_listener(device_manager_event* listener);
+    void add_listener(registry_listener* listener);
+    void remove_listener(registry_listener* listener);
     void add_answer_listener(answer_listener* listener);
     void remove_answer_listener(answer_listener* listener);
 
@@ -50,7 +50,7 @@ public:
     // The records in the order of discovery.
     const std::vector<std::unique_ptr<device_info>>& records() const { return devices; }
 
-    std::vector<device_manager_event*> listeners;
+    std::vector<registry_listener*> listeners;
     std::vector<answer_listener*> answer_listeners;
 
 private:
@@ -69,7 +69,7 @@ private:
     };
     static record_key key_of(const device_info& device);
 
-    device_manager() = default;
+    printer_registry() = default;
     void notify_update(device_info* device, update_kind kind);
     // Applies `change` to a listed record, keeping its key in `keys` current.
     template <typename Change>

@@ -1,6 +1,6 @@
 // The parameter dialog: filled from the record, checked in order of precedence, sent only
 // when something changed.
-#include "ui/param_dlg.h"
+#include "ui/parameter_dialog.h"
 
 #include <chrono>
 #include <memory>
@@ -11,23 +11,24 @@
 #include "provisioning/entry_checks.h"
 #include "res/resource.h"
 #include "ui/message_box.h"
-#include "ui/window_writes.h"
+#include "ui/change_runner.h"
 
-param_dlg::param_dlg(device_info* device, QWidget* parent) : template_dialog(IDD_PARAM_DLG, parent), device(device) {}
+parameter_dialog::parameter_dialog(device_info* device, QWidget* parent)
+    : template_dialog(IDD_PARAM_DLG, parent), device(device) {}
 
-param_dlg::~param_dlg() { wipe(password_text); }
+parameter_dialog::~parameter_dialog() { wipe(password_text); }
 
-bool param_dlg::UpdateData(bool save) {
-    if (!save) {
-        set_text(IDC_PRINTER_ID, std::to_wstring(new_id));
-        set_text(IDC_IP, ip_text);
-        set_text(IDC_MASK, mask_text);
-        set_text(IDC_GATEWAY, gateway_text);
-        set_text(IDC_MAC, mac_text);
-        set_text(IDC_PASSWORD, password_text);
-        set_check_state(IDC_DHCP, use_dhcp);
-        return true;
-    }
+void parameter_dialog::show_fields() {
+    set_text(IDC_PRINTER_ID, std::to_wstring(new_id));
+    set_text(IDC_IP, ip_text);
+    set_text(IDC_MASK, mask_text);
+    set_text(IDC_GATEWAY, gateway_text);
+    set_text(IDC_MAC, mac_text);
+    set_text(IDC_PASSWORD, password_text);
+    set_check_state(IDC_DHCP, use_dhcp);
+}
+
+bool parameter_dialog::read_fields() {
     const auto id = number_of(IDC_PRINTER_ID);
     if (!id) return false;
     new_id = *id;
@@ -41,7 +42,7 @@ bool param_dlg::UpdateData(bool save) {
     return true;
 }
 
-bool param_dlg::OnInitDialog() {
+bool parameter_dialog::prepare() {
     protect_secrets();
     ip_text = ip_to_text(device->ip.data());
     mask_text = ip_to_text(device->mask.data());
@@ -50,20 +51,20 @@ bool param_dlg::OnInitDialog() {
     password_text = device->password;
     new_id = static_cast<std::uint32_t>(device->id);  // shown unsigned: a negative ID reads 2147483648 or more
     use_dhcp = device->dhcp;
-    UpdateData(false);
+    show_fields();
     return true;
 }
 
-void param_dlg::on_ok_clicked() {
-    if (!UpdateData(true)) return;
+void parameter_dialog::on_ok_clicked() {
+    if (!read_fields()) return;
     const param_entry entry{new_id, ip_text, mask_text, gateway_text, mac_text, password_text, use_dhcp};
     if (const auto problem = param_entry_error(entry)) {
         show_message_box(this, message_text(problem->message.c_str()), box_icon::exclamation);
         return;
     }
     if (params_changed(entry, *device)) {
-        window_writes& writes = window_writes::instance();
-        std::vector<change_row> rows{window_writes::listed_row(*device, settings_of(entry))};
+        change_runner& writes = change_runner::instance();
+        std::vector<change_row> rows{change_runner::listed_row(*device, settings_of(entry))};
         auto run = std::make_unique<change_run>(std::move(rows), entry.password_text, writes.run_options(false, true),
                                                 std::chrono::steady_clock::now());
         start_from(*this, std::move(run), [this] {

@@ -19,12 +19,12 @@
 #include "support/request_capture.h"
 #include "l10n/translations.h"
 #include "support/temporary_folder.h"
-#include "ui/batch_dlg.h"
+#include "ui/batch_dialog.h"
 
 namespace {
 
 // The preview's rows as shown, each cell of a row joined by " | ".
-std::vector<std::string> preview_of(const batch_dlg& dialog) {
+std::vector<std::string> preview_of(const batch_dialog& dialog) {
     std::vector<std::string> rows;
     for (int r = 0; r < dialog.m_preview->rowCount(); ++r) {
         QStringList cells;
@@ -35,11 +35,13 @@ std::vector<std::string> preview_of(const batch_dlg& dialog) {
     return rows;
 }
 
-std::string state_of(const batch_dlg& dialog, int row) { return dialog.m_preview->item(row, 5)->text().toStdString(); }
+std::string state_of(const batch_dialog& dialog, int row) {
+    return dialog.m_preview->item(row, 5)->text().toStdString();
+}
 
 // Cells whose text the table cuts short: a value column narrower than its values, or a row
 // lower than its wrapped outcome; a cell's tooltip must be its whole text all the same.
-std::vector<std::string> cut_cells(const batch_dlg& dialog) {
+std::vector<std::string> cut_cells(const batch_dialog& dialog) {
     std::vector<std::string> cut;
     const QAbstractItemView* view = dialog.m_preview;
     const int state_column = 5;
@@ -54,7 +56,7 @@ std::vector<std::string> cut_cells(const batch_dlg& dialog) {
 }
 
 // The note as a screen reader hears it.
-QString note_heard(const batch_dlg& dialog) {
+QString note_heard(const batch_dialog& dialog) {
     return QAccessible::queryAccessibleInterface(dialog.m_note)->text(QAccessible::Name);
 }
 
@@ -71,8 +73,8 @@ device_info renumbered(int n, int first_id) {
     return d;
 }
 
-void select_rows(CVornelDlg& dialog, int count) {
-    CListCtrlCl* list = dialog.m_printerList;
+void select_rows(main_dialog& dialog, int count) {
+    printer_list_view* list = dialog.m_printerList;
     for (int i = 0; i < count; ++i)
         list->selectionModel()->select(list->QAbstractItemView::model()->index(i, 0),
                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
@@ -80,14 +82,14 @@ void select_rows(CVornelDlg& dialog, int count) {
 
 // Lists `count` loopback printers in the main dialog, selects them all and opens the batch
 // dialog with Ctrl+B; `inside` runs on it.
-void batch_on_loopback(CVornelDlg& dialog, int count, const std::function<void(batch_dlg&)>& inside) {
+void batch_on_loopback(main_dialog& dialog, int count, const std::function<void(batch_dialog&)>& inside) {
     for (int n = 1; n <= count; ++n) deliver(discovery(on_loopback(n)), on_loopback(n).ip);
     ASSERT_EVENTUALLY_EQ(rows_of(dialog).size(), static_cast<std::size_t>(count));
     select_rows(dialog, count);
     dialog.m_printerList->setFocus();
     EXPECT_TRUE(open_modal([&] { QTest::keyClick(dialog.m_printerList, Qt::Key_B, Qt::ControlModifier); },
                            [&](QDialog& opened) {
-                               auto* batch = dynamic_cast<batch_dlg*>(&opened);
+                               auto* batch = dynamic_cast<batch_dialog*>(&opened);
                                ASSERT_NE(batch, nullptr);
                                inside(*batch);
                            }));
@@ -106,7 +108,7 @@ TEST(BatchDialog, PreviewPassesOverAHeldAddressAndFlagsConflicts) {
     const device_info& holder = listed(printer(3, {10, 1, 0, 11}, 3));
     request_capture requests;
     message_box_log boxes;
-    batch_dlg dialog({&first, &second, &holder}, {0, 1}, nullptr);
+    batch_dialog dialog({&first, &second, &holder}, {0, 1}, nullptr);
     run_modal(dialog, [&] {
         // It starts from the first printer's settings.
         EXPECT_EQ(dialog.m_startIp->text(), "10.1.0.20");
@@ -150,12 +152,12 @@ TEST(BatchDialog, PreviewPassesOverAHeldAddressAndFlagsConflicts) {
 // Through the main dialog: each printer's outcome is shown in its row and no box opens; the
 // main dialog's row follows what the printer confirmed.
 TEST(BatchDialog, OutcomesArriveInTheRowsNotInBoxes) {
-    CVornelApp app;
+    desktop_program app;
     request_capture requests;
     message_box_log boxes;
-    run_program(app, [&](CVornelDlg& dialog) {
-        window_writes::instance().close();  // unanswered requests give up soon
-        window_writes::instance().open({milliseconds{20}, milliseconds{40}, milliseconds{300}});
+    run_program(app, [&](main_dialog& dialog) {
+        change_runner::instance().close();  // unanswered requests give up soon
+        change_runner::instance().open({milliseconds{20}, milliseconds{40}, milliseconds{300}});
         const QList<QAction*> actions = dialog.system_menu()->actions();
         const auto item =
             std::find_if(actions.begin(), actions.end(), [](QAction* a) { return a->text() == "批量设置(&B)..."; });
@@ -165,7 +167,7 @@ TEST(BatchDialog, OutcomesArriveInTheRowsNotInBoxes) {
         ASSERT_EQ(boxes.texts(), (std::vector<std::wstring>{L"没有选择要设置的打印机!"}));
         boxes.boxes.clear();
 
-        batch_on_loopback(dialog, 3, [&](batch_dlg& batch) {
+        batch_on_loopback(dialog, 3, [&](batch_dialog& batch) {
             EXPECT_TRUE(batch.m_dhcp->isChecked());
             batch.m_startIp->clear();  // with DHCP on each keeps its address
             batch.m_startId->setText("11");
@@ -205,14 +207,14 @@ TEST(BatchDialog, OutcomesArriveInTheRowsNotInBoxes) {
 // Eight go out at first (as the window's writes are paced here); a cancel leaves the other four unsent while the eight
 // settle, and the dialog stays open until they have.
 TEST(BatchDialog, CancelStopsWhatWasNotSent) {
-    CVornelApp app;
+    desktop_program app;
     request_capture requests;
     message_box_log boxes;
-    run_program(app, [&](CVornelDlg& dialog) {
-        window_writes::instance().close();  // nothing is sent again while the test looks
-        window_writes::instance().open({milliseconds{60000}, milliseconds{60000}, milliseconds{120000}},
+    run_program(app, [&](main_dialog& dialog) {
+        change_runner::instance().close();  // nothing is sent again while the test looks
+        change_runner::instance().open({milliseconds{60000}, milliseconds{60000}, milliseconds{120000}},
                                        {8, 768, milliseconds{50000}});
-        batch_on_loopback(dialog, 12, [&](batch_dlg& batch) {
+        batch_on_loopback(dialog, 12, [&](batch_dialog& batch) {
             batch.m_startIp->clear();
             batch.m_startId->setText("101");
             batch.m_password->setText("12345678");
@@ -241,7 +243,7 @@ TEST(BatchDialog, EnglishLabelsHaveEnglishKeys) {
     const device_info& first = listed(printer(1, {10, 1, 0, 20}, 1));
     use_english(true);
     {
-        batch_dlg dialog({&first}, {0}, nullptr);
+        batch_dialog dialog({&first}, {0}, nullptr);
         QStringList labels;
         for (const QLabel* label : dialog.findChildren<QLabel*>())
             if (label->buddy()) labels << label->text();
@@ -265,7 +267,7 @@ TEST(BatchDialog, AJournalThatRefusesStopsTheBatch) {
     request_capture requests;
     const device_info& first = listed(on_loopback(1));
     const device_info& second = listed(on_loopback(2));
-    batch_dlg dialog({&first, &second}, {0, 1}, nullptr);
+    batch_dialog dialog({&first, &second}, {0, 1}, nullptr);
     run_modal(dialog, [&] {
         dialog.m_startId->setText("5");
         dialog.m_password->setText("12345678");

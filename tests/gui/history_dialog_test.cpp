@@ -24,7 +24,7 @@
 #include "support/program.h"
 #include "support/request_capture.h"
 #include "support/temporary_folder.h"
-#include "ui/history_dlg.h"
+#include "ui/history_dialog.h"
 
 namespace {
 
@@ -95,13 +95,13 @@ std::vector<std::vector<std::string>> cells(const QTableWidget& table, std::init
     return rows;
 }
 
-void select_entry(history_dlg& history, const char* number) {
+void select_entry(history_dialog& history, const char* number) {
     for (int row = 0; row < history.table().rowCount(); ++row)
         if (history.table().item(row, 0)->text() == number) history.table().selectRow(row);
 }
 
 // Presses 撤销; a password prompt, if one opens, is answered with 12345678.
-bool undo_with_password(history_dlg& history) {
+bool undo_with_password(history_dialog& history) {
     return open_modal([&] { history.undo_button().click(); },
                       [](QDialog& ask) {
                           static_cast<QInputDialog&>(ask).setTextValue("12345678");
@@ -110,11 +110,11 @@ bool undo_with_password(history_dlg& history) {
 }
 
 // Opens the history with Ctrl+H from the list, once it shows what the journal's thread read.
-bool open_history(CVornelDlg& dialog, const std::function<void(history_dlg&)>& inside) {
+bool open_history(main_dialog& dialog, const std::function<void(history_dialog&)>& inside) {
     if (!activate(dialog)) return false;
     return open_modal([&] { QTest::keyClick(dialog.m_printerList, Qt::Key_H, Qt::ControlModifier); },
                       [&](QDialog& opened) {
-                          auto& history = static_cast<history_dlg&>(opened);
+                          auto& history = static_cast<history_dialog&>(opened);
                           ASSERT_EVENTUALLY(history.undo_button().isEnabled());
                           inside(history);
                       });
@@ -138,8 +138,8 @@ protected:
 TEST_F(HistoryDialog, ListsNewestFirstFiltersByPrinterAndUndoesOneEntry) {
     request_capture requests;
     message_box_log boxes;
-    CVornelApp app;
-    run_program(app, [&](CVornelDlg& dialog) {
+    desktop_program app;
+    run_program(app, [&](main_dialog& dialog) {
         const QList<QAction*> actions = dialog.system_menu()->actions();
         const auto item =
             std::find_if(actions.begin(), actions.end(), [](QAction* a) { return a->text() == "更改历史(&H)..."; });
@@ -149,7 +149,7 @@ TEST_F(HistoryDialog, ListsNewestFirstFiltersByPrinterAndUndoesOneEntry) {
         ASSERT_EVENTUALLY_EQ(rows_of(dialog).size(), 2u);
         dialog.m_printerList->selectionModel()->select(dialog.m_printerList->QAbstractItemView::model()->index(0, 0),
                                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        EXPECT_TRUE(open_history(dialog, [&](history_dlg& history) {
+        EXPECT_TRUE(open_history(dialog, [&](history_dialog& history) {
             QTableWidget& table = history.table();
             EXPECT_EQ(table.accessibleName(), "更改记录");
             EXPECT_EQ(history.filter().accessibleName(), "按打印机ID、IP地址或MAC地址筛选");
@@ -194,11 +194,11 @@ TEST_F(HistoryDialog, ListsNewestFirstFiltersByPrinterAndUndoesOneEntry) {
 TEST_F(HistoryDialog, RefusedUndosSendNothing) {
     request_capture requests;
     message_box_log boxes;
-    CVornelApp app;
-    run_program(app, [&](CVornelDlg& dialog) {
+    desktop_program app;
+    run_program(app, [&](main_dialog& dialog) {
         for (const device_info& d : {a_now, with_id(b_before, 7)}) deliver(discovery(d), d.ip);
         ASSERT_EVENTUALLY_EQ(rows_of(dialog).size(), 2u);
-        EXPECT_TRUE(open_history(dialog, [&](history_dlg& history) {
+        EXPECT_TRUE(open_history(dialog, [&](history_dialog& history) {
             EXPECT_EQ(history.filter().text(), "");  // no printer selected
             select_entry(history, "2");              // printer B shows ID 7, not the entry's 22
             EXPECT_TRUE(undo_with_password(history));
@@ -221,9 +221,9 @@ TEST_F(HistoryDialog, ColumnsFitTheDialogWithTheWholeChangeInTooltipAndDescripti
     for (const bool english : {false, true}) {
         SCOPED_TRACE(english ? "english" : "chinese");
         use_english(english);
-        CVornelApp app;
-        run_program(app, [&](CVornelDlg& dialog) {
-            EXPECT_TRUE(open_history(dialog, [&](history_dlg& history) {
+        desktop_program app;
+        run_program(app, [&](main_dialog& dialog) {
+            EXPECT_TRUE(open_history(dialog, [&](history_dialog& history) {
                 const QTableWidget& table = history.table();
                 const QHeaderView& header = *table.horizontalHeader();
                 std::vector<std::string> past_the_edge;
@@ -264,9 +264,9 @@ TEST_F(HistoryDialog, TimesAreLocalInTheLocalesForm) {
         SCOPED_TRACE(c.shown);
         use_english(c.english);
         QLocale::setDefault(c.locale);
-        CVornelApp app;
-        run_program(app, [&](CVornelDlg& dialog) {
-            EXPECT_TRUE(open_history(dialog, [&](history_dlg& history) {
+        desktop_program app;
+        run_program(app, [&](main_dialog& dialog) {
+            EXPECT_TRUE(open_history(dialog, [&](history_dialog& history) {
                 ASSERT_EQ(history.table().rowCount(), 3);
                 for (int row = 0; row < 3; ++row)
                     EXPECT_EQ(history.table().item(row, 1)->text().toStdString(), c.shown);
@@ -280,14 +280,14 @@ TEST_F(HistoryDialog, TimesAreLocalInTheLocalesForm) {
 
 // The user's size for the history is the one it opens with next time.
 TEST_F(HistoryDialog, OpensAtTheSizeItWasLeftAt) {
-    CVornelApp app;
-    run_program(app, [&](CVornelDlg& dialog) {
+    desktop_program app;
+    run_program(app, [&](main_dialog& dialog) {
         QSize left;
-        EXPECT_TRUE(open_history(dialog, [&](history_dlg& history) {
+        EXPECT_TRUE(open_history(dialog, [&](history_dialog& history) {
             left = history.size() + QSize(120, 90);
             history.resize(left);
         }));
-        EXPECT_TRUE(open_history(dialog, [&](history_dlg& history) { EXPECT_EQ(history.size(), left); }));
+        EXPECT_TRUE(open_history(dialog, [&](history_dialog& history) { EXPECT_EQ(history.size(), left); }));
     });
 }
 
@@ -301,9 +301,9 @@ TEST_F(HistoryDialog, TheUndosPasswordPromptSpeaksTheWindowsLanguage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ok);
         use_english(c.english);
-        CVornelApp app;
-        run_program(app, [&](CVornelDlg& dialog) {
-            EXPECT_TRUE(open_history(dialog, [&](history_dlg& history) {
+        desktop_program app;
+        run_program(app, [&](main_dialog& dialog) {
+            EXPECT_TRUE(open_history(dialog, [&](history_dialog& history) {
                 select_entry(history, "1");
                 EXPECT_TRUE(open_modal([&] { history.undo_button().click(); },
                                        [&](QDialog& ask) {
@@ -328,7 +328,7 @@ TEST(HistoryDialogWithoutJournal, SaysWhy) {
                  {folder.path(), "无法读取更改记录："}};  // a folder is no journal
     for (const auto& c : cases) {
         window_session session(c.journal);
-        history_dlg history(nullptr, nullptr);
+        history_dialog history(nullptr, nullptr);
         history.show();
         ASSERT_EVENTUALLY(history.status().isVisible()) << c.journal.c_str();
         EXPECT_TRUE(history.status().text().startsWith(c.says)) << history.status().text().toStdString();

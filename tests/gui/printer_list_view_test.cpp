@@ -45,7 +45,7 @@ QColor strongest(const QImage& image, const QRect& area, QColor fill) {
 }
 
 // `index` painted by the list's delegate into `rect` of an image of the list's background.
-QImage painted_cell(const CListCtrlCl& list, const QModelIndex& index, QSize size, QRect rect) {
+QImage painted_cell(const printer_list_view& list, const QModelIndex& index, QSize size, QRect rect) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(list.viewport()->palette().color(QPalette::Base));
     QPainter painter(&image);
@@ -70,8 +70,8 @@ TEST(PrinterListModel, TextsAreMadeFromTheRecord) {
         {printer(-5, {0, 0, 0, 0}, 0), "-5", "0.0.0.0", "00-1A-2B-3C-4D-00"},
         {printer(2147483647, {255, 255, 255, 255}, 0xFF), "2147483647", "255.255.255.255", "00-1A-2B-3C-4D-FF"},
     };
-    CListCtrlCl list;
-    for (const auto* title : {L"打印机ID", L"IP地址", L"MAC地址"}) list.InsertCenteredColumn(99, title, 100);
+    printer_list_view list;
+    for (const auto* title : {L"打印机ID", L"IP地址", L"MAC地址"}) list.insert_centered_column(99, title, 100);
     for (const text_case& c : cases) list.model().append(&c.record);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list.model().rowCount() == 3; }));
     printer_list_model& model = list.model();
@@ -90,12 +90,12 @@ TEST(PrinterListModel, TextsAreMadeFromTheRecord) {
 }
 
 TEST(PrinterListModel, ColumnsAreInsertedWithTheirTitlesUpToOnePerField) {
-    CListCtrlCl list;
-    EXPECT_EQ(list.InsertCenteredColumn(-1, L"x", 10), -1);
-    EXPECT_EQ(list.InsertCenteredColumn(0, L"打印机ID", 100), 0);
-    EXPECT_EQ(list.InsertCenteredColumn(5, L"IP地址", 150), 1);  // past the end: appended
-    EXPECT_EQ(list.InsertCenteredColumn(2, L"MAC地址", 200), 2);
-    EXPECT_EQ(list.InsertCenteredColumn(3, L"more", 10), -1);
+    printer_list_view list;
+    EXPECT_EQ(list.insert_centered_column(-1, L"x", 10), -1);
+    EXPECT_EQ(list.insert_centered_column(0, L"打印机ID", 100), 0);
+    EXPECT_EQ(list.insert_centered_column(5, L"IP地址", 150), 1);  // past the end: appended
+    EXPECT_EQ(list.insert_centered_column(2, L"MAC地址", 200), 2);
+    EXPECT_EQ(list.insert_centered_column(3, L"more", 10), -1);
     EXPECT_EQ(list.m_headerCtrl.m_alignCodes, "11111");  // a code for every call, as the list always had
     const QStringList titles{"打印机ID", "IP地址", "MAC地址"};
     for (int column = 0; column < 3; ++column)
@@ -198,7 +198,7 @@ TEST(ListCtrlCl, UnselectedCellIsListBackgroundWithBlackCentredTextOfTheCellFont
 // left-aligned in columns 0 and 1 starts 2 pixels further in in column 0.
 TEST(ListCtrlCl, FirstColumnFillsItsWholeCellAndIndentsItsLabel) {
     shown_list shown;
-    CListCtrlCl& list = shown.list;
+    printer_list_view& list = shown.list;
     const QColor red(255, 0, 0), green(0, 160, 0);
     list.m_columnBackColors = {{0, 0, red}, {0, 1, green}};
     list.m_headerCtrl.m_alignCodes = "00";
@@ -217,7 +217,7 @@ TEST(ListCtrlCl, FirstColumnFillsItsWholeCellAndIndentsItsLabel) {
 
 TEST(ListCtrlCl, SelectedRowTakesTheHighlightWhateverTheOverridesSay) {
     shown_list shown;
-    CListCtrlCl& list = shown.list;
+    printer_list_view& list = shown.list;
     list.m_cellBackColors.push_back({1, 1, QColor(255, 0, 0)});
     list.m_columnBackColors.push_back({0, 2, QColor(0, 255, 0)});
     list.m_cellTextColors.push_back({1, 0, QColor(0, 0, 255)});
@@ -236,7 +236,7 @@ TEST(ListCtrlCl, SelectedRowTakesTheHighlightWhateverTheOverridesSay) {
 
 struct override_case {
     const char* name;
-    std::vector<CellColor> column_back, cell_back, column_text, cell_text;
+    std::vector<cell_color> column_back, cell_back, column_text, cell_text;
     QColor back;  // expected fill of row 0, column 1; invalid: the list's background
     QColor text;  // expected colour of its text
 };
@@ -273,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_P(ListCtrlClOverrides, PickTheColourOfTheCell) {
     const override_case& c = GetParam();
     shown_list shown;
-    CListCtrlCl& list = shown.list;
+    printer_list_view& list = shown.list;
     list.m_columnBackColors = c.column_back;
     list.m_cellBackColors = c.cell_back;
     list.m_columnTextColors = c.column_text;
@@ -301,7 +301,7 @@ TEST(ListCtrlCl, AlignmentCodesPlaceTheText) {
         {"2", {right, centre, centre}},    // so does a missing one
     };
     shown_list shown;
-    CListCtrlCl& list = shown.list;
+    printer_list_view& list = shown.list;
     const QColor fill = shown.background();
     for (const alignment_case& c : cases) {
         list.m_headerCtrl.m_alignCodes = c.codes;
@@ -329,7 +329,7 @@ TEST(ListCtrlCl, AlignmentCodesPlaceTheText) {
 // default GUI font's height (truncated toward zero), whatever the cell font.
 TEST(ListCtrlCl, TextSitsWhereTheDefaultGuiFontWouldBeCentred) {
     const int gui = list_cell_delegate::default_gui_font_height();
-    CListCtrlCl list;
+    printer_list_view list;
     QStandardItemModel texts(1, 2);
     texts.setData(texts.index(0, 1), "10.0.1.1");
     const QColor fill = list.viewport()->palette().color(QPalette::Base);
@@ -355,7 +355,7 @@ TEST(ListCtrlCl, TextSitsWhereTheDefaultGuiFontWouldBeCentred) {
 // Each line of a cell's text is drawn on its own line; a text cut at 255 characters loses the
 // line that starts at character 256.
 TEST(ListCtrlCl, TextIsCutTo255Characters) {
-    CListCtrlCl list;
+    printer_list_view list;
     QStandardItemModel texts(2, 2);
     texts.setData(texts.index(0, 1), QString(255, u'1') + u'\n' + QString(44, u'W'));
     texts.setData(texts.index(1, 1), QString("1\n") + QString(44, u'W'));
@@ -371,10 +371,10 @@ TEST(ListCtrlCl, TextIsCutTo255Characters) {
 
 TEST(ListCtrlCl, RowsAreTheSetHeightOrTheStylesOwn) {
     shown_list shown;
-    CListCtrlCl& list = shown.list;
+    printer_list_view& list = shown.list;
     EXPECT_EQ(shown.cell(0, 1).height(), 20);
     EXPECT_EQ(shown.cell(1, 1).top() - shown.cell(0, 1).top(), 20);
-    list.SetRowHeight(33);
+    list.set_row_height(33);
     EXPECT_EQ(shown.cell(2, 0).height(), 33);
     EXPECT_EQ(shown.cell(2, 0).top(), 66);
 
@@ -384,14 +384,14 @@ TEST(ListCtrlCl, RowsAreTheSetHeightOrTheStylesOwn) {
     plain.setUniformRowHeights(true);
     plain.setModel(&list.model());
     for (const int height : {0, -4}) {
-        list.SetRowHeight(height);
+        list.set_row_height(height);
         EXPECT_EQ(shown.cell(1, 1).height(), plain.visualRect(list.model().index(1, 1)).height()) << height;
     }
 }
 
 TEST(HeaderCtrlCl, HeightIsTheNaturalOneScaled) {
     shown_list shown;
-    CListCtrlCl& list = shown.list;
+    printer_list_view& list = shown.list;
     const int natural = list.m_headerCtrl.sizeHint().height();
     EXPECT_GT(natural, 0);
     for (const float scale : {1.5f, 0.7f, 1.0f}) {
@@ -424,7 +424,7 @@ TEST(ListCtrlCl, KeysSelectFromTheFirstRow) {
     for (const key_case& c : cases) {
         SCOPED_TRACE(c.name);
         shown_list shown(30);
-        CListCtrlCl& list = shown.list;
+        printer_list_view& list = shown.list;
         shown.window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&shown.window));
         list.setFocus(c.focus);
@@ -441,7 +441,7 @@ TEST(ListCtrlCl, KeysSelectFromTheFirstRow) {
 
 TEST(ListCtrlCl, SelectedRowsAreAscendingAndGiveTheFirstRecord) {
     shown_list shown(5);
-    CListCtrlCl& list = shown.list;
+    printer_list_view& list = shown.list;
     EXPECT_EQ(list.first_selected_record(), nullptr);
     for (const int row : {3, 1, 4})
         list.selectionModel()->select(list.model().index(row, 0),
@@ -452,8 +452,8 @@ TEST(ListCtrlCl, SelectedRowsAreAscendingAndGiveTheFirstRecord) {
 
 TEST(ListCtrlCl, ADoubleClickActivatesARowEnterPressesTheDefaultButton) {
     shown_list shown(5);
-    CListCtrlCl& list = shown.list;
-    QSignalSpy activated(&list, &CListCtrlCl::row_activated);
+    printer_list_view& list = shown.list;
+    QSignalSpy activated(&list, &printer_list_view::row_activated);
     QSignalSpy search(&shown.button, &QPushButton::clicked);
     shown.button.setDefault(true);
 
@@ -478,7 +478,7 @@ TEST(ListCtrlCl, ADoubleClickActivatesARowEnterPressesTheDefaultButton) {
 // The parent gets the request, whichever way it was made.
 TEST(ListCtrlCl, ContextMenuRequestsReachTheParent) {
     shown_list shown(3);
-    CListCtrlCl& list = shown.list;
+    printer_list_view& list = shown.list;
     list.setFocus();
     list.setCurrentIndex(list.model().index(1, 0));
     QTest::keyClick(&list, Qt::Key_F10, Qt::ShiftModifier);
@@ -492,7 +492,7 @@ TEST(ListCtrlCl, ContextMenuRequestsReachTheParent) {
 // Focus shows as a frame in the highlight colour; without focus the list looks as before.
 TEST(ListCtrlCl, FocusIsVisibleAndLeavesNoTrace) {
     shown_list shown(3);
-    CListCtrlCl& list = shown.list;
+    printer_list_view& list = shown.list;
     shown.window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&shown.window));
     shown.button.setFocus();

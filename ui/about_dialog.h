@@ -1,0 +1,9 @@
+// about_dialog: the About box, opened from the main dialog's menu.
+#pragma once
+
+#include "ui/template_dialog.h"
+
+class about_dialog : public template_dialog {
+public:
+    explicit about_dialog(QWidget* parent);
+};
