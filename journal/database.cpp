@@ -52,11 +52,11 @@ std::optional<std::string> run(sqlite3* db, const char* sql) {
     return std::nullopt;
 }
 
-void bind_text(sqlite3_stmt* statement, int index, const std::string& text) {
-    sqlite3_bind_text(statement, index, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+void bind_text(sqlite3_stmt* query, int index, const std::string& text) {
+    sqlite3_bind_text(query, index, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
-std::string column_text(sqlite3_stmt* statement, int column) {
-    const auto* text = sqlite3_column_text(statement, column);
+std::string column_text(sqlite3_stmt* query, int column) {
+    const auto* text = sqlite3_column_text(query, column);
     return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
 }

@@ -31,22 +31,22 @@ std::optional<std::int32_t> stored_id(sqlite3_stmt* statement, int column) {
 
 }  // namespace
 
-void bind_settings(sqlite3_stmt* statement, int first, const device_info& device) {
-    sqlite3_bind_int64(statement, first, device.id);
-    bind_text(statement, first + 1, ip_text(device.ip));
-    bind_text(statement, first + 2, mac_text(device.mac));
-    bind_text(statement, first + 3, ip_text(device.mask));
-    bind_text(statement, first + 4, ip_text(device.gateway));
-    sqlite3_bind_int(statement, first + 5, device.dhcp ? 1 : 0);
+void bind_settings(sqlite3_stmt* query, int first, const device_info& device) {
+    sqlite3_bind_int64(query, first, device.id);
+    bind_text(query, first + 1, ip_text(device.ip));
+    bind_text(query, first + 2, mac_text(device.mac));
+    bind_text(query, first + 3, ip_text(device.mask));
+    bind_text(query, first + 4, ip_text(device.gateway));
+    sqlite3_bind_int(query, first + 5, device.dhcp ? 1 : 0);
 }
 
-std::optional<device_info> read_settings(sqlite3_stmt* statement, int first) {
-    const auto id = stored_id(statement, first);
-    const auto ip = stored_ip(column_text(statement, first + 1));
-    const auto mac = typed_text_to_mac(widened(column_text(statement, first + 2)));
-    const auto mask = stored_ip(column_text(statement, first + 3));
-    const auto gateway = stored_ip(column_text(statement, first + 4));
-    const int dhcp = sqlite3_column_int(statement, first + 5);
+std::optional<device_info> read_settings(sqlite3_stmt* query, int first) {
+    const auto id = stored_id(query, first);
+    const auto ip = stored_ip(column_text(query, first + 1));
+    const auto mac = typed_text_to_mac(widened(column_text(query, first + 2)));
+    const auto mask = stored_ip(column_text(query, first + 3));
+    const auto gateway = stored_ip(column_text(query, first + 4));
+    const int dhcp = sqlite3_column_int(query, first + 5);
     if (!id || !ip || !mac || !mask || !gateway || (dhcp != 0 && dhcp != 1)) return std::nullopt;
     device_info device;
     device.id = *id;

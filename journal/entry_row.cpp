@@ -57,8 +57,8 @@ void bind_change(sqlite3_stmt* insert, const entry_stamp& stamp, const journal_c
     if (change.undo_of != 0) sqlite3_bind_int64(insert, 6 + 2 * settings_columns, change.undo_of);
 }
 
-void bind_outcome(sqlite3_stmt* statement, int index, journal_outcome outcome) {
-    bind_text(statement, index, outcome_name(outcome));
+void bind_outcome(sqlite3_stmt* query, int index, journal_outcome outcome) {
+    bind_text(query, index, outcome_name(outcome));
 }
 
 std::optional<journal_entry> read_entry(sqlite3_stmt* row) {

@@ -20,8 +20,8 @@ constexpr std::size_t kernel_group = 256;
 
 }  // namespace
 
-address_check::address_check(std::vector<ipv4_bytes> addresses, finished done)
-    : addresses(std::move(addresses)), done(std::move(done)), timer(std::make_unique<QTimer>()) {
+address_check::address_check(std::vector<ipv4_bytes> to_probe, finished on_done)
+    : addresses(std::move(to_probe)), done(std::move(on_done)), timer(std::make_unique<QTimer>()) {
     timer->setSingleShot(true);
     QObject::connect(timer.get(), &QTimer::timeout, [this] { next_round(); });
     timer->start(0);

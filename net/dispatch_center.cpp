@@ -11,8 +11,8 @@ namespace {
 const QEvent::Type numbered_message_type = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 struct numbered_message : QEvent {
-    numbered_message(std::uint32_t id, std::uintptr_t first, std::uintptr_t second)
-        : QEvent(numbered_message_type), id(id), first(first), second(second) {}
+    numbered_message(std::uint32_t message_id, std::uintptr_t first_value, std::uintptr_t second_value)
+        : QEvent(numbered_message_type), id(message_id), first(first_value), second(second_value) {}
     std::uint32_t id;
     std::uintptr_t first;
     std::uintptr_t second;

@@ -26,7 +26,7 @@ constexpr std::size_t receive_bytes = std::size_t{64} * 1024;
 
 class descriptor {
 public:
-    explicit descriptor(int fd) : fd(fd) {}
+    explicit descriptor(int opened) : fd(opened) {}
     ~descriptor() {
         if (fd >= 0) ::close(fd);
     }

@@ -14,8 +14,8 @@ constexpr unsigned batch_size = 64;
 constexpr std::size_t largest_kept = 2048;  // longer datagrams are kept as their length only
 }  // namespace
 
-socket_queue::socket_queue(int socket, std::function<void(std::size_t)> on_queued)
-    : socket(socket), on_queued(std::move(on_queued)) {}
+socket_queue::socket_queue(int watched, std::function<void(std::size_t)> queued)
+    : socket(watched), on_queued(std::move(queued)) {}
 
 socket_queue::~socket_queue() = default;
 

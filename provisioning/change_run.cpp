@@ -72,26 +72,27 @@ std::optional<ipv4_bytes> free_address(const device_info& printer, const std::un
 
 }  // namespace
 
-change_run::change_run(std::vector<change_row> plan_rows, std::wstring password, change_options options, moment start)
-    : password(std::move(password)),
+change_run::change_run(std::vector<change_row> plan_rows, std::wstring current_password, change_options run_options,
+                       moment start)
+    : password(std::move(current_password)),
       password_change(false),
-      options(std::move(options)),
-      first_search(opening_search(this->options.listed, this->options.search, wanted_names(plan_rows), start)),
-      tracker(this->options.writes, this->options.pacing) {
+      options(std::move(run_options)),
+      first_search(opening_search(options.listed, options.search, wanted_names(plan_rows), start)),
+      tracker(options.writes, options.pacing) {
     // Rows are large (three records in an outcome): each is made in place, once.
     rows.reserve(plan_rows.size());
     for (change_row& row : plan_rows) rows.emplace_back().row = std::move(row);
     told.assign(rows.size(), false);
 }
 
-change_run::change_run(change_row row, std::wstring old_password, std::wstring new_password, change_options options,
-                       moment start)
+change_run::change_run(change_row row, std::wstring old_password, std::wstring wanted_password,
+                       change_options run_options, moment start)
     : password(std::move(old_password)),
-      new_password(std::move(new_password)),
+      new_password(std::move(wanted_password)),
       password_change(true),
-      options(std::move(options)),
-      first_search(opening_search(this->options.listed, this->options.search, {row.name}, start)),
-      tracker(this->options.writes, this->options.pacing) {
+      options(std::move(run_options)),
+      first_search(opening_search(options.listed, options.search, {row.name}, start)),
+      tracker(options.writes, options.pacing) {
     rows.push_back(row_state{std::move(row), {}, 0, {}, {}, 0, {}, false});
     told.assign(1, false);
 }
@@ -275,12 +276,12 @@ void change_run::probed(const std::vector<address_holder>& holders) {
     for (const row_state& r : rows) {
         if (!r.planned || r.planned->ip == r.before->ip || options.force) continue;
         if (r.decided && r.outcome.status != outcome_status::would_change) continue;
-        const auto held = strangers.find(ip_key(r.planned->ip));
-        if (held == strangers.end()) continue;
+        const auto stranger = strangers.find(ip_key(r.planned->ip));
+        if (stranger == strangers.end()) continue;
         refusal =
             run_problem{r.row.line, "ip", ip_text(r.planned->ip),
                         ip_text(r.planned->ip) + " is held on the link by a device that is no listed printer (MAC " +
-                            mac_text(held->second->mac) + "): choose a free address; --force gives it all the same",
+                            mac_text(stranger->second->mac) + "): choose a free address; --force gives it all the same",
                         ""};
         return after_checks();
     }
@@ -554,11 +555,11 @@ void change_run::add_requests() {
         if (r.decided || !r.before) continue;
         auto current = wide_to_locale_exact(password);  // checked to be exact before
         if (password_change) {
-            auto next = wide_to_locale_exact(new_password);
-            auto request = build_password_request(r.before->id, current.value_or(""), next.value_or(""));
-            auto probe = build_password_request(r.before->id, next.value_or(""), next.value_or(""));
-            r.request = tracker.add_password(*r.before, bytes_of(request), bytes_of(probe), next.value_or(""));
-            if (next) wipe(*next);
+            auto wanted = wide_to_locale_exact(new_password);
+            auto request = build_password_request(r.before->id, current.value_or(""), wanted.value_or(""));
+            auto probe = build_password_request(r.before->id, wanted.value_or(""), wanted.value_or(""));
+            r.request = tracker.add_password(*r.before, bytes_of(request), bytes_of(probe), wanted.value_or(""));
+            if (wanted) wipe(*wanted);
         } else {
             // A resend to the old address must not reach another printer that holds it, or will
             // before this one has left it.

@@ -205,26 +205,27 @@ bool request_tracker::on_answer(const answer& decoded, const ipv4_bytes& sender,
     tracked_request* matched = nullptr;
     request_state state = request_state::confirmed;
     std::uint8_t status = 0;
-    if (const auto* a = std::get_if<parameters_answer>(&decoded)) {
+    if (const auto* written = std::get_if<parameters_answer>(&decoded)) {
         // From the old address or the new one, with exactly the record asked for.
         matched = pending_from(
-            request_kind::parameters, sender, frame, [&a](const tracked_request& r, const ipv4_bytes& from) {
-                return (from == r.before.ip || from == r.planned.ip) && a->block == block_of(r.planned);
+            request_kind::parameters, sender, frame, [&written](const tracked_request& r, const ipv4_bytes& from) {
+                return (from == r.before.ip || from == r.planned.ip) && written->block == block_of(r.planned);
             });
-    } else if (const auto* a = std::get_if<password_answer>(&decoded)) {
-        matched =
-            pending_from(request_kind::password, sender, frame, [&a](const tracked_request& r, const ipv4_bytes& from) {
-                return from == r.before.ip && a->header_id == r.before.id && a->password_bytes == r.new_password;
-            });
-    } else if (const auto* a = std::get_if<status_answer>(&decoded)) {
+    } else if (const auto* changed = std::get_if<password_answer>(&decoded)) {
+        matched = pending_from(request_kind::password, sender, frame,
+                               [&changed](const tracked_request& r, const ipv4_bytes& from) {
+                                   return from == r.before.ip && changed->header_id == r.before.id &&
+                                          changed->password_bytes == r.new_password;
+                               });
+    } else if (const auto* refusal = std::get_if<status_answer>(&decoded)) {
         // A printer that refused kept its address and ID. Code 0 refuses nothing, and without
         // the record it cannot confirm either.
-        const auto kind = a->kind == update_password ? request_kind::password : request_kind::parameters;
-        if (a->status != 0 && (a->kind == update_password || a->kind == update_parameters))
-            matched = pending_from(kind, sender, frame, [&a](const tracked_request& r, const ipv4_bytes& from) {
-                return from == r.before.ip && a->header_id == r.before.id;
+        const auto kind = refusal->kind == update_password ? request_kind::password : request_kind::parameters;
+        if (refusal->status != 0 && (refusal->kind == update_password || refusal->kind == update_parameters))
+            matched = pending_from(kind, sender, frame, [&refusal](const tracked_request& r, const ipv4_bytes& from) {
+                return from == r.before.ip && refusal->header_id == r.before.id;
             });
-        status = a->status;
+        status = refusal->status;
         state = request_state::refused;
         // A resent password change refused for its old password: either the first one took
         // effect or none did. Asking with the new password as the current one tells which.

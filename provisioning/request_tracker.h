@@ -90,7 +90,8 @@ struct outgoing_request {
 
 class request_tracker {
 public:
-    explicit request_tracker(resend_timing timing = {}, send_pacing pacing = {}) : timing(timing), pacing(pacing) {}
+    explicit request_tracker(resend_timing resends = {}, send_pacing first_send_pacing = {})
+        : timing(resends), pacing(first_send_pacing) {}
     ~request_tracker();
     request_tracker(const request_tracker&) = delete;
     request_tracker& operator=(const request_tracker&) = delete;

@@ -18,9 +18,9 @@ std::string fields_of(const device_info& d) {
 
 }  // namespace
 
-search_session::search_session(search_plan plan, moment start) : plan(std::move(plan)), start(start), last_news(start) {
-    this->plan.passes = std::max(this->plan.passes, 1u);
-    for (const printer_name& name : this->plan.wanted) {
+search_session::search_session(search_plan asked, moment at) : plan(std::move(asked)), start(at), last_news(at) {
+    plan.passes = std::max(plan.passes, 1u);
+    for (const printer_name& name : plan.wanted) {
         const auto [field, key] = name_key(name);
         unanswered[static_cast<std::size_t>(field)].insert(key);
     }

@@ -52,7 +52,7 @@ enum column { id_column, ip_column, mask_column, gateway_column, dhcp_column, st
 
 }  // namespace
 
-batch_dialog::batch_dialog(std::vector<const device_info*> listed, std::vector<std::size_t> selected, QWidget* parent)
+batch_dialog::batch_dialog(std::vector<const device_info*> records, std::vector<std::size_t> rows, QWidget* parent)
     : QDialog(parent),
       m_startIp(new QLineEdit(this)),
       m_mask(new QLineEdit(this)),
@@ -63,8 +63,8 @@ batch_dialog::batch_dialog(std::vector<const device_info*> listed, std::vector<s
       m_preview(new QTableWidget(0, columns, this)),
       m_progress(new QProgressBar(this)),
       m_note(new QLabel(this)),
-      listed(std::move(listed)),
-      selected(std::move(selected)),
+      listed(std::move(records)),
+      selected(std::move(rows)),
       check_delay(new QTimer(this)) {
     setWindowTitle(message_text(messages::batch_title));
     auto* form = new QFormLayout;
@@ -121,8 +121,8 @@ batch_dialog::batch_dialog(std::vector<const device_info*> listed, std::vector<s
     resize(720, 480);
 
     // The first selected printer's settings to start from: it keeps its address.
-    if (!this->selected.empty()) {
-        const device_info& first = *this->listed[this->selected.front()];
+    if (!selected.empty()) {
+        const device_info& first = *listed[selected.front()];
         const QSignalBlocker quiet_ip(m_startIp), quiet_mask(m_mask), quiet_gateway(m_gateway), quiet_dhcp(m_dhcp);
         m_startIp->setText(ip(first.ip));
         m_mask->setText(ip(first.mask));
@@ -133,7 +133,7 @@ batch_dialog::batch_dialog(std::vector<const device_info*> listed, std::vector<s
     check_delay->setSingleShot(true);
     check_delay->setInterval(typing_pause_ms);
     connect(check_delay, &QTimer::timeout, this, &batch_dialog::check_planned_addresses);
-    m_progress->setRange(0, static_cast<int>(this->selected.size()));
+    m_progress->setRange(0, static_cast<int>(selected.size()));
     m_progress->setValue(0);
     refresh_plan();
 }

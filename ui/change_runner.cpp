@@ -157,8 +157,8 @@ void change_runner::cancel(const change_run& run) {
     if (timer) timer->start(0);
 }
 
-void change_runner::read_history(std::function<void(const journal_thread::read&)> show) const {
-    if (journal) journal->entries(std::move(show));
+void change_runner::read_history(std::function<void(const journal_thread::read&)> shown) const {
+    if (journal) journal->entries(std::move(shown));
 }
 
 void change_runner::ask_probes(running& r, change_run::step& step) {

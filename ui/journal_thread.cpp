@@ -42,29 +42,29 @@ void journal_thread::finish() {
 template <class Result>
 void journal_thread::call(std::function<Result(sqlite_journal&)> work,
                           std::function<Result(const std::string&)> unusable,
-                          std::function<void(const Result&)> answer) {
+                          std::function<void(const Result&)> reply) {
     QMetaObject::invokeMethod(
         there,
-        [this, work = std::move(work), unusable = std::move(unusable), answer = std::move(answer)] {
+        [this, work = std::move(work), unusable = std::move(unusable), reply = std::move(reply)] {
             Result result = journal ? work(*journal) : unusable(problem);
-            if (answer)
+            if (reply)
                 QMetaObject::invokeMethod(
-                    &here, [answer, result = std::move(result)] { answer(result); }, Qt::QueuedConnection);
+                    &here, [reply, result = std::move(result)] { reply(result); }, Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
 }
 
-void journal_thread::record(std::vector<journal_change> changes, std::function<void(const recorded&)> answer) {
+void journal_thread::record(std::vector<journal_change> changes, std::function<void(const recorded&)> reply) {
     call<recorded>([changes = std::move(changes)](sqlite_journal& j) { return j.record(changes); },
-                   [](const std::string& why) { return recorded(why); }, std::move(answer));
+                   [](const std::string& why) { return recorded(why); }, std::move(reply));
 }
 
-void journal_thread::settle(std::vector<journal_settlement> outcomes, std::function<void(const settled&)> answer) {
+void journal_thread::settle(std::vector<journal_settlement> outcomes, std::function<void(const settled&)> reply) {
     call<settled>([outcomes = std::move(outcomes)](sqlite_journal& j) { return j.settle(outcomes); },
-                  [](const std::string& why) { return settled(why); }, std::move(answer));
+                  [](const std::string& why) { return settled(why); }, std::move(reply));
 }
 
-void journal_thread::entries(std::function<void(const read&)> answer) {
+void journal_thread::entries(std::function<void(const read&)> reply) {
     call<read>([](sqlite_journal& j) { return read(j.entries()); }, [](const std::string& why) { return read(why); },
-               std::move(answer));
+               std::move(reply));
 }

@@ -27,20 +27,20 @@ public:
     using recorded = std::variant<std::vector<std::int64_t>, std::string>;
     using settled = std::optional<std::string>;  // why the outcomes could not be kept, if not
     using read = std::variant<std::vector<journal_entry>, std::string>;
-    void record(std::vector<journal_change> changes, std::function<void(const recorded&)> answer);
-    // `answer` may be empty: nobody waits for it.
-    void settle(std::vector<journal_settlement> outcomes, std::function<void(const settled&)> answer);
+    void record(std::vector<journal_change> changes, std::function<void(const recorded&)> reply);
+    // `reply` may be empty: nobody waits for it.
+    void settle(std::vector<journal_settlement> outcomes, std::function<void(const settled&)> reply);
     // Every entry, newest first, or why the journal cannot be read.
-    void entries(std::function<void(const read&)> answer);
+    void entries(std::function<void(const read&)> reply);
     // Waits until every call made so far has run there, and hands their answers over now. For
     // shutting down, when the loop will not run again.
     void finish();
 
 private:
-    // Runs `work` on the thread; what it returns is handed to `answer` on the main thread.
+    // Runs `work` on the thread; what it returns is handed to `reply` on the main thread.
     template <class Result>
     void call(std::function<Result(sqlite_journal&)> work, std::function<Result(const std::string&)> unusable,
-              std::function<void(const Result&)> answer);
+              std::function<void(const Result&)> reply);
 
     QThread thread;
     QObject* there;  // lives on the thread

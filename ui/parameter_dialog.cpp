@@ -13,8 +13,8 @@
 #include "ui/message_box.h"
 #include "ui/change_runner.h"
 
-parameter_dialog::parameter_dialog(device_info* device, QWidget* parent)
-    : template_dialog(IDD_PARAM_DLG, parent), device(device) {}
+parameter_dialog::parameter_dialog(device_info* record, QWidget* parent)
+    : template_dialog(IDD_PARAM_DLG, parent), device(record) {}
 
 parameter_dialog::~parameter_dialog() { wipe(password_text); }
 

@@ -11,8 +11,8 @@
 #include "ui/message_box.h"
 #include "ui/change_runner.h"
 
-password_dialog::password_dialog(device_info* device, QWidget* parent)
-    : template_dialog(IDD_MODIFY_PSWD_DLG, parent), device(device) {}
+password_dialog::password_dialog(device_info* record, QWidget* parent)
+    : template_dialog(IDD_MODIFY_PSWD_DLG, parent), device(record) {}
 
 password_dialog::~password_dialog() {
     for (std::wstring* password : {&old_password, &new_password, &confirm_password}) wipe(*password);

@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NumberField,
                                            number_case{"beyond_32_bits", "4294967296", std::nullopt},
                                            number_case{"letters", "abc", std::nullopt},
                                            number_case{"empty", "", std::nullopt}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_P(NumberField, ReadsTheWholeNumberOrPromptsWithTheFieldSelected) {
     const number_case& c = GetParam();

@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     "Wrong password!\r\nPrinter: 7: setting the parameters failed!",
                                     "Showing 1 of 1",
                                     {"Look in:", "File &name:", "Files of type:", "&Save", "Cancel"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_P(Language, TheWindowItsDialogsAndItsBoxesSpeakTheLanguage) {
     const language_case& c = GetParam();

@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         param_case{"password_of_chinese_characters", {{IDC_PASSWORD, "密码密码密码密码"}}, L"密码必须为8个字符!", {}},
         param_case{"nothing_changed", {}, nullptr, {}},
         param_case{"only_the_password_changed", {{IDC_PASSWORD, "abcdefgh"}}, nullptr, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_P(ParameterDialog, ChecksThenSendsOnlyAChange) {
     const param_case& c = GetParam();

@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
         password_case{"repeat_differs_in_case", "12345678", "abcdefgh", "ABCDEFGH", L"确认密码输入错误!"},
         password_case{"new_equal_to_current", "12345678", "12345678", "12345678", nullptr},
         password_case{"ordinary_change", "12345678", "abcdefgh", "abcdefgh", nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_P(PasswordDialog, ChecksThenSendsWithTheSlotEmptiedAfterwards) {
     const password_case& c = GetParam();

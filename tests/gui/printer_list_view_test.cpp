@@ -268,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {{1, 1, red}},
                       QColor(),
                       Qt::black}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_P(ListCtrlClOverrides, PickTheColourOfTheCell) {
     const override_case& c = GetParam();

@@ -73,8 +73,8 @@ inline bytes password_refusal(std::int32_t id, std::uint8_t status) {
 inline void seed(const device_info& d) {
     printer_registry& registry = printer_registry::instance();
     const auto listeners = std::exchange(registry.listeners, {});
-    const bytes answer = discovery(d);
-    registry.on_receive(answer.data(), static_cast<std::int32_t>(answer.size()), d.ip.data(), 6001, nullptr);
+    const bytes datagram = discovery(d);
+    registry.on_receive(datagram.data(), static_cast<std::int32_t>(datagram.size()), d.ip.data(), 6001, nullptr);
     registry.listeners = listeners;
 }
 
@@ -85,7 +85,7 @@ inline device_info& listed(const device_info& d) {
 }
 
 // Hands an answer to the registry as if it had arrived from `sender`; listeners are told.
-inline void deliver(const bytes& answer, const ipv4_bytes& sender) {
-    printer_registry::instance().on_receive(answer.data(), static_cast<std::int32_t>(answer.size()), sender.data(),
+inline void deliver(const bytes& datagram, const ipv4_bytes& sender) {
+    printer_registry::instance().on_receive(datagram.data(), static_cast<std::int32_t>(datagram.size()), sender.data(),
                                             printer_port, nullptr);
 }

@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {L"", L"255.255.255.255", L"10.1.0.1", 1, L""},
                   L"子网掩码不合法!",
                   {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_P(BatchPlan, PlansOrRefuses) {
     const plan_case& c = GetParam();

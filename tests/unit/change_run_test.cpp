@@ -144,7 +144,7 @@ struct run_case {
     std::optional<std::vector<ipv4_bytes>> probed{};
 };
 
-void PrintTo(const run_case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const run_case& test_case, std::ostream* os) { *os << test_case.name; }
 
 int ms_of(moment m) { return static_cast<int>(std::chrono::duration_cast<milliseconds>(m - moment{}).count()); }
 
@@ -295,40 +295,40 @@ change_row picked_by_place(change_row row, const std::vector<device_info>& shown
 class ChangeRun : public ::testing::TestWithParam<std::tuple<run_case, opening>> {};
 
 TEST_P(ChangeRun, EndsWithHonestOutcomes) {
-    const auto& [c, start] = GetParam();
+    const auto& [test_case, start] = GetParam();
     const bool listed = start == opening::listed;
-    if (listed && c.not_listed) GTEST_SKIP() << c.not_listed;
-    std::vector<change_row> rows = c.rows;
+    if (listed && test_case.not_listed) GTEST_SKIP() << test_case.not_listed;
+    std::vector<change_row> rows = test_case.rows;
     change_options options;
-    options.verify = c.options.verify;
-    options.dry_run = c.options.dry_run;
-    options.force = c.options.force;
-    options.force_identity = c.options.force;
-    options.by_frames = c.options.by_frames;
-    options.probe_addresses = c.options.probe;
-    options.pacing = c.options.pacing;
+    options.verify = test_case.options.verify;
+    options.dry_run = test_case.options.dry_run;
+    options.force = test_case.options.force;
+    options.force_identity = test_case.options.force;
+    options.by_frames = test_case.options.by_frames;
+    options.probe_addresses = test_case.options.probe;
+    options.pacing = test_case.options.pacing;
     if (listed) {
         // The window's records may hold passwords; the run keeps none of them.
-        options.listed = c.net.first_search;
+        options.listed = test_case.net.first_search;
         for (device_info& shown : *options.listed) shown.password = current_password;
-        for (change_row& row : rows) row = picked_by_place(std::move(row), c.net.first_search);
+        for (change_row& row : rows) row = picked_by_place(std::move(row), test_case.net.first_search);
     }
     memory_journal kept;
-    options.journalled = c.journal.has_value();
+    options.journalled = test_case.journal.has_value();
     std::optional<change_run> run;
-    if (c.password_change)
+    if (test_case.password_change)
         run.emplace(rows.at(0), current_password, std::wstring(new_password.begin(), new_password.end()), options,
                     moment{});
     else
         run.emplace(rows, current_password, options, moment{});
     driven seen;
-    drive(*run, c.net, seen, {c.options.stop_at, c.password_change, listed, &kept});
+    drive(*run, test_case.net, seen, {test_case.options.stop_at, test_case.password_change, listed, &kept});
     const std::vector<sent_at>& requests = seen.requests;
     EXPECT_EQ(run->current_phase(), change_run::phase::done);
     if (listed) {
-        ASSERT_EQ(run->printers().size(), c.net.first_search.size());
-        for (std::size_t i = 0; i < c.net.first_search.size(); ++i) {
-            EXPECT_TRUE(run->printers()[i].equals(c.net.first_search[i])) << "printer " << i;
+        ASSERT_EQ(run->printers().size(), test_case.net.first_search.size());
+        for (std::size_t i = 0; i < test_case.net.first_search.size(); ++i) {
+            EXPECT_TRUE(run->printers()[i].equals(test_case.net.first_search[i])) << "printer " << i;
             EXPECT_TRUE(run->printers()[i].password.empty()) << "printer " << i;
         }
     }
@@ -337,40 +337,40 @@ TEST_P(ChangeRun, EndsWithHonestOutcomes) {
     std::vector<std::size_t> handed;
     for (const handed_out& h : seen.settled) handed.push_back(h.row);
     std::sort(handed.begin(), handed.end());
-    std::vector<std::size_t> every_row(c.rows.size());
+    std::vector<std::size_t> every_row(test_case.rows.size());
     for (std::size_t i = 0; i < every_row.size(); ++i) every_row[i] = i;
     EXPECT_EQ(handed, every_row);
-    if (c.settled) {
-        EXPECT_EQ(seen.settled, *c.settled);
+    if (test_case.settled) {
+        EXPECT_EQ(seen.settled, *test_case.settled);
     }
-    if (c.journal) {
+    if (test_case.journal) {
         std::vector<journal_outcome> outcomes;
         for (const auto& [outcome, detail] : kept.settled) outcomes.push_back(outcome);
-        EXPECT_EQ(outcomes, *c.journal);
+        EXPECT_EQ(outcomes, *test_case.journal);
         // A run's entries go in and settle in one batch each, never one call per row.
         EXPECT_LE(kept.record_calls, 1u);
         EXPECT_LE(kept.settle_calls, 1u);
     }
-    EXPECT_EQ(requests, c.requests);
-    if (c.probed) {
-        EXPECT_EQ(seen.probed, *c.probed);
+    EXPECT_EQ(requests, test_case.requests);
+    if (test_case.probed) {
+        EXPECT_EQ(seen.probed, *test_case.probed);
     }
     EXPECT_EQ(run->progress().sent > 0, !requests.empty());
-    if (c.ignored) {
-        EXPECT_EQ(run->ignored_answers(), *c.ignored);
+    if (test_case.ignored) {
+        EXPECT_EQ(run->ignored_answers(), *test_case.ignored);
     }
-    if (c.problem) {
+    if (test_case.problem) {
         ASSERT_TRUE(run->problem().has_value());
-        EXPECT_EQ(run->problem()->field, c.problem->field);
-        EXPECT_NE(run->problem()->message.find(c.problem->says), std::string::npos) << run->problem()->message;
+        EXPECT_EQ(run->problem()->field, test_case.problem->field);
+        EXPECT_NE(run->problem()->message.find(test_case.problem->says), std::string::npos) << run->problem()->message;
         return;
     }
     EXPECT_FALSE(run->problem().has_value()) << run->problem()->message;
     const std::vector<row_outcome> outcomes = run->outcomes();
-    ASSERT_EQ(outcomes.size(), c.outcomes.size());
+    ASSERT_EQ(outcomes.size(), test_case.outcomes.size());
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
-        EXPECT_STREQ(status_name(outcomes[i].status), status_name(c.outcomes[i].status)) << "row " << i;
-        EXPECT_NE(outcomes[i].message.find(c.outcomes[i].says), std::string::npos)
+        EXPECT_STREQ(status_name(outcomes[i].status), status_name(test_case.outcomes[i].status)) << "row " << i;
+        EXPECT_NE(outcomes[i].message.find(test_case.outcomes[i].says), std::string::npos)
             << "row " << i << " says: " << outcomes[i].message;
     }
 }

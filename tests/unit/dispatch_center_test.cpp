@@ -36,7 +36,7 @@ struct recording_reactor : message_reactor {
     std::vector<delivery>* log;
     int* depth;
     std::function<void()> during;  // runs inside each call, after it is logged
-    recording_reactor(std::vector<delivery>& log, int& depth) : log(&log), depth(&depth) {}
+    recording_reactor(std::vector<delivery>& into, int& nesting) : log(&into), depth(&nesting) {}
     void handle_message(std::uintptr_t first, std::uintptr_t second) override {
         log->push_back({this, first, second, *depth});
         if (during) during();

@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
         excerpt_case{"character_cut_short", "ab\xC3", "ab\\xC3"},
         excerpt_case{"escape_fits_at_the_end", std::string(36, 'a') + "\x01", std::string(36, 'a') + "\\x01"},
         excerpt_case{"escape_is_never_split", std::string(37, 'a') + "\x01", std::string(37, 'a') + ellipsis}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_P(Excerpt, IsShortAndPrintable) {
     const excerpt_case& c = GetParam();

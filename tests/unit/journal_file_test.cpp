@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                          write_database(path, "PRAGMA application_id = 305419896; PRAGMA user_version = 1;");
                      },
                      "not a Vornel journal: a database of another program"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_P(RefusedFile, ForReadingAndWritingAndLeftAsItWas) {
     for (const bool read_only : {true, false}) {

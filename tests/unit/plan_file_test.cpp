@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                           rows.push_back("line " + std::to_string(n + 2) + " " + mac_line(n).substr(0, 17));
                       return rows;
                   }()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_P(GoodPlan, GivesEachPrinterItsRow) {
     const good_case& c = GetParam();
@@ -245,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
                      std::wstring(L"1234567") + wchar_t(0xD800)},
         refused_case{"password_before_the_files_own_problems", "",
                      refused(0, entry_field::password, "", messages::password_length), L"1234567"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_P(RefusedPlan, SaysWhereAndWhat) {
     const refused_case& c = GetParam();
@@ -326,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(Limits, EndlessInput,
                                                         mac_line,
                                                         {0, "", "", "more than 10000 printer rows"},
                                                         4 + 18 * (plan_max_rows + 1)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_P(EndlessInput, IsRefusedAfterLittleMoreThanTheLimit) {
     const endless_case& c = GetParam();
@@ -400,7 +400,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {0, "password", "", "too short", "8 bytes"},
                       "plan.csv",
                       "plan.csv: password: too short (allowed: 8 bytes)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_P(DescribedProblem, InOneLine) {
     const describe_case& c = GetParam();

@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
         name_case{"octal_address", "010.77.0.100", nullptr, {}},
         name_case{"address_with_a_byte_that_is_no_text", "10.77.0.100\xFF", nullptr, {}},
         name_case{"mac_cut_in_a_character", "00-1A-2B-3C-4D-0\xC3", nullptr, {}}, name_case{"empty", "", nullptr, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_P(PrinterName, ReadsAddressesMacAddressesAndIdsIntoOneText) {
     const name_case& c = GetParam();

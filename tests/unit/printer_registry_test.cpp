@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                      addr_a,
                      {p1},
                      {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 // How a change's outcome shows in the list: the record equal to `before` takes `after`'s
 // parameters in place, keeps its password, and the listeners hear it once.
@@ -279,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   {with(p1_locked, [](auto& d) { d.dhcp = !d.dhcp; })},
                                   {{0, update_parameters}}},
                       update_case{"nothing_to_change_tells_no_one", {p1_locked}, p1, p1, false, {p1_locked}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(PrinterRegistryListeners, AddedTwiceIsToldTwiceAndRemovalTakesOneEntry) {
     printer_registry& registry = printer_registry::instance();

@@ -35,7 +35,7 @@ const device_info b_moved = with(b, [](auto& d) { d.ip = ip1; });  // to a's old
 const device_info c = printer(13, ip3, 3);
 const device_info c_moved = with(c, [](auto& d) { d.id = 23; });
 const device_info d = printer(14, ip4, 4);
-const device_info d_moved = with(d, [](auto& d) { d.id = 24; });
+const device_info d_moved = with(d, [](auto& r) { r.id = 24; });
 
 struct planned_request {
     request_kind kind;
@@ -106,7 +106,7 @@ struct tracker_case {
     send_pacing pacing{};
 };
 
-void PrintTo(const tracker_case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const tracker_case& test_case, std::ostream* os) { *os << test_case.name; }
 
 moment at(int ms) { return moment{} + milliseconds(ms); }
 
@@ -135,10 +135,10 @@ class RequestTracker : public ::testing::TestWithParam<tracker_case> {};
 // over every answer before the next call that comes after it (at the same moment, the call
 // goes first); answers later than the last call come last.
 TEST_P(RequestTracker, SettlesAsAnswersAndTimeSay) {
-    const tracker_case& c = GetParam();
-    request_tracker tracker(c.timing, c.pacing);
+    const tracker_case& test_case = GetParam();
+    request_tracker tracker(test_case.timing, test_case.pacing);
     std::vector<bytes> wire;
-    for (const planned_request& r : c.requests) {
+    for (const planned_request& r : test_case.requests) {
         wire.push_back(request_bytes(r));
         if (r.kind == request_kind::parameters)
             tracker.add_parameters(r.before, r.planned, wire.back(), r.may_resend);
@@ -147,24 +147,25 @@ TEST_P(RequestTracker, SettlesAsAnswersAndTimeSay) {
     }
     std::vector<send> sends;
     std::vector<bool> settled_by;
-    std::vector<unsigned> sends_of(c.requests.size());
+    std::vector<unsigned> sends_of(test_case.requests.size());
     std::size_t next_answer = 0;
     const auto deliver_before = [&](std::optional<moment> limit) {
-        for (; next_answer < c.answers.size() && (!limit || at(c.answers[next_answer].at) < *limit); ++next_answer) {
-            const timed_answer& answer = c.answers[next_answer];
-            const bytes& d = answer.datagram;
-            settled_by.push_back(
-                tracker.on_answer(recognize_answer(d.data(), static_cast<std::int32_t>(d.size())), answer.from));
+        for (; next_answer < test_case.answers.size() && (!limit || at(test_case.answers[next_answer].at) < *limit);
+             ++next_answer) {
+            const timed_answer& answer = test_case.answers[next_answer];
+            const bytes& datagram = answer.datagram;
+            settled_by.push_back(tracker.on_answer(
+                recognize_answer(datagram.data(), static_cast<std::int32_t>(datagram.size())), answer.from));
         }
     };
     for (moment now = at(0);;) {
         for (const outgoing_request& out : tracker.due(now)) {
             sends.push_back({ms_of(now), out.request, out.to});
-            const planned_request& asked = c.requests[out.request];
+            const planned_request& asked = test_case.requests[out.request];
             EXPECT_TRUE(*out.bytes == wire[out.request] ||
                         (asked.kind == request_kind::password && *out.bytes == probe_bytes(asked)))
                 << "send at " << ms_of(now) << " ms carries other bytes";
-            const std::vector<bool>& taken = c.requests[out.request].taken;
+            const std::vector<bool>& taken = test_case.requests[out.request].taken;
             const unsigned n = sends_of[out.request]++;
             tracker.sent(out.request, n >= taken.size() || taken[n]);
         }
@@ -177,7 +178,7 @@ TEST_P(RequestTracker, SettlesAsAnswersAndTimeSay) {
     deliver_before(std::nullopt);
 
     std::vector<bool> expected_settled_by;
-    for (const timed_answer& answer : c.answers) expected_settled_by.push_back(answer.settles);
+    for (const timed_answer& answer : test_case.answers) expected_settled_by.push_back(answer.settles);
     EXPECT_EQ(settled_by, expected_settled_by);
     std::vector<end_state> ends;
     for (std::size_t i = 0; i < tracker.size(); ++i) {
@@ -186,10 +187,10 @@ TEST_P(RequestTracker, SettlesAsAnswersAndTimeSay) {
         EXPECT_TRUE(tracker[i].bytes.empty()) << "request " << i;
         EXPECT_TRUE(tracker[i].new_password.empty()) << "request " << i;
     }
-    EXPECT_EQ(ends, c.ends);
-    EXPECT_EQ(tracker.ignored(), c.ignored);
-    if (c.sends) {
-        EXPECT_EQ(sends, *c.sends);
+    EXPECT_EQ(ends, test_case.ends);
+    EXPECT_EQ(tracker.ignored(), test_case.ignored);
+    if (test_case.sends) {
+        EXPECT_EQ(sends, *test_case.sends);
     }
     EXPECT_TRUE(tracker.settled());
 }
@@ -227,8 +228,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {parameters(a, a_moved)},
                      {{50,
                        confirmation(with(a_moved,
-                                         [](auto& d) {
-                                             d.gateway = {10, 0, 0, 1};
+                                         [](auto& r) {
+                                             r.gateway = {10, 0, 0, 1};
                                          })),
                        ip9, false}},
                      {{unanswered, 0, 8}},
@@ -339,7 +340,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {password(a)},
                      {{250, password_refusal(11, status_checksum_error), ip1, true}},
                      {{refused, status_checksum_error, 2}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 // When requests go out, to where, and how sending failures end them.
 INSTANTIATE_TEST_SUITE_P(
@@ -446,6 +447,6 @@ INSTANTIATE_TEST_SUITE_P(
                       password(b, {false, false, false, false, false, false, false, true})},
                      {},
                      {{unanswered, 0, 8}, {unanswered, 0, 8}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace

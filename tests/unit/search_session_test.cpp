@@ -28,7 +28,7 @@ struct search_case {
     int end;
 };
 
-void PrintTo(const search_case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const search_case& test_case, std::ostream* os) { *os << test_case.name; }
 
 std::vector<int> every(int step, int first, int last) {
     std::vector<int> times;
@@ -56,10 +56,10 @@ class SearchSession : public ::testing::TestWithParam<search_case> {};
 // The front end either calls advance only when a step says (as vornel-cli does) or also
 // after each record: the search ends alike.
 TEST_P(SearchSession, SendsAndEndsOnTime) {
-    const search_case& c = GetParam();
+    const search_case& test_case = GetParam();
     for (const bool after_records : {false, true}) {
         SCOPED_TRACE(after_records ? "advanced after each record too" : "advanced when a step says");
-        search_session search(c.plan, at(0));
+        search_session search(test_case.plan, at(0));
         std::vector<int> passes;
         std::size_t next_record = 0;
         moment now = at(0);
@@ -70,22 +70,23 @@ TEST_P(SearchSession, SendsAndEndsOnTime) {
             // Waking again at once would spin and, in an event loop, read no answers.
             ASSERT_GT(ms_of(s.next), ms_of(now));
             bool fed = false;
-            for (; next_record < c.answers.size() && at(c.answers[next_record].at) < s.next && !(fed && after_records);
+            for (; next_record < test_case.answers.size() && at(test_case.answers[next_record].at) < s.next &&
+                   !(fed && after_records);
                  ++next_record) {
-                device_info record = c.answers[next_record].record;
+                device_info record = test_case.answers[next_record].record;
                 record.password = L"12345678";
-                now = at(c.answers[next_record].at);
+                now = at(test_case.answers[next_record].at);
                 search.found(record, now);
                 fed = true;
             }
             if (!fed || !after_records) now = s.next;
         }
-        EXPECT_EQ(passes, c.passes);
-        EXPECT_EQ(ms_of(now), c.end);
+        EXPECT_EQ(passes, test_case.passes);
+        EXPECT_EQ(ms_of(now), test_case.end);
         EXPECT_EQ(search.passes_sent(), passes.size());
         ASSERT_EQ(search.printers().size(), next_record);
         for (std::size_t i = 0; i < next_record; ++i) {
-            EXPECT_TRUE(search.printers()[i].equals(c.answers[i].record)) << "printer " << i;
+            EXPECT_TRUE(search.printers()[i].equals(test_case.answers[i].record)) << "printer " << i;
             EXPECT_TRUE(search.printers()[i].password.empty()) << "printer " << i;
         }
     }
@@ -139,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{50, a}},
                     every(500, 0, 2500),
                     3000}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 // A printer answers every pass: a record equal to one found is neither a second printer nor
 // news that keeps a search without a given time going; DHCP or an address apart, it is both.
@@ -150,13 +151,13 @@ struct repeat_case {
     int end;
 };
 
-void PrintTo(const repeat_case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const repeat_case& test_case, std::ostream* os) { *os << test_case.name; }
 
 class SearchSessionRepeats : public ::testing::TestWithParam<repeat_case> {};
 
 TEST_P(SearchSessionRepeats, CountOnceWhatAnswersAgainUnchanged) {
-    const repeat_case& c = GetParam();
-    const std::vector<timed_record> answers = {{100, a}, {900, c.again}};
+    const repeat_case& test_case = GetParam();
+    const std::vector<timed_record> answers = {{100, a}, {900, test_case.again}};
     search_session search(plan(3000, 6, not_given), at(0));
     std::size_t next_record = 0;
     moment now = at(0);
@@ -168,11 +169,11 @@ TEST_P(SearchSessionRepeats, CountOnceWhatAnswersAgainUnchanged) {
             search.found(answers[next_record].record, at(answers[next_record].at));
         now = s.next;
     }
-    EXPECT_EQ(ms_of(now), c.end);
-    ASSERT_EQ(search.printers().size(), c.printers);
+    EXPECT_EQ(ms_of(now), test_case.end);
+    ASSERT_EQ(search.printers().size(), test_case.printers);
     EXPECT_TRUE(search.printers()[0].equals(a));
-    if (c.printers == 2) {
-        EXPECT_TRUE(search.printers()[1].equals(c.again));
+    if (test_case.printers == 2) {
+        EXPECT_TRUE(search.printers()[1].equals(test_case.again));
     }
 }
 
@@ -193,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, SearchSessionRepeats,
                                                                }),
                                                        2, 1900},
                                            repeat_case{"another_printer", b, 2, 1900}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 // The printers a front end lists: a search over before it began, in the list's order, without
 // their passwords, and deaf to any record found after.

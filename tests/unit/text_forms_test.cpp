@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, TextToIp,
                                            ip_case{"leading_zeros_read_as_octal", L"192.168.001.100", printer},
                                            ip_case{"octal_with_bad_digit", L"192.168.1.09", std::nullopt},
                                            ip_case{"wide_character", L"192.168.1.１", std::nullopt}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 class TypedTextToIp : public ::testing::TestWithParam<ip_case> {};
 
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, TypedTextToIp,
                                            ip_case{"number_above_255", L"192.168.1.256", std::nullopt},
                                            ip_case{"sign", L"+1.2.3.4", std::nullopt},
                                            ip_case{"full_width_digit", L"192.168.1.１", std::nullopt}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 struct unsigned_case {
     const char* name;
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                       unsigned_case{"trailing_letters", L"12abc", std::nullopt},
                       unsigned_case{"hexadecimal", L"0x10", std::nullopt}, unsigned_case{"empty", L"", std::nullopt},
                       unsigned_case{"blank", L"   ", std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 class TextToIdBits : public ::testing::TestWithParam<unsigned_case> {};
 
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, TextToIdBits,
                                            unsigned_case{"sign_alone", L"-", std::nullopt},
                                            unsigned_case{"plus", L"+5", std::nullopt},
                                            unsigned_case{"past_32_bits", L"4294967296", std::nullopt}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(IpToText, WritesNoLeadingZeros) {
     LocaleScope utf8("C.UTF-8");
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, TextToMac,
                                            mac_case{"twelve_digits", L"001A2B3C4D5E", untouched},
                                            mac_case{"two_byte_character_makes_eighteen", L"00-1A-2B-3C-4D-5é",
                                                     untouched}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 struct typed_mac_case {
     const char* name;
@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, TypedTextToMac,
                                            typed_mac_case{"one_bad_digit", L"00-1A-2B-3C-4D-5G", std::nullopt},
                                            typed_mac_case{"twelve_digits", L"001A2B3C4D5E", std::nullopt},
                                            typed_mac_case{"full_width_digit", L"00-1A-2B-3C-4D-5１", std::nullopt}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(Codeset, ExactConversionRefusesWhatTheCodesetCannotHold) {
     {

@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                      false,
                      entry_field::id,
                      messages::positive_integer}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_P(RefusedSettings, NameTheFieldAndItsMessage) {
     const refused_case& c = GetParam();
@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                    L"10.0.0.254",
                    L"00-1A-2B-3C-4D-07",
                    1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_P(AcceptedSettings, FillTheEntryFromTheTypedValuesAndTheRecord) {
     const entry_case& c = GetParam();

@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
             L"255.255.255.0, gateway 10.0.0.254, dhcp off"},
         undo_case{
             "force_takes_the_old_address_all_the_same", entry(), {asked, printer(3, old_ip, 3)}, L"12345678", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_P(UndoCheck, PlansTheBeforeValuesOrSaysWhyNot) {
     const undo_case& c = GetParam();

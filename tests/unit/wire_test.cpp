@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                     status_answer{7, update_id, status_timeout}},
         answer_case{"eight_bytes", truncated(status_password_refused, 8), ignored_datagram{}},
         answer_case{"empty", bytes{}, ignored_datagram{}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 struct kind_case {
     std::uint8_t item;

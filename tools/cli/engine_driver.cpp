@@ -18,8 +18,8 @@ moment now() { return std::chrono::steady_clock::now(); }
 
 }  // namespace
 
-engine_driver::engine_driver(bool progress)
-    : progress(progress && isatty(STDERR_FILENO)), drops_at_start(net_service::instance().drops()) {
+engine_driver::engine_driver(bool show_progress)
+    : progress(show_progress && isatty(STDERR_FILENO)), drops_at_start(net_service::instance().drops()) {
     printer_registry::instance().add_listener(this);
     printer_registry::instance().add_answer_listener(this);
 }
