@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     long search_cpu = 0;
     double key_wait_ms = 0;
     run_program(app, [&](main_dialog& dialog) {
-        QAbstractItemView* list = dialog.m_printerList;
+        QAbstractItemView* list = dialog.m_printer_list;
         const long cpu_at_start = cpu_us();
         const auto start = clock_type::now();
         auto last = start;

@@ -59,12 +59,12 @@ int list_cell_delegate::default_gui_font_height() {
 }
 
 const QFont& list_cell_delegate::current_cell_font() const {
-    const std::pair key{m_list.m_cellFontHeight, m_list.m_cellFontWidth};
-    if (m_cellFontKey != key) {
-        m_cellFont = cell_font(QStringLiteral("宋体"), key.first, key.second);
-        m_cellFontKey = key;
+    const std::pair key{m_list.m_cell_font_height, m_list.m_cell_font_width};
+    if (m_cell_font_key != key) {
+        m_cell_font = cell_font(QStringLiteral("宋体"), key.first, key.second);
+        m_cell_font_key = key;
     }
-    return m_cellFont;
+    return m_cell_font;
 }
 
 void list_cell_delegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -78,16 +78,16 @@ void list_cell_delegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         fill = option.palette.color(QPalette::Active, QPalette::Highlight);
     } else {
         fill = conflict ? QColor::fromRgb(conflict_fill) : m_list.viewport()->palette().color(QPalette::Base);
-        if (const auto color = column_color(m_list.m_columnBackColors, column)) fill = *color;
-        if (const auto color = color_of_cell(m_list.m_cellBackColors, row, column)) fill = *color;
+        if (const auto color = column_color(m_list.m_column_back_colors, column)) fill = *color;
+        if (const auto color = color_of_cell(m_list.m_cell_back_colors, row, column)) fill = *color;
     }
     painter->fillRect(option.rect, fill);
     if (conflict) paint_conflict_mark(*painter, option.rect, std::min(option.rect.height() - 4, 14));
 
     // A selected row keeps the highlight text colour so that it stays readable.
-    QColor text_color = m_list.m_cellTextColor;
-    if (const auto color = column_color(m_list.m_columnTextColors, column)) text_color = *color;
-    if (const auto color = color_of_cell(m_list.m_cellTextColors, row, column)) text_color = *color;
+    QColor text_color = m_list.m_cell_text_color;
+    if (const auto color = column_color(m_list.m_column_text_colors, column)) text_color = *color;
+    if (const auto color = color_of_cell(m_list.m_cell_text_colors, row, column)) text_color = *color;
     if (selected) text_color = option.palette.color(QPalette::Active, QPalette::HighlightedText);
 
     // Centred by the default GUI font's height, not the cell font's.
@@ -99,7 +99,7 @@ void list_cell_delegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->setFont(current_cell_font());
     painter->setPen(text_color);
     painter->drawText(label,
-                      static_cast<int>(horizontal_alignment(m_list.m_headerCtrl.m_alignCodes, column) | Qt::AlignTop),
+                      static_cast<int>(horizontal_alignment(m_list.m_header.m_align_codes, column) | Qt::AlignTop),
                       index.data(Qt::DisplayRole).toString().left(max_text_length));
     painter->restore();
 }
@@ -126,6 +126,6 @@ void list_cell_delegate::paint_conflict_mark(QPainter& painter, const QRect& cel
 
 QSize list_cell_delegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
-    if (m_list.m_rowHeight > 0) size.setHeight(m_list.m_rowHeight);
+    if (m_list.m_row_height > 0) size.setHeight(m_list.m_row_height);
     return size;
 }

@@ -14,7 +14,7 @@ class printer_list_view;
 // header's alignment code, a vertical offset from the default GUI font, text cut at 255
 // characters; no focus rectangle, grid or check box. A cell whose value another printer
 // shares gets an amber fill and a warning triangle at its left (a shape, for whoever cannot
-// tell the colour). Rows are the list's m_rowHeight
+// tell the colour). Rows are the list's m_row_height
 // high when it is positive. Made and owned by the list, which it reads at every paint.
 class list_cell_delegate : public QStyledItemDelegate {
 public:
@@ -42,6 +42,6 @@ private:
 
     const printer_list_view& m_list;
     // The cell font for the list's current height and width, made again when they change.
-    mutable QFont m_cellFont;
-    mutable std::optional<std::pair<int, int>> m_cellFontKey;
+    mutable QFont m_cell_font;
+    mutable std::optional<std::pair<int, int>> m_cell_font_key;
 };

@@ -9,5 +9,5 @@ printer_list_header::printer_list_header(QWidget* parent) : QHeaderView(Qt::Hori
 
 QSize printer_list_header::sizeHint() const {
     const QSize natural = QHeaderView::sizeHint();
-    return {natural.width(), static_cast<int>(m_heightScale * static_cast<float>(natural.height()))};
+    return {natural.width(), static_cast<int>(m_height_scale * static_cast<float>(natural.height()))};
 }

@@ -11,10 +11,10 @@ class printer_list_header : public QHeaderView {
 public:
     explicit printer_list_header(QWidget* parent = nullptr);
 
-    // The style's natural header height times m_heightScale, truncated.
+    // The style's natural header height times m_height_scale, truncated.
     QSize sizeHint() const override;
 
     // One code per column in insertion order: '0' left, '1' centre, '2' right; others centre.
-    QString m_alignCodes;
-    float m_heightScale = 1.0f;
+    QString m_align_codes;
+    float m_height_scale = 1.0f;
 };

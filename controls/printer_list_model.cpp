@@ -48,11 +48,11 @@ constexpr int conflicts_named = 3;
 }  // namespace
 
 printer_list_model::printer_list_model(QObject* parent) : QAbstractTableModel(parent) {
-    m_flushTimer.setSingleShot(true);
-    connect(&m_flushTimer, &QTimer::timeout, this, &printer_list_model::flush);
-    m_recountTimer.setSingleShot(true);
-    m_recountTimer.setInterval(recount_delay_ms);
-    connect(&m_recountTimer, &QTimer::timeout, this, &printer_list_model::recount);
+    m_flush_timer.setSingleShot(true);
+    connect(&m_flush_timer, &QTimer::timeout, this, &printer_list_model::flush);
+    m_recount_timer.setSingleShot(true);
+    m_recount_timer.setInterval(recount_delay_ms);
+    connect(&m_recount_timer, &QTimer::timeout, this, &printer_list_model::recount);
 }
 
 int printer_list_model::insert_column(int index, const QString& title) {
@@ -66,10 +66,10 @@ int printer_list_model::insert_column(int index, const QString& title) {
 
 void printer_list_model::append(const device_info* record) {
     m_pending.push_back(record);
-    if (m_flushTimer.isActive()) return;
+    if (m_flush_timer.isActive()) return;
     // After a quiet spell the first row shows at once; within a burst, once per interval.
-    const qint64 since = m_sinceFlush.isValid() ? m_sinceFlush.elapsed() : flush_interval_ms;
-    m_flushTimer.start(static_cast<int>(std::max<qint64>(0, flush_interval_ms - since)));
+    const qint64 since = m_since_flush.isValid() ? m_since_flush.elapsed() : flush_interval_ms;
+    m_flush_timer.start(static_cast<int>(std::max<qint64>(0, flush_interval_ms - since)));
 }
 
 void printer_list_model::flush() {
@@ -78,21 +78,21 @@ void printer_list_model::flush() {
     const std::size_t total = m_arrived.size() + m_pending.size();
     m_arrived.reserve(total);
     m_accepted.reserve(total);
-    m_rowOf.reserve(total);
-    m_numberOf.reserve(static_cast<qsizetype>(total));
+    m_row_of.reserve(total);
+    m_number_of.reserve(static_cast<qsizetype>(total));
     for (const device_info* record : m_pending) {
-        m_numberOf.insert(record, static_cast<int>(m_arrived.size()));
+        m_number_of.insert(record, static_cast<int>(m_arrived.size()));
         m_arrived.push_back(record);
         m_accepted.push_back(accepts(*record));
-        m_rowOf.push_back(-1);
-        if (m_sortColumn >= 0) m_keys.push_back(directed_key(*record));
+        m_row_of.push_back(-1);
+        if (m_sort_column >= 0) m_keys.push_back(directed_key(*record));
     }
     m_pending = {};
 
     std::vector<int> arrived(total - static_cast<std::size_t>(first));
     std::iota(arrived.begin(), arrived.end(), first);
     const auto less = [this](int a, int b) { return before(a, b); };
-    if (m_sortColumn >= 0) std::sort(arrived.begin(), arrived.end(), less);
+    if (m_sort_column >= 0) std::sort(arrived.begin(), arrived.end(), less);
     // Unsorted, or sorted and every new record after the last one: the new rows go at the end.
     const bool at_end = m_ordered.empty() || !before(arrived.front(), m_ordered.back());
     const auto old_end = static_cast<std::ptrdiff_t>(m_ordered.size());
@@ -104,17 +104,17 @@ void printer_list_model::flush() {
         std::inplace_merge(m_ordered.begin(), m_ordered.begin() + old_end, m_ordered.end(), less);
         show_rows(accepted_in_order());
     }
-    m_recountTimer.start();
-    m_sinceFlush.start();
+    m_recount_timer.start();
+    m_since_flush.start();
 }
 
 void printer_list_model::updated(const device_info* record) {
-    const auto found = m_numberOf.constFind(record);
-    if (found == m_numberOf.cend()) return;
+    const auto found = m_number_of.constFind(record);
+    if (found == m_number_of.cend()) return;
     const int number = *found;
     const auto at = static_cast<std::size_t>(number);
     bool moved = false;
-    if (m_sortColumn >= 0 && directed_key(*record) != m_keys[at]) {
+    if (m_sort_column >= 0 && directed_key(*record) != m_keys[at]) {
         m_ordered.erase(std::find(m_ordered.begin(), m_ordered.end(), number));
         m_keys[at] = directed_key(*record);
         m_ordered.insert(
@@ -127,8 +127,8 @@ void printer_list_model::updated(const device_info* record) {
         m_accepted[at] = accepted;
         show_rows(accepted_in_order());
     }
-    m_recountTimer.start();
-    const int row = m_rowOf[at];
+    m_recount_timer.start();
+    const int row = m_row_of[at];
     if (row < 0 || m_titles.isEmpty()) return;
     emit dataChanged(index(row, 0), index(row, static_cast<int>(m_titles.size()) - 1),
                      {Qt::DisplayRole, Qt::AccessibleTextRole});
@@ -178,17 +178,17 @@ QString printer_list_model::conflict_text(std::size_t number) const {
 }
 
 void printer_list_model::clear() {
-    m_flushTimer.stop();
+    m_flush_timer.stop();
     beginResetModel();
     m_arrived = {};
-    m_numberOf = {};
+    m_number_of = {};
     m_keys = {};
     m_accepted = {};
-    m_rowOf = {};
+    m_row_of = {};
     m_ordered = {};
     m_shown = {};
     m_shared = {};
-    m_recountTimer.stop();
+    m_recount_timer.stop();
     m_pending = {};
     endResetModel();
 }
@@ -200,8 +200,8 @@ const device_info* printer_list_model::record(int row) const {
 
 void printer_list_model::sort(int column, Qt::SortOrder order) {
     if (column < 0 || column >= field_count) return;
-    m_sortColumn = column;
-    m_sortOrder = order;
+    m_sort_column = column;
+    m_sort_order = order;
     m_keys.resize(m_arrived.size());
     for (std::size_t number = 0; number < m_arrived.size(); ++number) m_keys[number] = directed_key(*m_arrived[number]);
     // before() is a total order (arrival breaks ties), so an unstable sort gives the stable result.
@@ -227,12 +227,12 @@ bool printer_list_model::accepts(const device_info& record) const {
 }
 
 std::uint64_t printer_list_model::directed_key(const device_info& record) const {
-    const std::uint64_t key = printer_sort_key(record, m_sortColumn);
-    return m_sortOrder == Qt::AscendingOrder ? key : ~key;
+    const std::uint64_t key = printer_sort_key(record, m_sort_column);
+    return m_sort_order == Qt::AscendingOrder ? key : ~key;
 }
 
 bool printer_list_model::before(int a, int b) const {
-    if (m_sortColumn < 0) return a < b;
+    if (m_sort_column < 0) return a < b;
     const std::uint64_t key_a = m_keys[static_cast<std::size_t>(a)], key_b = m_keys[static_cast<std::size_t>(b)];
     return key_a != key_b ? key_a < key_b : a < b;
 }
@@ -250,7 +250,7 @@ void printer_list_model::show_rows(const std::vector<int>& wanted) {
     std::vector<int> added;
     for (const int number : wanted) {
         is_wanted[static_cast<std::size_t>(number)] = 1;
-        if (m_rowOf[static_cast<std::size_t>(number)] < 0) added.push_back(number);
+        if (m_row_of[static_cast<std::size_t>(number)] < 0) added.push_back(number);
     }
     append_rows(added);
     std::vector<int> order = wanted;
@@ -261,7 +261,7 @@ void printer_list_model::show_rows(const std::vector<int>& wanted) {
     if (m_shown.size() > wanted.size()) {
         beginRemoveRows({}, static_cast<int>(wanted.size()), static_cast<int>(m_shown.size()) - 1);
         for (std::size_t row = wanted.size(); row < m_shown.size(); ++row)
-            m_rowOf[static_cast<std::size_t>(m_shown[row])] = -1;
+            m_row_of[static_cast<std::size_t>(m_shown[row])] = -1;
         m_shown.resize(wanted.size());
         endRemoveRows();
     }
@@ -272,7 +272,7 @@ void printer_list_model::append_rows(const std::vector<int>& numbers) {
     const int first = static_cast<int>(m_shown.size());
     beginInsertRows({}, first, first + static_cast<int>(numbers.size()) - 1);
     for (const int number : numbers) {
-        m_rowOf[static_cast<std::size_t>(number)] = static_cast<int>(m_shown.size());
+        m_row_of[static_cast<std::size_t>(number)] = static_cast<int>(m_shown.size());
         m_shown.push_back(number);
     }
     endInsertRows();
@@ -286,11 +286,11 @@ void printer_list_model::move_rows(std::vector<int> order) {
     for (const QModelIndex& index : from) numbers.push_back(m_shown[static_cast<std::size_t>(index.row())]);
     m_shown = std::move(order);
     for (std::size_t row = 0; row < m_shown.size(); ++row)
-        m_rowOf[static_cast<std::size_t>(m_shown[row])] = static_cast<int>(row);
+        m_row_of[static_cast<std::size_t>(m_shown[row])] = static_cast<int>(row);
     QModelIndexList to;
     to.reserve(from.size());
     for (qsizetype i = 0; i < from.size(); ++i)
-        to.push_back(index(m_rowOf[static_cast<std::size_t>(numbers[static_cast<std::size_t>(i)])], from[i].column()));
+        to.push_back(index(m_row_of[static_cast<std::size_t>(numbers[static_cast<std::size_t>(i)])], from[i].column()));
     changePersistentIndexList(from, to);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }

@@ -53,8 +53,8 @@ public:
     // Orders the rows by `column`'s values (see printer_sort_key); another column is ignored.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
     // The column the rows are sorted by, or -1 while they keep the order of arrival.
-    int sort_column() const { return m_sortColumn; }
-    Qt::SortOrder sort_order() const { return m_sortOrder; }
+    int sort_column() const { return m_sort_column; }
+    Qt::SortOrder sort_order() const { return m_sort_order; }
     // Shows only the records one of whose cell texts contains `text`, ignoring case; empty: all.
     void set_filter(const QString& text);
     const QString& filter() const { return m_filter; }
@@ -94,18 +94,18 @@ private:
 
     QStringList m_titles;
     std::vector<const device_info*> m_arrived;
-    QHash<const device_info*, int> m_numberOf;
+    QHash<const device_info*, int> m_number_of;
     std::vector<std::uint64_t> m_keys;   // the sort key, complemented when descending; empty while unsorted
     std::vector<char> m_accepted;        // whether the filter keeps it
-    std::vector<int> m_rowOf;            // its row, or -1 while the filter hides it
+    std::vector<int> m_row_of;           // its row, or -1 while the filter hides it
     std::vector<int> m_ordered;          // every record, in the list's order
     std::vector<int> m_shown;            // the rows: the records the filter keeps, in that order
     std::vector<std::uint8_t> m_shared;  // its shared fields as last counted (shared_fields)
-    int m_sortColumn = -1;
-    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    int m_sort_column = -1;
+    Qt::SortOrder m_sort_order = Qt::AscendingOrder;
     QString m_filter;
     std::vector<const device_info*> m_pending;
-    QTimer m_flushTimer;
-    QTimer m_recountTimer;
-    QElapsedTimer m_sinceFlush;
+    QTimer m_flush_timer;
+    QTimer m_recount_timer;
+    QElapsedTimer m_since_flush;
 };

@@ -14,8 +14,8 @@
 #include "controls/list_cell_delegate.h"
 
 printer_list_view::printer_list_view(QWidget* parent)
-    : QTreeView(parent), m_headerCtrl(*new printer_list_header(this)), m_model(new printer_list_model(this)) {
-    setHeader(&m_headerCtrl);
+    : QTreeView(parent), m_header(*new printer_list_header(this)), m_model(new printer_list_model(this)) {
+    setHeader(&m_header);
     setModel(m_model);
     setItemDelegate(new list_cell_delegate(*this));
     setRootIsDecorated(false);
@@ -27,8 +27,8 @@ printer_list_view::printer_list_view(QWidget* parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // A click on a heading sorts; until then no heading shows an order and rows come as they answer.
-    m_headerCtrl.setSectionsClickable(true);
-    connect(&m_headerCtrl, &QHeaderView::sectionClicked, this, &printer_list_view::sort_by);
+    m_header.setSectionsClickable(true);
+    connect(&m_header, &QHeaderView::sectionClicked, this, &printer_list_view::sort_by);
 }
 
 // Any double click in the list, on a row or below the rows: the dialog acts on the selection.
@@ -38,7 +38,7 @@ void printer_list_view::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 int printer_list_view::insert_centered_column(int index, std::wstring_view title, int width) {
-    m_headerCtrl.m_alignCodes += u'1';
+    m_header.m_align_codes += u'1';
     const int column =
         m_model->insert_column(index, QString::fromWCharArray(title.data(), static_cast<int>(title.size())));
     if (column >= 0 && width >= 0) setColumnWidth(column, width);
@@ -46,7 +46,7 @@ int printer_list_view::insert_centered_column(int index, std::wstring_view title
 }
 
 void printer_list_view::set_row_height(int height) {
-    m_rowHeight = height;
+    m_row_height = height;
     doItemsLayout();
 }
 
@@ -83,8 +83,8 @@ void printer_list_view::sort_by(int column) {
     const bool ascending_now = m_model->sort_column() == column && m_model->sort_order() == Qt::AscendingOrder;
     const Qt::SortOrder order = ascending_now ? Qt::DescendingOrder : Qt::AscendingOrder;
     m_model->sort(column, order);
-    m_headerCtrl.setSortIndicator(column, order);
-    m_headerCtrl.setSortIndicatorShown(true);
+    m_header.setSortIndicator(column, order);
+    m_header.setSortIndicatorShown(true);
 }
 
 QString printer_list_view::selected_rows_text() const {
@@ -107,9 +107,9 @@ QString printer_list_view::selected_rows_text() const {
 void printer_list_view::keyboardSearch(const QString& search) {
     const int rows = m_model->rowCount();
     if (rows == 0 || m_model->columnCount() == 0) return;
-    const bool continued =
-        !search.isEmpty() && m_sinceTyped.isValid() && m_sinceTyped.elapsed() <= QApplication::keyboardInputInterval();
-    m_sinceTyped.start();
+    const bool continued = !search.isEmpty() && m_since_typed.isValid() &&
+                           m_since_typed.elapsed() <= QApplication::keyboardInputInterval();
+    m_since_typed.start();
     m_typed = continued ? m_typed + search : search;
     // One key typed again and again steps through the rows starting with it.
     const bool same_key = m_typed.size() > 1 && m_typed.count(m_typed.back()) == m_typed.size();

@@ -58,16 +58,16 @@ public:
     // Type-ahead: the column the list is sorted by, else the first.
     void keyboardSearch(const QString& search) override;
 
-    printer_list_header& m_headerCtrl;
-    int m_rowHeight = 0;  // 0 or less: the style's height
+    printer_list_header& m_header;
+    int m_row_height = 0;  // 0 or less: the style's height
     // Colour overrides, searched from the front; nothing in the program adds entries.
-    std::vector<cell_color> m_columnBackColors;
-    std::vector<cell_color> m_cellBackColors;
-    std::vector<cell_color> m_columnTextColors;
-    std::vector<cell_color> m_cellTextColors;
-    QColor m_cellTextColor = Qt::black;
-    int m_cellFontHeight = 12;
-    int m_cellFontWidth = 0;
+    std::vector<cell_color> m_column_back_colors;
+    std::vector<cell_color> m_cell_back_colors;
+    std::vector<cell_color> m_column_text_colors;
+    std::vector<cell_color> m_cell_text_colors;
+    QColor m_cell_text_color = Qt::black;
+    int m_cell_font_height = 12;
+    int m_cell_font_width = 0;
 
 signals:
     // A double click in the list: on a row (its index) or below the rows (-1).
@@ -84,5 +84,5 @@ private:
 
     printer_list_model* m_model;
     QString m_typed;  // what was typed in a row within the keyboard input interval
-    QElapsedTimer m_sinceTyped;
+    QElapsedTimer m_since_typed;
 };

@@ -54,11 +54,11 @@ enum column { id_column, ip_column, mask_column, gateway_column, dhcp_column, st
 
 batch_dialog::batch_dialog(std::vector<const device_info*> records, std::vector<std::size_t> rows, QWidget* parent)
     : QDialog(parent),
-      m_startIp(new QLineEdit(this)),
+      m_start_ip(new QLineEdit(this)),
       m_mask(new QLineEdit(this)),
       m_gateway(new QLineEdit(this)),
       m_dhcp(new QCheckBox(message_text(messages::batch_dhcp), this)),
-      m_startId(new QLineEdit(this)),
+      m_start_id(new QLineEdit(this)),
       m_password(new QLineEdit(this)),
       m_preview(new QTableWidget(0, columns, this)),
       m_progress(new QProgressBar(this)),
@@ -73,17 +73,17 @@ batch_dialog::batch_dialog(std::vector<const device_info*> records, std::vector<
         edit->setAccessibleName(field_name(label));
         connect(edit, &QLineEdit::textChanged, this, &batch_dialog::refresh_plan);
     };
-    field(messages::batch_start_ip, m_startIp);
+    field(messages::batch_start_ip, m_start_ip);
     field(messages::batch_mask, m_mask);
     field(messages::batch_gateway, m_gateway);
     form->addRow(QString(), m_dhcp);
     m_dhcp->setAccessibleName(field_name(messages::batch_dhcp));
     connect(m_dhcp, &QCheckBox::toggled, this, &batch_dialog::refresh_plan);
-    field(messages::batch_start_id, m_startId);
+    field(messages::batch_start_id, m_start_id);
     field(messages::batch_password, m_password);
     m_password->setEchoMode(QLineEdit::Password);
-    m_startIp->setPlaceholderText(message_text(messages::batch_start_ip_hint));
-    m_startId->setPlaceholderText(message_text(messages::batch_start_id_hint));
+    m_start_ip->setPlaceholderText(message_text(messages::batch_start_ip_hint));
+    m_start_id->setPlaceholderText(message_text(messages::batch_start_id_hint));
 
     auto* preview_label = new QLabel(message_text(messages::batch_preview), this);
     preview_label->setBuddy(m_preview);
@@ -123,8 +123,8 @@ batch_dialog::batch_dialog(std::vector<const device_info*> records, std::vector<
     // The first selected printer's settings to start from: it keeps its address.
     if (!selected.empty()) {
         const device_info& first = *listed[selected.front()];
-        const QSignalBlocker quiet_ip(m_startIp), quiet_mask(m_mask), quiet_gateway(m_gateway), quiet_dhcp(m_dhcp);
-        m_startIp->setText(ip(first.ip));
+        const QSignalBlocker quiet_ip(m_start_ip), quiet_mask(m_mask), quiet_gateway(m_gateway), quiet_dhcp(m_dhcp);
+        m_start_ip->setText(ip(first.ip));
         m_mask->setText(ip(first.mask));
         m_gateway->setText(ip(first.gateway));
         m_dhcp->setChecked(first.dhcp != 0);
@@ -143,8 +143,8 @@ batch_dialog::~batch_dialog() {
 }
 
 batch_settings batch_dialog::settings() const {
-    return {m_startIp->text().trimmed().toStdWString(), m_mask->text().toStdWString(), m_gateway->text().toStdWString(),
-            m_dhcp->isChecked() ? 1 : 0, m_startId->text().trimmed().toStdWString()};
+    return {m_start_ip->text().trimmed().toStdWString(), m_mask->text().toStdWString(),
+            m_gateway->text().toStdWString(), m_dhcp->isChecked() ? 1 : 0, m_start_id->text().trimmed().toStdWString()};
 }
 
 void batch_dialog::refresh_plan() {
@@ -256,14 +256,14 @@ void batch_dialog::apply() {
         if (field) field->setFocus();
     };
     if (plan.problem) {
-        QWidget* field = plan.problem->field == entry_field::id        ? m_startId
+        QWidget* field = plan.problem->field == entry_field::id        ? m_start_id
                          : plan.problem->field == entry_field::mask    ? m_mask
                          : plan.problem->field == entry_field::gateway ? m_gateway
-                                                                       : m_startIp;
+                                                                       : m_start_ip;
         return refuse(message_text(plan.problem->message.c_str()), field);
     }
-    if (plan.any_conflict()) return refuse(message_text(messages::batch_has_conflicts), m_startIp);
-    if (any_held()) return refuse(message_text(messages::batch_has_held), m_startIp);
+    if (plan.any_conflict()) return refuse(message_text(messages::batch_has_conflicts), m_start_ip);
+    if (any_held()) return refuse(message_text(messages::batch_has_held), m_start_ip);
     if (std::none_of(plan.rows.begin(), plan.rows.end(), [](const batch_row& row) { return row.changed(); }))
         return refuse(message_text(messages::batch_nothing_to_change), nullptr);
     if (const auto problem = password_error(typed)) return refuse(message_text(problem->message.c_str()), m_password);
@@ -309,7 +309,8 @@ void batch_dialog::apply() {
 }
 
 void batch_dialog::lock_entries(bool locked) {
-    for (QWidget* entry : std::initializer_list<QWidget*>{m_startIp, m_mask, m_gateway, m_dhcp, m_startId, m_password})
+    for (QWidget* entry :
+         std::initializer_list<QWidget*>{m_start_ip, m_mask, m_gateway, m_dhcp, m_start_id, m_password})
         entry->setEnabled(!locked);
     m_apply->setEnabled(!locked);
 }

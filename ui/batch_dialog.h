@@ -36,11 +36,11 @@ public:
     batch_dialog(std::vector<const device_info*> listed, std::vector<std::size_t> selected, QWidget* parent);
     ~batch_dialog() override;
 
-    QLineEdit* m_startIp;
+    QLineEdit* m_start_ip;
     QLineEdit* m_mask;
     QLineEdit* m_gateway;
     QCheckBox* m_dhcp;
-    QLineEdit* m_startId;
+    QLineEdit* m_start_id;
     QLineEdit* m_password;
     QTableWidget* m_preview;
     QProgressBar* m_progress;

@@ -39,20 +39,20 @@ QString outcome_text(const wchar_t* format, const device_info& printer) {
 
 main_dialog::main_dialog(QWidget* parent)
     : template_dialog(IDD_VORNEL_DIALOG, parent),
-      m_printerList(control<printer_list_view>(IDC_PRINTER_LIST)),
-      m_filterBar(new printer_filter_bar(*m_printerList, *this)) {
+      m_printer_list(control<printer_list_view>(IDC_PRINTER_LIST)),
+      m_filter_bar(new printer_filter_bar(*m_printer_list, *this)) {
     connect(control<QPushButton>(IDC_SEARCH), &QPushButton::clicked, this, &main_dialog::on_search_clicked);
     connect(control<QPushButton>(IDC_SET_PRINTER), &QPushButton::clicked, this, &main_dialog::on_set_printer_clicked);
     connect(control<QPushButton>(IDC_CHANGE_PASSWORD), &QPushButton::clicked, this,
             &main_dialog::on_change_password_clicked);
-    connect(m_printerList, &printer_list_view::row_activated, this, &main_dialog::on_set_printer_clicked);
+    connect(m_printer_list, &printer_list_view::row_activated, this, &main_dialog::on_set_printer_clicked);
     control(IDC_SEARCH)->setToolTip(message_text(messages::search_tip));
     control(IDC_SET_PRINTER)->setToolTip(message_text(messages::set_printer_tip));
     control(IDC_CHANGE_PASSWORD)->setToolTip(message_text(messages::change_password_tip));
-    m_printerList->setAccessibleName(message_text(messages::printer_list_name));
+    m_printer_list->setAccessibleName(message_text(messages::printer_list_name));
     auto* find = new QAction(this);
     find->setShortcut(QKeySequence::Find);
-    connect(find, &QAction::triggered, m_filterBar, &printer_filter_bar::open_filter);
+    connect(find, &QAction::triggered, m_filter_bar, &printer_filter_bar::open_filter);
     addAction(find);
 }
 
@@ -63,10 +63,11 @@ main_dialog::~main_dialog() {
 
 bool main_dialog::prepare() {
     // "CVornelDlg" is the translation file's context for the headings: data, kept as it is.
-    m_printerList->insert_centered_column(0, QCoreApplication::translate("CVornelDlg", "打印机ID").toStdWString(), 100);
-    m_printerList->insert_centered_column(1, QCoreApplication::translate("CVornelDlg", "IP地址").toStdWString(), 150);
-    m_printerList->insert_centered_column(2, QCoreApplication::translate("CVornelDlg", "MAC地址").toStdWString(), 200);
-    m_printerList->set_row_height(20);
+    m_printer_list->insert_centered_column(0, QCoreApplication::translate("CVornelDlg", "打印机ID").toStdWString(),
+                                           100);
+    m_printer_list->insert_centered_column(1, QCoreApplication::translate("CVornelDlg", "IP地址").toStdWString(), 150);
+    m_printer_list->insert_centered_column(2, QCoreApplication::translate("CVornelDlg", "MAC地址").toStdWString(), 200);
+    m_printer_list->set_row_height(20);
     add_workbench_items();
     if (const wchar_t* about = find_string(IDS_ABOUTBOX); about && *about) {
         system_menu()->addSeparator();
@@ -82,17 +83,17 @@ bool main_dialog::prepare() {
 
 // While the filter is open, Escape closes it wherever the focus is; the next one ends the program.
 void main_dialog::keyPressEvent(QKeyEvent* event) {
-    if (event->matches(QKeySequence::Cancel) && m_filterBar->is_open()) {
-        m_filterBar->close_filter();
+    if (event->matches(QKeySequence::Cancel) && m_filter_bar->is_open()) {
+        m_filter_bar->close_filter();
         event->accept();
         return;
     }
     template_dialog::keyPressEvent(event);
 }
 
-void main_dialog::on_device_found(device_info* device) { m_printerList->model().append(device); }
+void main_dialog::on_device_found(device_info* device) { m_printer_list->model().append(device); }
 
-void main_dialog::on_device_update(device_info* device, update_kind) { m_printerList->model().updated(device); }
+void main_dialog::on_device_update(device_info* device, update_kind) { m_printer_list->model().updated(device); }
 
 void main_dialog::show_outcome(const change_run& run) {
     if (const auto& problem = run.problem()) {
@@ -138,9 +139,9 @@ void main_dialog::add_workbench_items() {
     system_menu()->addSeparator();
     QMenu* sort = system_menu()->addMenu(message_text(messages::sort_menu));
     const Qt::Key digits[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3};
-    for (int column = 0; column < m_printerList->model().columnCount(); ++column)
-        add(sort, m_printerList->model().headerData(column, Qt::Horizontal).toString(),
-            QKeySequence(Qt::CTRL | digits[column]), [this, column] { m_printerList->sort_by(column); });
+    for (int column = 0; column < m_printer_list->model().columnCount(); ++column)
+        add(sort, m_printer_list->model().headerData(column, Qt::Horizontal).toString(),
+            QKeySequence(Qt::CTRL | digits[column]), [this, column] { m_printer_list->sort_by(column); });
     add(system_menu(), message_text(messages::export_item), QKeySequence(Qt::CTRL | Qt::Key_E),
         &main_dialog::on_export_clicked);
     add(system_menu(), message_text(messages::batch_item), QKeySequence(Qt::CTRL | Qt::Key_B),
@@ -160,7 +161,7 @@ void main_dialog::on_export_clicked() {
 std::optional<QString> main_dialog::export_list(const QString& path) const {
     // Written whole or not at all: a plan cut short would still read as a plan.
     QSaveFile file(path);
-    const std::string text = records_csv(m_printerList->shown_records());
+    const std::string text = records_csv(m_printer_list->shown_records());
     if (file.open(QIODevice::WriteOnly) &&
         file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()) && file.commit())
         return std::nullopt;
@@ -174,7 +175,7 @@ void main_dialog::on_about_clicked() {
 }
 
 void main_dialog::on_history_clicked() {
-    history_dialog history(m_printerList->first_selected_record(), this);
+    history_dialog history(m_printer_list->first_selected_record(), this);
     m_history = &history;
     history.exec();
     m_history = nullptr;
@@ -182,13 +183,13 @@ void main_dialog::on_history_clicked() {
 
 // Rows go before the records they point to.
 void main_dialog::on_search_clicked() {
-    m_printerList->model().clear();
+    m_printer_list->model().clear();
     printer_registry::instance().clear();
     printer_registry::instance().search();
 }
 
 device_info* main_dialog::selected_record() {
-    const device_info* device = m_printerList->first_selected_record();
+    const device_info* device = m_printer_list->first_selected_record();
     if (!device) show_message_box(this, message_text(messages::no_printer_selected), box_icon::none);
     // The list only shows the record; the registry lets the dialogs keep a password in it.
     return const_cast<device_info*>(device);
@@ -217,8 +218,8 @@ void main_dialog::on_batch_clicked() {
         listed.push_back(record.get());
     }
     std::vector<std::size_t> selected;
-    for (const int row : m_printerList->selected_rows())
-        if (const auto found = index.find(m_printerList->model().record(row)); found != index.end())
+    for (const int row : m_printer_list->selected_rows())
+        if (const auto found = index.find(m_printer_list->model().record(row)); found != index.end())
             selected.push_back(found->second);
     if (selected.empty()) {
         show_message_box(this, message_text(messages::no_printer_selected), box_icon::none);

@@ -39,8 +39,8 @@ public:
     // The change history (menu, Ctrl+H), on the selected printer's entries if one is selected.
     void on_history_clicked();
 
-    printer_list_view* m_printerList;
-    printer_filter_bar* m_filterBar;
+    printer_list_view* m_printer_list;
+    printer_filter_bar* m_filter_bar;
 
 protected:
     bool prepare() override;

@@ -53,12 +53,12 @@ void printer_filter_bar::open_filter() {
         m_field->selectAll();
         return;
     }
-    m_listGeometry = m_list.geometry();
+    m_list_geometry = m_list.geometry();
     const QSize base = dialog_base_units(parentWidget()->font());
     const int height = to_pixels(0, 0, 0, bar_height, base).height();
     const int room = height + to_pixels(0, 0, 0, gap, base).height();
-    m_list.setGeometry(m_listGeometry.adjusted(0, 0, 0, -room));
-    setGeometry(m_listGeometry.left(), m_listGeometry.bottom() + 1 - height, m_listGeometry.width(), height);
+    m_list.setGeometry(m_list_geometry.adjusted(0, 0, 0, -room));
+    setGeometry(m_list_geometry.left(), m_list_geometry.bottom() + 1 - height, m_list_geometry.width(), height);
     show_count();
     show();
     m_field->setFocus(Qt::ShortcutFocusReason);
@@ -69,7 +69,7 @@ void printer_filter_bar::close_filter() {
     if (m_field->hasFocus()) m_list.setFocus(Qt::OtherFocusReason);
     m_field->clear();
     hide();
-    m_list.setGeometry(m_listGeometry);
+    m_list.setGeometry(m_list_geometry);
 }
 
 // A line edit claims some of the window's keys as its own editing keys (Ctrl+E: end of line);

@@ -35,5 +35,5 @@ private:
     printer_list_view& m_list;
     QLineEdit* m_field;
     QLabel* m_count;
-    QRect m_listGeometry;  // the list's own, while the bar takes part of it
+    QRect m_list_geometry;  // the list's own, while the bar takes part of it
 };

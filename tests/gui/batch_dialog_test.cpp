@@ -74,7 +74,7 @@ device_info renumbered(int n, int first_id) {
 }
 
 void select_rows(main_dialog& dialog, int count) {
-    printer_list_view* list = dialog.m_printerList;
+    printer_list_view* list = dialog.m_printer_list;
     for (int i = 0; i < count; ++i)
         list->selectionModel()->select(list->QAbstractItemView::model()->index(i, 0),
                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
@@ -86,8 +86,8 @@ void batch_on_loopback(main_dialog& dialog, int count, const std::function<void(
     for (int n = 1; n <= count; ++n) deliver(discovery(on_loopback(n)), on_loopback(n).ip);
     ASSERT_EVENTUALLY_EQ(rows_of(dialog).size(), static_cast<std::size_t>(count));
     select_rows(dialog, count);
-    dialog.m_printerList->setFocus();
-    EXPECT_TRUE(open_modal([&] { QTest::keyClick(dialog.m_printerList, Qt::Key_B, Qt::ControlModifier); },
+    dialog.m_printer_list->setFocus();
+    EXPECT_TRUE(open_modal([&] { QTest::keyClick(dialog.m_printer_list, Qt::Key_B, Qt::ControlModifier); },
                            [&](QDialog& opened) {
                                auto* batch = dynamic_cast<batch_dialog*>(&opened);
                                ASSERT_NE(batch, nullptr);
@@ -111,14 +111,14 @@ TEST(BatchDialog, PreviewPassesOverAHeldAddressAndFlagsConflicts) {
     batch_dialog dialog({&first, &second, &holder}, {0, 1}, nullptr);
     run_modal(dialog, [&] {
         // It starts from the first printer's settings.
-        EXPECT_EQ(dialog.m_startIp->text(), "10.1.0.20");
+        EXPECT_EQ(dialog.m_start_ip->text(), "10.1.0.20");
         EXPECT_EQ(dialog.m_mask->text(), "255.255.255.0");
-        EXPECT_EQ(dialog.m_startIp->accessibleName(), "起始IP地址");
+        EXPECT_EQ(dialog.m_start_ip->accessibleName(), "起始IP地址");
         EXPECT_EQ(dialog.m_password->accessibleName(), "密码");
         EXPECT_EQ(dialog.m_password->echoMode(), QLineEdit::Password);
         dialog.m_gateway->setText("10.1.0.1");
-        dialog.m_startIp->setText("10.1.0.10");
-        dialog.m_startId->setText("100");
+        dialog.m_start_ip->setText("10.1.0.10");
+        dialog.m_start_id->setText("100");
         EXPECT_EQ(preview_of(dialog),
                   (std::vector<std::string>{
                       "1 → 100 | 10.1.0.20 → 10.1.0.10 | 255.255.255.0 | 10.0.0.254 → 10.1.0.1 | 关 | 将更改",
@@ -126,16 +126,16 @@ TEST(BatchDialog, PreviewPassesOverAHeldAddressAndFlagsConflicts) {
         EXPECT_TRUE(dialog.m_note->text().isEmpty());
 
         // The first printer takes the ID the second gives up; the second would share the third's.
-        dialog.m_startId->setText("2");
+        dialog.m_start_id->setText("2");
         EXPECT_EQ(state_of(dialog, 0), "将更改");
         EXPECT_EQ(state_of(dialog, 1), "ID冲突");
         dialog.m_password->setText("12345678");
         dialog.m_apply->click();
-        dialog.m_startId->setText("");
-        dialog.m_startIp->setText("10.1.0.254");  // then 10.1.0.255, the subnet's broadcast address
+        dialog.m_start_id->setText("");
+        dialog.m_start_ip->setText("10.1.0.254");  // then 10.1.0.255, the subnet's broadcast address
         EXPECT_EQ(dialog.m_note->text(), "从起始IP地址起，子网内没有足够的空闲地址分配给所选的打印机!");
         EXPECT_EQ(note_heard(dialog), dialog.m_note->text());
-        dialog.m_startIp->setText("10.1.0.10");
+        dialog.m_start_ip->setText("10.1.0.10");
         dialog.m_mask->setText("255.255.0.0");  // "255.255.255.0 → 255.255.0.0" is whole in its cell
         EXPECT_EQ(cut_cells(dialog), std::vector<std::string>{});
         dialog.m_password->setText("1234567");
@@ -169,8 +169,8 @@ TEST(BatchDialog, OutcomesArriveInTheRowsNotInBoxes) {
 
         batch_on_loopback(dialog, 3, [&](batch_dialog& batch) {
             EXPECT_TRUE(batch.m_dhcp->isChecked());
-            batch.m_startIp->clear();  // with DHCP on each keeps its address
-            batch.m_startId->setText("11");
+            batch.m_start_ip->clear();  // with DHCP on each keeps its address
+            batch.m_start_id->setText("11");
             batch.m_password->setText("12345678");
             batch.m_apply->click();
             EXPECT_EQ(requested_ids(requests), (std::set<std::int32_t>{1, 2, 3}));
@@ -215,8 +215,8 @@ TEST(BatchDialog, CancelStopsWhatWasNotSent) {
         change_runner::instance().open({milliseconds{60000}, milliseconds{60000}, milliseconds{120000}},
                                        {8, 768, milliseconds{50000}});
         batch_on_loopback(dialog, 12, [&](batch_dialog& batch) {
-            batch.m_startIp->clear();
-            batch.m_startId->setText("101");
+            batch.m_start_ip->clear();
+            batch.m_start_id->setText("101");
             batch.m_password->setText("12345678");
             batch.m_apply->click();
             EXPECT_EQ(requested_ids(requests), (std::set<std::int32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
@@ -254,7 +254,7 @@ TEST(BatchDialog, EnglishLabelsHaveEnglishKeys) {
         std::set<QChar> keys;
         for (const QString& label : labels) keys.insert(label.at(label.indexOf('&') + 1).toLower());
         EXPECT_EQ(keys.size(), static_cast<std::size_t>(labels.size()));
-        EXPECT_EQ(dialog.m_startId->accessibleName(), "Start ID");
+        EXPECT_EQ(dialog.m_start_id->accessibleName(), "Start ID");
         EXPECT_EQ(dialog.m_dhcp->accessibleName(), "DHCP");
     }
     use_english(false);
@@ -269,7 +269,7 @@ TEST(BatchDialog, AJournalThatRefusesStopsTheBatch) {
     const device_info& second = listed(on_loopback(2));
     batch_dialog dialog({&first, &second}, {0, 1}, nullptr);
     run_modal(dialog, [&] {
-        dialog.m_startId->setText("5");
+        dialog.m_start_id->setText("5");
         dialog.m_password->setText("12345678");
         dialog.m_apply->click();
         ASSERT_EVENTUALLY(dialog.m_note->text().startsWith("无法记录此次更改，未发送!\r\n"))

@@ -48,23 +48,23 @@ TEST(FactoryFloor, TheWindowsBatchGivesEachPrinterItsOwnAddressAndId) {
     run_program(app, [&](main_dialog& dialog) {
         ASSERT_TRUE(search(dialog, floor_size)) << rows_of(dialog).size() << " printers listed";
         for (const auto& [mac, shown] : identities(dialog)) EXPECT_EQ(shown.second, "10.77.0.100") << mac;
-        dialog.m_printerList->selectAll();
-        dialog.m_printerList->setFocus();
+        dialog.m_printer_list->selectAll();
+        dialog.m_printer_list->setFocus();
         EXPECT_TRUE(open_modal(
-            [&] { QTest::keyClick(dialog.m_printerList, Qt::Key_B, Qt::ControlModifier); },
+            [&] { QTest::keyClick(dialog.m_printer_list, Qt::Key_B, Qt::ControlModifier); },
             [&](QDialog& opened) {
                 auto* batch = dynamic_cast<batch_dialog*>(&opened);
                 ASSERT_NE(batch, nullptr);
                 batch->m_dhcp->setChecked(false);
-                batch->m_startId->setText("101");
+                batch->m_start_id->setText("101");
                 // From .140 the plan takes .150, which the lab's other device holds.
-                batch->m_startIp->setText("10.77.0.140");
+                batch->m_start_ip->setText("10.77.0.140");
                 const int at_150 = 10;
                 ASSERT_EVENTUALLY_EQ(batch->m_preview->item(at_150, 5)->text(),
                                      QString("IP地址已被其他设备（MAC 02-00-00-00-0D-01）占用"), 10000);
                 EXPECT_EQ(batch->m_note->text(), "计划中的IP地址已被其他设备占用，请修改起始IP地址!");
                 EXPECT_EQ(batch->m_preview->item(at_150 - 1, 5)->text(), "将更改");
-                batch->m_startIp->setText("10.77.0.101");
+                batch->m_start_ip->setText("10.77.0.101");
                 batch->m_password->setText("00000000");
                 batch->m_apply->click();
                 ASSERT_EVENTUALLY_EQ(batch->m_cancel->text(), QString("关闭"), 60000);

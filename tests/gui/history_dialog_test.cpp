@@ -112,7 +112,7 @@ bool undo_with_password(history_dialog& history) {
 // Opens the history with Ctrl+H from the list, once it shows what the journal's thread read.
 bool open_history(main_dialog& dialog, const std::function<void(history_dialog&)>& inside) {
     if (!activate(dialog)) return false;
-    return open_modal([&] { QTest::keyClick(dialog.m_printerList, Qt::Key_H, Qt::ControlModifier); },
+    return open_modal([&] { QTest::keyClick(dialog.m_printer_list, Qt::Key_H, Qt::ControlModifier); },
                       [&](QDialog& opened) {
                           auto& history = static_cast<history_dialog&>(opened);
                           ASSERT_EVENTUALLY(history.undo_button().isEnabled());
@@ -147,8 +147,8 @@ TEST_F(HistoryDialog, ListsNewestFirstFiltersByPrinterAndUndoesOneEntry) {
         EXPECT_EQ((*item)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));
         for (const device_info& d : {a_now, with_id(b_before, 7)}) deliver(discovery(d), d.ip);
         ASSERT_EVENTUALLY_EQ(rows_of(dialog).size(), 2u);
-        dialog.m_printerList->selectionModel()->select(dialog.m_printerList->QAbstractItemView::model()->index(0, 0),
-                                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        dialog.m_printer_list->selectionModel()->select(dialog.m_printer_list->QAbstractItemView::model()->index(0, 0),
+                                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
         EXPECT_TRUE(open_history(dialog, [&](history_dialog& history) {
             QTableWidget& table = history.table();
             EXPECT_EQ(table.accessibleName(), "更改记录");

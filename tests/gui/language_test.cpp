@@ -98,22 +98,22 @@ TEST_P(Language, TheWindowItsDialogsAndItsBoxesSpeakTheLanguage) {
     run_program(app, [&](main_dialog& dialog) {
         EXPECT_EQ(dialog.control<QPushButton>(IDC_SEARCH)->text(), c.search);
         EXPECT_EQ(dialog.control(IDC_SEARCH)->toolTip(), c.search_tip);
-        EXPECT_EQ(dialog.m_printerList->header()->model()->headerData(0, Qt::Horizontal).toString(), c.first_column);
+        EXPECT_EQ(dialog.m_printer_list->header()->model()->headerData(0, Qt::Horizontal).toString(), c.first_column);
         EXPECT_EQ(dialog.system_menu()->actions().back()->text(), c.about_item);
         for (const std::string& text : cut_texts(dialog)) cut.push_back("main: " + text);
 
         deliver(discovery(listed), listed.ip);
         ASSERT_EVENTUALLY_EQ(rows_of(dialog).size(), 1u);
         // The filter's count has room for the longest it can say.
-        QTest::keyClick(dialog.m_printerList, Qt::Key_F, Qt::ControlModifier);
-        const QLabel& count = dialog.m_filterBar->count();
+        QTest::keyClick(dialog.m_printer_list, Qt::Key_F, Qt::ControlModifier);
+        const QLabel& count = dialog.m_filter_bar->count();
         EXPECT_EQ(count.text(), c.count);
         const QString widest = formatted_message(messages::filter_count, 100000, 100000);
         if (count.fontMetrics().horizontalAdvance(widest) > count.contentsRect().width())
             cut.push_back("filter: " + widest.toStdString());
-        dialog.m_filterBar->close_filter();
-        dialog.m_printerList->selectionModel()->select(dialog.m_printerList->QAbstractItemView::model()->index(0, 0),
-                                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        dialog.m_filter_bar->close_filter();
+        dialog.m_printer_list->selectionModel()->select(dialog.m_printer_list->QAbstractItemView::model()->index(0, 0),
+                                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
         EXPECT_TRUE(click_into_modal(dialog.control<QPushButton>(IDC_SET_PRINTER), [&](QDialog& param) {
             EXPECT_EQ(param.windowTitle(), c.param_caption);
             EXPECT_EQ(child<QLineEdit>(param, IDC_MASK)->accessibleName(), c.mask_name);
@@ -149,7 +149,7 @@ TEST_P(Language, QtsOwnFileDialogSpeaksTheLanguage) {
     desktop_program app;
     run_program(app, [&](main_dialog& dialog) {
         ASSERT_TRUE(activate(dialog));
-        EXPECT_TRUE(open_modal([&] { QTest::keyClick(dialog.m_printerList, Qt::Key_E, Qt::ControlModifier); },
+        EXPECT_TRUE(open_modal([&] { QTest::keyClick(dialog.m_printer_list, Qt::Key_E, Qt::ControlModifier); },
                                [&](QDialog& opened) {
                                    ASSERT_NE(qobject_cast<QFileDialog*>(&opened), nullptr);
                                    std::vector<std::string> texts;

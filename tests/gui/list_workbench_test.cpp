@@ -37,7 +37,7 @@ std::vector<int> shown_order(const shown_list& shown) {
 }
 
 void click_heading(printer_list_view& list, int column) {
-    QHeaderView& header = list.m_headerCtrl;
+    QHeaderView& header = list.m_header;
     const QPoint centre(header.sectionViewportPosition(column) + header.sectionSize(column) / 2, header.height() / 2);
     QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, centre);
 }
@@ -74,7 +74,7 @@ TEST(ListSort, AHeadingClickSortsByValueAndEqualKeysKeepTheirArrivalOrder) {
     for (const sort_case& c : cases) {
         SCOPED_TRACE(c.name);
         shown_list shown(sort_records());
-        QHeaderView& header = shown.list.m_headerCtrl;
+        QHeaderView& header = shown.list.m_header;
         EXPECT_EQ(shown_order(shown), (std::vector<int>{0, 1, 2, 3, 4, 5}));  // as they answered
         EXPECT_FALSE(header.isSortIndicatorShown());
         for (const auto& [order, want] :

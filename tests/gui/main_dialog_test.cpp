@@ -38,7 +38,7 @@ void list(main_dialog& dialog, std::initializer_list<device_info> printers) {
 }
 
 void select_rows(main_dialog& dialog, std::initializer_list<int> rows) {
-    printer_list_view* list = dialog.m_printerList;
+    printer_list_view* list = dialog.m_printer_list;
     for (const int i : rows)
         list->selectionModel()->select(list->QAbstractItemView::model()->index(i, 0),
                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
@@ -68,8 +68,8 @@ TEST(MainDialog, RowsInAnswerOrderWithTheIdSigned) {
         EXPECT_EQ(rows_of(dialog), (std::vector<row>{{"1", "127.0.0.1", "00-1A-2B-3C-4D-01"},
                                                      {"-1", "127.0.0.2", "00-1A-2B-3C-4D-02"},
                                                      {"7", "127.0.0.3", "00-1A-2B-3C-4D-07"}}));
-        EXPECT_EQ(dialog.m_printerList->accessibleName(), "打印机列表");  // what a screen reader calls it
-        const QAbstractItemModel* model = dialog.m_printerList->QAbstractItemView::model();
+        EXPECT_EQ(dialog.m_printer_list->accessibleName(), "打印机列表");  // what a screen reader calls it
+        const QAbstractItemModel* model = dialog.m_printer_list->QAbstractItemView::model();
         QStringList headings;
         for (int column = 0; column < 3; ++column) headings << model->headerData(column, Qt::Horizontal).toString();
         EXPECT_EQ(headings, (QStringList{"打印机ID", "IP地址", "MAC地址"}));
@@ -83,7 +83,7 @@ TEST(MainDialog, NoSelectionGivesTheSameMessageForBothButtonsAndADoubleClick) {
         list(dialog, {first});
         EXPECT_FALSE(click_into_modal(dialog.control<QPushButton>(IDC_SET_PRINTER), [](QDialog&) {}));
         EXPECT_FALSE(click_into_modal(dialog.control<QPushButton>(IDC_CHANGE_PASSWORD), [](QDialog&) {}));
-        QWidget* viewport = dialog.m_printerList->viewport();
+        QWidget* viewport = dialog.m_printer_list->viewport();
         QTest::mouseDClick(viewport, Qt::LeftButton, {}, QPoint(5, viewport->height() - 5));
     });
     const std::wstring message = L"没有选择要设置的打印机!";
@@ -109,7 +109,7 @@ TEST(MainDialog, BothButtonsAndADoubleClickActOnTheFirstSelectedRow) {
         const auto request = requests.next();
         ASSERT_TRUE(request);
         EXPECT_EQ(header_id(*request), -1);  // row 1's printer
-        printer_list_view* list = dialog.m_printerList;
+        printer_list_view* list = dialog.m_printer_list;
         const QRect second_row = list->visualRect(list->QAbstractItemView::model()->index(1, 1));
         EXPECT_TRUE(
             open_modal([&] { QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second_row.center()); },
@@ -271,7 +271,7 @@ TEST(MainDialog, ABurstOfAnswersIsListedWithoutARepaintPerRow) {
     } counter;
     desktop_program app;
     run_program(app, [&](main_dialog& dialog) {
-        QWidget* viewport = dialog.m_printerList->viewport();
+        QWidget* viewport = dialog.m_printer_list->viewport();
         viewport->installEventFilter(&counter);
         printer_registry::instance().search();  // gives the socket its port; the five simulated printers answer too
         const int sender = socket(AF_INET, SOCK_DGRAM, 0);
@@ -325,10 +325,10 @@ TEST(MainDialog, EnterInTheListSearchesEscapeEndsTheProgram) {
     bool closed = false;
     run_program(app, [&](main_dialog& dialog) {
         list(dialog, {first});
-        dialog.m_printerList->setFocus();
-        QTest::keyClick(dialog.m_printerList, Qt::Key_Return);
+        dialog.m_printer_list->setFocus();
+        QTest::keyClick(dialog.m_printer_list, Qt::Key_Return);
         EXPECT_TRUE(rows_of(dialog).empty());
-        QTest::keyClick(dialog.m_printerList, Qt::Key_Escape);
+        QTest::keyClick(dialog.m_printer_list, Qt::Key_Escape);
         closed = !dialog.isVisible();
     });
     EXPECT_TRUE(closed);
@@ -341,7 +341,7 @@ TEST(MainDialog, AfterASortTheButtonsActOnTheTopmostSelectedPrinter) {
     desktop_program app;
     run_program(app, [&](main_dialog& dialog) {
         list(dialog, {first, second, third});
-        QHeaderView* header = dialog.m_printerList->header();
+        QHeaderView* header = dialog.m_printer_list->header();
         const QPoint ip_heading(header->sectionViewportPosition(1) + header->sectionSize(1) / 2, header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, ip_heading);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, ip_heading);  // descending
@@ -358,7 +358,7 @@ TEST(MainDialog, AfterASortTheButtonsActOnTheTopmostSelectedPrinter) {
         announce(printer(9, {127, 0, 0, 9}, 0x09));
         ASSERT_EVENTUALLY_EQ(rows_of(dialog).size(), 4u);
         EXPECT_EQ(rows_of(dialog)[0][1], "127.0.0.9");
-        EXPECT_EQ(dialog.m_printerList->selected_rows(), (std::vector<int>{2, 3}));
+        EXPECT_EQ(dialog.m_printer_list->selected_rows(), (std::vector<int>{2, 3}));
         set_printer_shows("127.0.0.2");
     });
 }
@@ -378,14 +378,14 @@ TEST(MainDialog, TheMenuSortsByEachColumnAlsoFromTheKeyboard) {
         EXPECT_EQ(items,
                   (QStringList{"关闭", "", "排序(&S)", "  打印机ID Ctrl+1", "  IP地址 Ctrl+2", "  MAC地址 Ctrl+3",
                                "导出为CSV(&E)...", "批量设置(&B)...", "更改历史(&H)...", "", "关于 Vornel(&A)..."}));
-        dialog.m_printerList->setFocus();
-        QTest::keyClick(dialog.m_printerList, Qt::Key_1, Qt::ControlModifier);
+        dialog.m_printer_list->setFocus();
+        QTest::keyClick(dialog.m_printer_list, Qt::Key_1, Qt::ControlModifier);
         EXPECT_EQ(rows_of(dialog)[0][0], "-1");
-        QTest::keyClick(dialog.m_printerList, Qt::Key_1, Qt::ControlModifier);  // the other way round
+        QTest::keyClick(dialog.m_printer_list, Qt::Key_1, Qt::ControlModifier);  // the other way round
         EXPECT_EQ(rows_of(dialog)[0][0], "7");
-        QTest::keyClick(dialog.m_printerList, Qt::Key_3, Qt::ControlModifier);
+        QTest::keyClick(dialog.m_printer_list, Qt::Key_3, Qt::ControlModifier);
         EXPECT_EQ(rows_of(dialog)[0][2], "00-1A-2B-3C-4D-01");
-        EXPECT_EQ(dialog.m_printerList->header()->sortIndicatorSection(), 2);
+        EXPECT_EQ(dialog.m_printer_list->header()->sortIndicatorSection(), 2);
     });
 }
 
@@ -396,8 +396,8 @@ TEST(MainDialog, CtrlFOpensAFilterUnderTheListThatEscapeClosesFirst) {
     bool closed = false;
     run_program(app, [&](main_dialog& dialog) {
         list(dialog, {first, second, third});
-        printer_list_view* printers = dialog.m_printerList;
-        printer_filter_bar& bar = *dialog.m_filterBar;
+        printer_list_view* printers = dialog.m_printer_list;
+        printer_filter_bar& bar = *dialog.m_filter_bar;
         const QRect whole = printers->geometry();
         const QSize size = dialog.size();
         EXPECT_FALSE(bar.is_open());
@@ -446,8 +446,8 @@ TEST(MainDialog, TheWindowsShortcutsWorkFromTheFilterField) {
     run_program(app, [&](main_dialog& dialog) {
         list(dialog, {first, second, third});
         select_rows(dialog, {2});
-        QLineEdit& field = dialog.m_filterBar->field();
-        QTest::keyClick(dialog.m_printerList, Qt::Key_F, Qt::ControlModifier);
+        QLineEdit& field = dialog.m_filter_bar->field();
+        QTest::keyClick(dialog.m_printer_list, Qt::Key_F, Qt::ControlModifier);
         QTest::keyClicks(&field, "127.0.0");
         const struct {
             Qt::Key key;
@@ -466,7 +466,7 @@ TEST(MainDialog, TheWindowsShortcutsWorkFromTheFilterField) {
         ASSERT_TRUE(activate(dialog));
         field.setFocus();
         QTest::keyClick(&field, Qt::Key_2, Qt::ControlModifier);
-        EXPECT_EQ(dialog.m_printerList->header()->sortIndicatorSection(), 1);
+        EXPECT_EQ(dialog.m_printer_list->header()->sortIndicatorSection(), 1);
 
         QGuiApplication::clipboard()->clear();
         QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);

@@ -96,7 +96,7 @@ TEST(PrinterListModel, ColumnsAreInsertedWithTheirTitlesUpToOnePerField) {
     EXPECT_EQ(list.insert_centered_column(5, L"IP地址", 150), 1);  // past the end: appended
     EXPECT_EQ(list.insert_centered_column(2, L"MAC地址", 200), 2);
     EXPECT_EQ(list.insert_centered_column(3, L"more", 10), -1);
-    EXPECT_EQ(list.m_headerCtrl.m_alignCodes, "11111");  // a code for every call, as the list always had
+    EXPECT_EQ(list.m_header.m_align_codes, "11111");  // a code for every call, as the list always had
     const QStringList titles{"打印机ID", "IP地址", "MAC地址"};
     for (int column = 0; column < 3; ++column)
         EXPECT_EQ(list.model().headerData(column, Qt::Horizontal).toString(), titles[column]);
@@ -175,9 +175,9 @@ TEST(PrinterListModel, ClearDropsShownAndWaitingRows) {
     EXPECT_EQ(model.record(0), &shown.records[2]);
 }
 
-TEST(ListCtrlCl, UnselectedCellIsListBackgroundWithBlackCentredTextOfTheCellFont) {
+TEST(PrinterListView, UnselectedCellIsListBackgroundWithBlackCentredTextOfTheCellFont) {
     shown_list shown;
-    EXPECT_EQ(shown.list.m_headerCtrl.m_alignCodes, "111");
+    EXPECT_EQ(shown.list.m_header.m_align_codes, "111");
     const QImage image = shown.rows();
     const QColor fill = shown.background();
     for (int column = 0; column < 3; ++column) {
@@ -196,12 +196,12 @@ TEST(ListCtrlCl, UnselectedCellIsListBackgroundWithBlackCentredTextOfTheCellFont
 
 // Column 0's label starts 2 pixels into the cell, its fill at the cell's edge: the same text
 // left-aligned in columns 0 and 1 starts 2 pixels further in in column 0.
-TEST(ListCtrlCl, FirstColumnFillsItsWholeCellAndIndentsItsLabel) {
+TEST(PrinterListView, FirstColumnFillsItsWholeCellAndIndentsItsLabel) {
     shown_list shown;
     printer_list_view& list = shown.list;
     const QColor red(255, 0, 0), green(0, 160, 0);
-    list.m_columnBackColors = {{0, 0, red}, {0, 1, green}};
-    list.m_headerCtrl.m_alignCodes = "00";
+    list.m_column_back_colors = {{0, 0, red}, {0, 1, green}};
+    list.m_header.m_align_codes = "00";
     const QImage image = shown.rows();
     const QRect first = shown.cell(0, 0), second = shown.cell(0, 1);
     EXPECT_EQ(first.left(), 0);
@@ -215,12 +215,12 @@ TEST(ListCtrlCl, FirstColumnFillsItsWholeCellAndIndentsItsLabel) {
     EXPECT_EQ(first_start - second_start, list_cell_delegate::first_label_indent);
 }
 
-TEST(ListCtrlCl, SelectedRowTakesTheHighlightWhateverTheOverridesSay) {
+TEST(PrinterListView, SelectedRowTakesTheHighlightWhateverTheOverridesSay) {
     shown_list shown;
     printer_list_view& list = shown.list;
-    list.m_cellBackColors.push_back({1, 1, QColor(255, 0, 0)});
-    list.m_columnBackColors.push_back({0, 2, QColor(0, 255, 0)});
-    list.m_cellTextColors.push_back({1, 0, QColor(0, 0, 255)});
+    list.m_cell_back_colors.push_back({1, 1, QColor(255, 0, 0)});
+    list.m_column_back_colors.push_back({0, 2, QColor(0, 255, 0)});
+    list.m_cell_text_colors.push_back({1, 0, QColor(0, 0, 255)});
     list.selectionModel()->select(list.model().index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     const QImage image = shown.rows();
     const QColor highlight = list.palette().color(QPalette::Active, QPalette::Highlight);
@@ -243,12 +243,12 @@ struct override_case {
 
 void PrintTo(const override_case& c, std::ostream* os) { *os << c.name; }
 
-class ListCtrlClOverrides : public ::testing::TestWithParam<override_case> {};
+class PrinterListViewOverrides : public ::testing::TestWithParam<override_case> {};
 
 const QColor blue(0, 0, 255), yellow(255, 255, 0), green(0, 200, 0), red(220, 0, 0);
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ListCtrlClOverrides,
+    Cases, PrinterListViewOverrides,
     ::testing::Values(
         override_case{
             "by_cell_beats_by_column", {{0, 1, blue}}, {{0, 1, yellow}}, {{0, 1, green}}, {{0, 1, red}}, yellow, red},
@@ -270,14 +270,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Qt::black}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
-TEST_P(ListCtrlClOverrides, PickTheColourOfTheCell) {
+TEST_P(PrinterListViewOverrides, PickTheColourOfTheCell) {
     const override_case& c = GetParam();
     shown_list shown;
     printer_list_view& list = shown.list;
-    list.m_columnBackColors = c.column_back;
-    list.m_cellBackColors = c.cell_back;
-    list.m_columnTextColors = c.column_text;
-    list.m_cellTextColors = c.cell_text;
+    list.m_column_back_colors = c.column_back;
+    list.m_cell_back_colors = c.cell_back;
+    list.m_column_text_colors = c.column_text;
+    list.m_cell_text_colors = c.cell_text;
     const QColor back = c.back.isValid() ? c.back : shown.background();
     const QImage image = shown.rows();
     const QRect cell = shown.cell(0, 1);
@@ -289,7 +289,7 @@ TEST_P(ListCtrlClOverrides, PickTheColourOfTheCell) {
 }
 
 // Where the text of each column sits for the header's codes.
-TEST(ListCtrlCl, AlignmentCodesPlaceTheText) {
+TEST(PrinterListView, AlignmentCodesPlaceTheText) {
     enum side { left, centre, right };
     struct alignment_case {
         QString codes;
@@ -304,7 +304,7 @@ TEST(ListCtrlCl, AlignmentCodesPlaceTheText) {
     printer_list_view& list = shown.list;
     const QColor fill = shown.background();
     for (const alignment_case& c : cases) {
-        list.m_headerCtrl.m_alignCodes = c.codes;
+        list.m_header.m_align_codes = c.codes;
         const QImage image = shown.rows();
         for (int column = 0; column < 3; ++column) {
             SCOPED_TRACE(c.codes.toStdString() + " column " + std::to_string(column));
@@ -327,7 +327,7 @@ TEST(ListCtrlCl, AlignmentCodesPlaceTheText) {
 
 // The text's rectangle is the cell moved down by half of what the cell's height leaves of the
 // default GUI font's height (truncated toward zero), whatever the cell font.
-TEST(ListCtrlCl, TextSitsWhereTheDefaultGuiFontWouldBeCentred) {
+TEST(PrinterListView, TextSitsWhereTheDefaultGuiFontWouldBeCentred) {
     const int gui = list_cell_delegate::default_gui_font_height();
     printer_list_view list;
     QStandardItemModel texts(1, 2);
@@ -354,7 +354,7 @@ TEST(ListCtrlCl, TextSitsWhereTheDefaultGuiFontWouldBeCentred) {
 
 // Each line of a cell's text is drawn on its own line; a text cut at 255 characters loses the
 // line that starts at character 256.
-TEST(ListCtrlCl, TextIsCutTo255Characters) {
+TEST(PrinterListView, TextIsCutTo255Characters) {
     printer_list_view list;
     QStandardItemModel texts(2, 2);
     texts.setData(texts.index(0, 1), QString(255, u'1') + u'\n' + QString(44, u'W'));
@@ -369,7 +369,7 @@ TEST(ListCtrlCl, TextIsCutTo255Characters) {
     }
 }
 
-TEST(ListCtrlCl, RowsAreTheSetHeightOrTheStylesOwn) {
+TEST(PrinterListView, RowsAreTheSetHeightOrTheStylesOwn) {
     shown_list shown;
     printer_list_view& list = shown.list;
     EXPECT_EQ(shown.cell(0, 1).height(), 20);
@@ -389,23 +389,23 @@ TEST(ListCtrlCl, RowsAreTheSetHeightOrTheStylesOwn) {
     }
 }
 
-TEST(HeaderCtrlCl, HeightIsTheNaturalOneScaled) {
+TEST(PrinterListHeader, HeightIsTheNaturalOneScaled) {
     shown_list shown;
     printer_list_view& list = shown.list;
-    const int natural = list.m_headerCtrl.sizeHint().height();
+    const int natural = list.m_header.sizeHint().height();
     EXPECT_GT(natural, 0);
     for (const float scale : {1.5f, 0.7f, 1.0f}) {
         SCOPED_TRACE(scale);
-        list.m_headerCtrl.m_heightScale = scale;
+        list.m_header.m_height_scale = scale;
         const int want = static_cast<int>(scale * static_cast<float>(natural));
-        EXPECT_EQ(list.m_headerCtrl.sizeHint().height(), want);
+        EXPECT_EQ(list.m_header.sizeHint().height(), want);
         list.resize(list.width() + 1, list.height());               // the view lays its header out again
         EXPECT_EQ(list.viewport()->y() - list.frameWidth(), want);  // rows start right below it
     }
 }
 
 // A list that takes the focus with no row current or selected: which rows the keys select.
-TEST(ListCtrlCl, KeysSelectFromTheFirstRow) {
+TEST(PrinterListView, KeysSelectFromTheFirstRow) {
     struct key_case {
         const char* name;
         Qt::FocusReason focus;
@@ -439,7 +439,7 @@ TEST(ListCtrlCl, KeysSelectFromTheFirstRow) {
     }
 }
 
-TEST(ListCtrlCl, SelectedRowsAreAscendingAndGiveTheFirstRecord) {
+TEST(PrinterListView, SelectedRowsAreAscendingAndGiveTheFirstRecord) {
     shown_list shown(5);
     printer_list_view& list = shown.list;
     EXPECT_EQ(list.first_selected_record(), nullptr);
@@ -450,7 +450,7 @@ TEST(ListCtrlCl, SelectedRowsAreAscendingAndGiveTheFirstRecord) {
     EXPECT_EQ(list.first_selected_record(), &shown.records[1]);
 }
 
-TEST(ListCtrlCl, ADoubleClickActivatesARowEnterPressesTheDefaultButton) {
+TEST(PrinterListView, ADoubleClickActivatesARowEnterPressesTheDefaultButton) {
     shown_list shown(5);
     printer_list_view& list = shown.list;
     QSignalSpy activated(&list, &printer_list_view::row_activated);
@@ -476,7 +476,7 @@ TEST(ListCtrlCl, ADoubleClickActivatesARowEnterPressesTheDefaultButton) {
 }
 
 // The parent gets the request, whichever way it was made.
-TEST(ListCtrlCl, ContextMenuRequestsReachTheParent) {
+TEST(PrinterListView, ContextMenuRequestsReachTheParent) {
     shown_list shown(3);
     printer_list_view& list = shown.list;
     list.setFocus();
@@ -490,7 +490,7 @@ TEST(ListCtrlCl, ContextMenuRequestsReachTheParent) {
 }
 
 // Focus shows as a frame in the highlight colour; without focus the list looks as before.
-TEST(ListCtrlCl, FocusIsVisibleAndLeavesNoTrace) {
+TEST(PrinterListView, FocusIsVisibleAndLeavesNoTrace) {
     shown_list shown(3);
     printer_list_view& list = shown.list;
     shown.window.activateWindow();
@@ -510,7 +510,7 @@ TEST(ListCtrlCl, FocusIsVisibleAndLeavesNoTrace) {
     EXPECT_EQ(list.grab().toImage(), unfocused);
 }
 
-TEST(ListCtrlCl, AccessibleCellsAndTitles) {
+TEST(PrinterListView, AccessibleCellsAndTitles) {
     shown_list shown(3);
     QAccessibleInterface* view = QAccessible::queryAccessibleInterface(&shown.list);
     ASSERT_NE(view, nullptr);

@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
         listed = QTest::qWaitFor([&] { return !rows_of(dialog).empty(); }, 5000);
         QTest::qWait(300);  // the rest of the answers
         if (!listed) return;
-        printer_list_view* list = dialog.m_printerList;
+        printer_list_view* list = dialog.m_printer_list;
         if (files.count("--sorted")) {
             list->sort_by(1);
             save(window, files["--sorted"]);
@@ -90,8 +90,8 @@ int main(int argc, char** argv) {
                 open_modal([&] { dialog.on_batch_clicked(); },
                            [&](QDialog& shown) {
                                auto& batch = static_cast<batch_dialog&>(shown);
-                               batch.m_startIp->setText(QStringLiteral("10.77.0.110"));  // .112 is held: passed over
-                               batch.m_startId->setText(QStringLiteral("3001"));
+                               batch.m_start_ip->setText(QStringLiteral("10.77.0.110"));  // .112 is held: passed over
+                               batch.m_start_id->setText(QStringLiteral("3001"));
                                batch.m_password->setFocus();
                                QCoreApplication::processEvents();
                                save(batch, files["--batch"]);

@@ -110,7 +110,7 @@ TEST(EndToEnd, SearchListsThePrintersAndANewAddressShowsOnceThePrinterAnswers) {
             return -1;
         };
         const auto change_ip = [&](const char* id, const char* ip) {
-            printer_list_view* list = dialog.m_printerList;
+            printer_list_view* list = dialog.m_printer_list;
             list->selectionModel()->select(list->QAbstractItemView::model()->index(row_of(id), 0),
                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             EXPECT_TRUE(click_into_modal(dialog.control<QPushButton>(IDC_SET_PRINTER), [&](QDialog& param) {
@@ -149,7 +149,7 @@ TEST(EndToEnd, TheExportedListIsAPlanThatChangesNothing) {
     run_program(app, [&](main_dialog& dialog) {
         dialog.control<QPushButton>(IDC_SEARCH)->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return rows_of(dialog).size() == 5; }, 5000));
-        dialog.m_printerList->sort_by(1);
+        dialog.m_printer_list->sort_by(1);
         EXPECT_EQ(dialog.export_list(plan), std::nullopt);
         EXPECT_NE(dialog.export_list(QString::fromStdString(folder.path() + "/absent/printers.csv")), std::nullopt);
     });

@@ -90,7 +90,7 @@ Widget* child(QWidget& dialog, int id) {
 // The three cells of every row, as the list shows them.
 inline std::vector<std::vector<std::string>> rows_of(main_dialog& dialog) {
     std::vector<std::vector<std::string>> rows;
-    const QAbstractItemModel* model = dialog.m_printerList->QAbstractItemView::model();
+    const QAbstractItemModel* model = dialog.m_printer_list->QAbstractItemView::model();
     for (int row = 0; row < model->rowCount(); ++row) {
         std::vector<std::string> cells;
         for (int column = 0; column < 3; ++column)
