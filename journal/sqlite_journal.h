@@ -33,7 +33,7 @@ std::optional<std::string> journal_path();
 // The journal in one SQLite file that the window, several vornel-cli processes and Ansible's runs
 // write at once (write-ahead logging; a writer waits up to 5 s for another). Owns its connection;
 // the front end that opened it calls it on its own thread.
-class sqlite_journal final : public journal {
+class sqlite_journal final : public change_journal {
 public:
     // Opens (creating it and its folders, mode 0700 for folders and 0600 for the file, when absent
     // and not read_only) or refuses with a reason a person understands, the file named in it: not a

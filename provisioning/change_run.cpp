@@ -766,7 +766,7 @@ std::vector<std::size_t> change_run::take_settled() {
     return settled;
 }
 
-bool keep_in_journal(change_run& run, const change_run::step& step, journal& kept_in) {
+bool keep_in_journal(change_run& run, const change_run::step& step, change_journal& kept_in) {
     if (!step.to_record.empty()) run.recorded(kept_in.record(step.to_record));
     if (!step.to_settle.empty()) run.kept(kept_in.settle(step.to_settle));
     return !step.to_record.empty() || !step.to_settle.empty();

@@ -241,4 +241,4 @@ private:
 
 // For a journal that answers at once (the CLI's, the tests'): does a step's journal work and
 // hands the answers back to the run; true when there was any (then advance again at once).
-bool keep_in_journal(change_run& run, const change_run::step& step, journal& kept_in);
+bool keep_in_journal(change_run& run, const change_run::step& step, change_journal& kept_in);

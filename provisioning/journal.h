@@ -43,7 +43,7 @@ struct journal_settlement {
 
 // Implemented by the journal adapter; called on the front end's thread. A run of thousands of
 // changes is recorded and settled in a few calls, not one synced write each.
-class journal {
+class change_journal {
 public:
     // Records changes before they are sent, all of them or none: their entry numbers in the
     // changes' order, or why they could not be recorded (then none may be sent).
@@ -53,5 +53,5 @@ public:
     virtual std::optional<std::string> settle(const std::vector<journal_settlement>& outcomes) = 0;
 
 protected:
-    ~journal() = default;
+    ~change_journal() = default;
 };

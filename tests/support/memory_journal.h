@@ -8,7 +8,7 @@
 
 #include "provisioning/journal.h"
 
-class memory_journal : public journal {
+class memory_journal : public change_journal {
 public:
     std::string refusal;         // non-empty: every record is refused with it
     std::string settle_refusal;  // non-empty: every settle fails with it

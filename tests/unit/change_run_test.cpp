@@ -161,7 +161,7 @@ struct driving {
     // The run was given the printers of `first_search` as a front end's list: its first
     // search, if any, is the verification.
     bool listed = false;
-    journal* kept_in = nullptr;  // for a journalled run: answers at once
+    change_journal* kept_in = nullptr;  // for a journalled run: answers at once
 };
 
 // What the front end saw: the requests sent, and the rows take_settled handed out.

@@ -81,7 +81,7 @@ bool engine_driver::run(search_session& search) {
     return finished;
 }
 
-bool engine_driver::run(change_run& run, journal* kept_in) {
+bool engine_driver::run(change_run& run, change_journal* kept_in) {
     printer_registry& registry = printer_registry::instance();
     net_service& service = net_service::instance();
     current_run = &run;

@@ -24,7 +24,7 @@ public:
     // change run is then stopped, its outcomes final and journalled in `kept_in` (its journal,
     // when it was given `journalled`).
     bool run(search_session& search);
-    bool run(change_run& run, journal* kept_in);
+    bool run(change_run& run, change_journal* kept_in);
 
     // Answers lost in the kernel's or the socket's queue since the driver was made.
     std::uint64_t drops() const;

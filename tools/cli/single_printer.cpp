@@ -17,7 +17,7 @@ std::optional<printer_name> named_printer(const std::string& text, output_format
     return name;
 }
 
-int run_single(change_run& run, journal* kept_in, const search_options& options, std::int64_t undoes) {
+int run_single(change_run& run, change_journal* kept_in, const search_options& options, std::int64_t undoes) {
     const output_format format = options.format();
     engine_driver driver(format != output_format::json);
     if (!driver.run(run, kept_in)) {
