@@ -14,6 +14,10 @@
 #include "probe_report.h"
 #include "registry/printer_registry.h"
 
+using namespace vornel::cli;
+using namespace vornel::net;
+using namespace vornel::registry;
+
 namespace {
 
 using clock_type = std::chrono::steady_clock;

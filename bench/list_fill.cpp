@@ -24,6 +24,10 @@
 #include "provisioning/conflicts.h"
 #include "registry/device_info.h"
 
+using namespace vornel::controls;
+using namespace vornel::provisioning;
+using namespace vornel::registry;
+
 namespace {
 
 double milliseconds_since(std::chrono::steady_clock::time_point start) {

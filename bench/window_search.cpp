@@ -21,6 +21,8 @@
 #include "probe_report.h"
 #include "support/program.h"
 
+using namespace vornel::net;
+
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C.UTF-8");
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -10,6 +10,9 @@
 
 #include "controls/printer_list_view.h"
 #include "controls/printer_list_model.h"
+#include "controls/namespace.h"
+
+namespace vornel::controls {
 
 namespace {
 
@@ -129,3 +132,5 @@ QSize list_cell_delegate::sizeHint(const QStyleOptionViewItem& option, const QMo
     if (m_list.m_row_height > 0) size.setHeight(m_list.m_row_height);
     return size;
 }
+
+}  // namespace vornel::controls

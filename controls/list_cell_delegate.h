@@ -6,6 +6,9 @@
 
 #include <optional>
 #include <utility>
+#include "controls/namespace.h"
+
+namespace vornel::controls {
 
 class printer_list_view;
 
@@ -45,3 +48,5 @@ private:
     mutable QFont m_cell_font;
     mutable std::optional<std::pair<int, int>> m_cell_font_key;
 };
+
+}  // namespace vornel::controls

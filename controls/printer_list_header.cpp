@@ -1,5 +1,8 @@
 // The printer list's header: fixed sections, centred titles, a scaled height.
 #include "controls/printer_list_header.h"
+#include "controls/namespace.h"
+
+namespace vornel::controls {
 
 printer_list_header::printer_list_header(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
     setDefaultAlignment(Qt::AlignCenter);
@@ -11,3 +14,5 @@ QSize printer_list_header::sizeHint() const {
     const QSize natural = QHeaderView::sizeHint();
     return {natural.width(), static_cast<int>(m_height_scale * static_cast<float>(natural.height()))};
 }
+
+}  // namespace vornel::controls

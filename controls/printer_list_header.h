@@ -3,10 +3,14 @@
 
 #include <QHeaderView>
 #include <QString>
+#include "controls/namespace.h"
 
 // The printer list's header, made and owned by printer_list_view. It keeps the per-column alignment
 // codes its cells are drawn with and scales its natural height; it paints as Qt's standard
 // header, every title centred.
+
+namespace vornel::controls {
+
 class printer_list_header : public QHeaderView {
 public:
     explicit printer_list_header(QWidget* parent = nullptr);
@@ -18,3 +22,5 @@ public:
     QString m_align_codes;
     float m_height_scale = 1.0f;
 };
+
+}  // namespace vornel::controls

@@ -12,6 +12,9 @@
 #include "provisioning/messages.h"
 #include "provisioning/record_text.h"
 #include "registry/device_info.h"
+#include "controls/namespace.h"
+
+namespace vornel::controls {
 
 namespace {
 
@@ -324,3 +327,5 @@ QVariant printer_list_model::headerData(int section, Qt::Orientation orientation
         return m_titles[section];
     return QAbstractTableModel::headerData(section, orientation, role);
 }
+
+}  // namespace vornel::controls

@@ -11,8 +11,13 @@
 #include <vector>
 
 #include "provisioning/conflicts.h"
+#include "controls/namespace.h"
 
+namespace vornel::registry {
 struct device_info;
+}
+
+namespace vornel::controls {
 
 // The rows of the main dialog's printer list. A row is a pointer to a record the registry owns
 // (valid until its clear()); cell texts are made when asked for, nothing is kept per row but
@@ -109,3 +114,5 @@ private:
     QTimer m_recount_timer;
     QElapsedTimer m_since_flush;
 };
+
+}  // namespace vornel::controls

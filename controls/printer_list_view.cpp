@@ -12,6 +12,9 @@
 #include <algorithm>
 
 #include "controls/list_cell_delegate.h"
+#include "controls/namespace.h"
+
+namespace vornel::controls {
 
 printer_list_view::printer_list_view(QWidget* parent)
     : QTreeView(parent), m_header(*new printer_list_header(this)), m_model(new printer_list_model(this)) {
@@ -176,3 +179,5 @@ void printer_list_view::request_context_menu(Qt::KeyboardModifiers modifiers) {
     QContextMenuEvent request(QContextMenuEvent::Keyboard, position, viewport()->mapToGlobal(position), modifiers);
     QApplication::sendEvent(viewport(), &request);
 }
+
+}  // namespace vornel::controls

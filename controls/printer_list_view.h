@@ -13,6 +13,9 @@
 #include "controls/printer_list_header.h"
 #include "controls/printer_list_model.h"
 #include "registry/device_info.h"
+#include "controls/namespace.h"
+
+namespace vornel::controls {
 
 struct cell_color {
     std::int32_t row;  // looked at only in the by-cell lists
@@ -86,3 +89,5 @@ private:
     QString m_typed;  // what was typed in a row within the keyboard input interval
     QElapsedTimer m_since_typed;
 };
+
+}  // namespace vornel::controls

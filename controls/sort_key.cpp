@@ -3,6 +3,9 @@
 
 #include "provisioning/conflicts.h"
 #include "registry/device_info.h"
+#include "controls/namespace.h"
+
+namespace vornel::controls {
 
 std::uint64_t printer_sort_key(const device_info& record, int column) {
     switch (column) {
@@ -15,3 +18,5 @@ std::uint64_t printer_sort_key(const device_info& record, int column) {
     default: return 0;
     }
 }
+
+}  // namespace vornel::controls

@@ -2,6 +2,9 @@
 #include "journal/database.h"
 
 #include <string_view>
+#include "journal/namespace.h"
+
+namespace vornel::journal {
 
 void connection_closer::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 
@@ -60,3 +63,5 @@ std::string column_text(sqlite3_stmt* query, int column) {
     const auto* text = sqlite3_column_text(query, column);
     return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
 }
+
+}  // namespace vornel::journal

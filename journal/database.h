@@ -9,6 +9,9 @@
 #include <variant>
 
 #include "journal/connection.h"
+#include "journal/namespace.h"
+
+namespace vornel::journal {
 
 struct statement_finalizer {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -32,3 +35,5 @@ std::optional<std::string> run(sqlite3* db, const char* sql);
 void bind_text(sqlite3_stmt* statement, int index, const std::string& text);
 // Text of a column, empty for NULL.
 std::string column_text(sqlite3_stmt* statement, int column);
+
+}  // namespace vornel::journal

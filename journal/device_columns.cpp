@@ -8,6 +8,9 @@
 #include "journal/database.h"
 #include "protocol/text_forms.h"
 #include "provisioning/record_text.h"
+#include "journal/namespace.h"
+
+namespace vornel::journal {
 
 namespace {
 
@@ -57,3 +60,5 @@ std::optional<device_info> read_settings(sqlite3_stmt* query, int first) {
     device.dhcp = static_cast<std::uint8_t>(dhcp);
     return device;
 }
+
+}  // namespace vornel::journal

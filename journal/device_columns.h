@@ -7,8 +7,12 @@
 #include <optional>
 
 #include "registry/device_info.h"
+#include "journal/namespace.h"
 
 // How many parameters or columns one printer's settings take.
+
+namespace vornel::journal {
+
 constexpr int settings_columns = 6;
 
 // Binds the settings to the parameters from `first` on.
@@ -16,3 +20,5 @@ void bind_settings(sqlite3_stmt* statement, int first, const device_info& device
 // The settings from the columns from `first` on, or nothing when one does not read back (a file
 // changed by hand): an entry is neither shown nor undone with values made up.
 std::optional<device_info> read_settings(sqlite3_stmt* statement, int first);
+
+}  // namespace vornel::journal

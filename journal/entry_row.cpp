@@ -3,6 +3,9 @@
 
 #include "journal/database.h"
 #include "journal/device_columns.h"
+#include "journal/namespace.h"
+
+namespace vornel::journal {
 
 const char* const insert_entry =
     "INSERT INTO entry (time, user, host, program, kind, before_id, before_ip, before_mac, before_mask, before_gateway,"
@@ -82,3 +85,5 @@ std::optional<journal_entry> read_entry(sqlite3_stmt* row) {
     entry.undo_of = sqlite3_column_int64(row, after_settings + 2);  // NULL reads as 0
     return entry;
 }
+
+}  // namespace vornel::journal

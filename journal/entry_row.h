@@ -7,8 +7,12 @@
 #include <string>
 
 #include "journal/sqlite_journal.h"
+#include "journal/namespace.h"
 
 // Who recorded a change, where and when.
+
+namespace vornel::journal {
+
 struct entry_stamp {
     std::string time, user, host;
 };
@@ -27,3 +31,5 @@ void bind_change(sqlite3_stmt* insert, const entry_stamp& stamp, const journal_c
 std::optional<journal_entry> read_entry(sqlite3_stmt* row);
 // How an outcome is stored: its name.
 void bind_outcome(sqlite3_stmt* statement, int index, journal_outcome outcome);
+
+}  // namespace vornel::journal

@@ -9,6 +9,9 @@
 #include <cstring>
 
 #include "journal/private_file.h"
+#include "journal/namespace.h"
+
+namespace vornel::journal {
 
 namespace {
 
@@ -47,3 +50,5 @@ std::optional<std::string> check_journal_file(const std::string& path, bool read
     if (!S_ISREG(status.st_mode)) return path + ": not a Vornel journal: not a file";
     return check_header(path);
 }
+
+}  // namespace vornel::journal

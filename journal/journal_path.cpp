@@ -5,6 +5,9 @@
 #include <cstdlib>
 
 #include "journal/sqlite_journal.h"
+#include "journal/namespace.h"
+
+namespace vornel::journal {
 
 namespace {
 
@@ -34,3 +37,5 @@ std::optional<std::string> journal_path() {
     if (home.empty()) return std::string();
     return home + "/.local/state/vornel/journal.sqlite";
 }
+
+}  // namespace vornel::journal

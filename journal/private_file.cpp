@@ -8,6 +8,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include "journal/namespace.h"
+
+namespace vornel::journal {
 
 namespace {
 
@@ -47,3 +50,5 @@ std::optional<std::string> create_private_file(const std::string& path) {
     if (changed != 0) return failure(path, "cannot be made private", error);
     return std::nullopt;
 }
+
+}  // namespace vornel::journal

@@ -4,6 +4,9 @@
 #include <iterator>
 
 #include "journal/database.h"
+#include "journal/namespace.h"
+
+namespace vornel::journal {
 
 namespace {
 
@@ -90,3 +93,5 @@ std::optional<std::string> bring_up_to_date(sqlite3* db, const std::string& path
     if (failure) run(db, "ROLLBACK");
     return failure;
 }
+
+}  // namespace vornel::journal

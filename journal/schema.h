@@ -5,8 +5,11 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include "journal/namespace.h"
 
 struct sqlite3;
+
+namespace vornel::journal {
 
 // The schema this Vornel reads and writes, kept in PRAGMA user_version; a new, empty file is 0.
 constexpr int schema_version = 1;
@@ -21,3 +24,5 @@ std::variant<int, std::string> journal_schema(sqlite3* db, const std::string& pa
 // Brings the journal up to schema_version in one transaction, looking at it again inside it
 // since another process may have brought it up (or written it) meanwhile; why not, on failure.
 std::optional<std::string> bring_up_to_date(sqlite3* db, const std::string& path);
+
+}  // namespace vornel::journal

@@ -10,6 +10,9 @@
 #include "journal/journal_file.h"
 #include "journal/schema.h"
 #include "journal/stamp.h"
+#include "journal/namespace.h"
+
+namespace vornel::journal {
 
 namespace {
 
@@ -140,3 +143,5 @@ std::optional<journal_entry> sqlite_journal::entry(std::int64_t number) const {
     if (sqlite3_step(query.get()) != SQLITE_ROW) return std::nullopt;
     return read_entry(query.get());
 }
+
+}  // namespace vornel::journal

@@ -11,8 +11,12 @@
 
 #include "journal/connection.h"
 #include "provisioning/journal.h"
+#include "journal/namespace.h"
 
 // One recorded change as the journal gives it back. Never a password.
+
+namespace vornel::journal {
+
 struct journal_entry {
     std::int64_t number = 0;
     std::string time;  // UTC, ISO 8601 with seconds: "2026-12-16T10:27:21Z"
@@ -61,3 +65,5 @@ private:
     connection db_;
     std::string path_;
 };
+
+}  // namespace vornel::journal

@@ -6,6 +6,9 @@
 
 #include <cstdlib>
 #include <ctime>
+#include "journal/namespace.h"
+
+namespace vornel::journal {
 
 std::string utc_now_text() {
     const std::time_t now = std::time(nullptr);
@@ -27,3 +30,5 @@ std::string host_name() {
     if (::gethostname(name, sizeof name - 1) != 0) return {};
     return name;
 }
+
+}  // namespace vornel::journal

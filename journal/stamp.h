@@ -2,10 +2,16 @@
 #pragma once
 
 #include <string>
+#include "journal/namespace.h"
 
 // Now, in UTC: "2026-12-16T10:27:21Z".
+
+namespace vornel::journal {
+
 std::string utc_now_text();
 // The effective user's login name; $USER when the user database has none; the number last.
 std::string user_name();
 // This machine's host name; empty when the system has none.
 std::string host_name();
+
+}  // namespace vornel::journal

@@ -2,6 +2,9 @@
 #include "l10n/language_choice.h"
 
 #include <cstdlib>
+#include "l10n/namespace.h"
+
+namespace vornel::l10n {
 
 namespace {
 
@@ -29,3 +32,5 @@ bool wants_english(const locale_environment& environment) {
 bool environment_wants_english() {
     return wants_english({variable("LANGUAGE"), variable("LC_ALL"), variable("LC_MESSAGES"), variable("LANG")});
 }
+
+}  // namespace vornel::l10n

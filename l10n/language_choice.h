@@ -2,8 +2,12 @@
 #pragma once
 
 #include <string_view>
+#include "l10n/namespace.h"
 
 // The environment variables that choose the messages' language, empty when unset.
+
+namespace vornel::l10n {
+
 struct locale_environment {
     std::string_view language;     // LANGUAGE: a colon-separated list, first choice first
     std::string_view lc_all;       // LC_ALL
@@ -18,3 +22,5 @@ bool wants_english(const locale_environment& environment);
 
 // wants_english for this process's environment.
 bool environment_wants_english();
+
+}  // namespace vornel::l10n

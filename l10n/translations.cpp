@@ -7,6 +7,9 @@
 #include <QTranslator>
 
 #include "l10n/language_choice.h"
+#include "l10n/namespace.h"
+
+namespace vornel::l10n {
 
 namespace {
 
@@ -68,3 +71,5 @@ QString resource_text(const wchar_t* chinese) {
 std::string utf8_message_text(const std::string& chinese) {
     return QCoreApplication::translate(messages_context, chinese.c_str()).toStdString();
 }
+
+}  // namespace vornel::l10n

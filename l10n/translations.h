@@ -7,10 +7,14 @@
 #include <cwchar>
 #include <iterator>
 #include <string>
+#include "l10n/namespace.h"
 
 // Installs the English translation (a QCoreApplication must exist) when the locale asks for English
 // (see language_choice.h); otherwise the Chinese source texts stay. Qt's own texts follow in the
 // same language. Returns whether English is in use.
+
+namespace vornel::l10n {
+
 bool install_translations();
 // Installs English, or removes it when `english` is false, whatever the locale says. For tests
 // and the screenshots.
@@ -37,3 +41,5 @@ QString formatted_message(const wchar_t* chinese, Args... args) {
     const int length = std::swprintf(text, std::size(text), format.c_str(), args...);
     return length < 0 ? QString() : QString::fromWCharArray(text, length);
 }
+
+}  // namespace vornel::l10n

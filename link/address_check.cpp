@@ -8,6 +8,9 @@
 
 #include "link/link_layer.h"
 #include "net/interface_table.h"
+#include "link/namespace.h"
+
+namespace vornel::link {
 
 namespace {
 
@@ -67,3 +70,5 @@ void address_check::next_round() {
     finished call = std::move(done);
     call(std::move(holders));
 }
+
+}  // namespace vornel::link

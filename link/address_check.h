@@ -7,8 +7,11 @@
 
 #include "net/neighbour_table.h"
 #include "protocol/wire.h"
+#include "link/namespace.h"
 
 class QTimer;
+
+namespace vornel::link {
 
 // ARP probes where the program sees frames (three, 200 ms apart, then 500 ms for the answers),
 // else the kernel's own resolution: a datagram to each address, and after the kernel's first
@@ -33,3 +36,5 @@ private:
     std::vector<neighbour_entry> holders;
     std::unique_ptr<QTimer> timer;
 };
+
+}  // namespace vornel::link

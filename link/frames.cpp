@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include "link/namespace.h"
+
+namespace vornel::link {
 
 namespace {
 
@@ -179,3 +182,5 @@ bool shows_held(const arp_packet& packet, const ipv4_bytes& address, const mac_b
     const bool probe = !packet.reply && packet.sender_ip == unspecified;
     return probe && packet.target_ip == address;
 }
+
+}  // namespace vornel::link

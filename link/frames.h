@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "protocol/wire.h"
+#include "link/namespace.h"
+
+namespace vornel::link {
 
 constexpr std::size_t ethernet_minimum_frame = 60;  // without the frame check sequence
 
@@ -63,3 +66,5 @@ std::optional<arp_packet> parse_arp(const std::uint8_t* frame, std::size_t lengt
 // rule: its sender address is `address`, or it is another device's probe for `address`).
 // Nobody holds 0.0.0.0.
 bool shows_held(const arp_packet& packet, const ipv4_bytes& address, const mac_bytes& own);
+
+}  // namespace vornel::link

@@ -16,6 +16,9 @@
 
 #include "link/frames.h"
 #include "net/interface_table.h"
+#include "link/namespace.h"
+
+namespace vornel::link {
 
 namespace {
 
@@ -268,3 +271,5 @@ std::string capability_sets() {
         }
     return sets;
 }
+
+}  // namespace vornel::link

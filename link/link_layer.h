@@ -18,8 +18,12 @@
 #include "net/neighbour_table.h"
 #include "net/net_service.h"
 #include "protocol/wire.h"
+#include "link/namespace.h"
 
 // Why layer 2 is off.
+
+namespace vornel::link {
+
 enum class link_off_cause { none, not_opened, no_capability, could_not_drop, no_interface, closed };
 
 class link_layer : public frame_witness {
@@ -80,3 +84,5 @@ std::string link_mode_text();
 // The capabilities the process holds now, as /proc/self/status shows them ("CapEff" and
 // "CapPrm", in hex); for doctor and the tests that check the drop.
 std::string capability_sets();
+
+}  // namespace vornel::link

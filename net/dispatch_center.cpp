@@ -5,6 +5,9 @@
 #include <QEvent>
 
 #include "protocol/pointer_table.h"
+#include "net/namespace.h"
+
+namespace vornel::net {
 
 namespace {
 
@@ -47,3 +50,5 @@ bool dispatch_center::event(QEvent* e) {
     }
     return true;
 }
+
+}  // namespace vornel::net

@@ -3,6 +3,9 @@
 
 #include <QEventLoop>
 #include <QTimer>
+#include "net/namespace.h"
+
+namespace vornel::net {
 
 void run_event_loop(std::chrono::milliseconds timeout) {
     QEventLoop loop;
@@ -16,3 +19,5 @@ void run_event_loop(std::chrono::milliseconds timeout) {
 void prefer_own_event_dispatcher() {
     if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
 }
+
+}  // namespace vornel::net

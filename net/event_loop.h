@@ -3,12 +3,18 @@
 #pragma once
 
 #include <chrono>
+#include "net/namespace.h"
 
 // Runs the main thread's event loop for `timeout`: posted messages, socket notifications and
 // timers are handled meanwhile. Needs the application object; may be nested.
+
+namespace vornel::net {
+
 void run_event_loop(std::chrono::milliseconds timeout);
 
 // Chooses Qt's own event dispatcher over glib's, which handles a burst of answers with less
 // work per round and loses none (bench/search-vs-bare). Before the application object is
 // made; a QT_NO_GLIB that the user set, even empty (glib's), is left as it is.
 void prefer_own_event_dispatcher();
+
+}  // namespace vornel::net

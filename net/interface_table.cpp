@@ -7,6 +7,9 @@
 #include <netinet/in.h>
 
 #include <cstring>
+#include "net/namespace.h"
+
+namespace vornel::net {
 
 namespace {
 
@@ -44,3 +47,5 @@ std::optional<std::array<std::uint8_t, 6>> hardware_address(std::uint32_t index)
     freeifaddrs(list);
     return found;
 }
+
+}  // namespace vornel::net

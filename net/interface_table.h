@@ -6,8 +6,12 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "net/namespace.h"
 
 // One local IPv4 address; addresses in network byte order.
+
+namespace vornel::net {
+
 struct local_interface {
     std::uint32_t address;
     std::uint32_t index;
@@ -25,3 +29,5 @@ std::optional<std::vector<local_interface>> read_local_interfaces();
 // The 6-byte hardware address of the interface with that index; nothing for one without
 // (loopback has six zeros), or when the system cannot list them.
 std::optional<std::array<std::uint8_t, 6>> hardware_address(std::uint32_t index);
+
+}  // namespace vornel::net

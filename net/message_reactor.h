@@ -2,9 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include "net/namespace.h"
 
 // Implemented by net_service (and by the tests); it gets its number from
 // dispatch_center::register_reactor and is called back from the main thread's event loop.
+
+namespace vornel::net {
+
 class message_reactor {
 public:
     virtual ~message_reactor() = default;
@@ -15,3 +19,5 @@ public:
 
     std::uint32_t message_id = 0;  // assigned by dispatch_center::register_reactor
 };
+
+}  // namespace vornel::net

@@ -10,6 +10,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include "net/namespace.h"
+
+namespace vornel::net {
 
 namespace {
 
@@ -152,3 +155,5 @@ bool nudge_neighbour(const ipv4_bytes& address) {
     } while (sent < 0 && errno == EINTR);
     return sent == 0;
 }
+
+}  // namespace vornel::net

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "protocol/wire.h"
+#include "net/namespace.h"
+
+namespace vornel::net {
 
 struct neighbour_entry {
     ipv4_bytes address;
@@ -21,3 +24,5 @@ std::optional<std::vector<neighbour_entry>> read_neighbours();
 // Makes the kernel resolve `address` (a UDP datagram of no bytes to its discard port 9, sent from an
 // unbound socket; for an on-link address the kernel first asks by ARP). False when the system refused to send.
 bool nudge_neighbour(const ipv4_bytes& address);
+
+}  // namespace vornel::net

@@ -14,6 +14,9 @@
 #include "protocol/standard_descriptors.h"
 #include "protocol/text_forms.h"
 #include "protocol/wire.h"
+#include "net/namespace.h"
+
+namespace vornel::net {
 
 net_service& net_service::instance() {
     static net_service service;
@@ -158,3 +161,5 @@ void net_service::handle_message(std::uintptr_t, std::uintptr_t) {
     for (std::size_t i = 0; i < listeners.size(); ++i)
         listeners[i]->on_receive(buffer, length, sender, port, sender_mac);
 }
+
+}  // namespace vornel::net

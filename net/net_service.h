@@ -14,6 +14,9 @@
 #include "protocol/datagram_port.h"
 #include "protocol/datagram_listener.h"
 #include "protocol/wire.h"
+#include "net/namespace.h"
+
+namespace vornel::net {
 
 class dispatch_center;
 
@@ -87,3 +90,5 @@ private:
     static constexpr std::size_t most_posted = 1024;
     std::unique_ptr<socket_queue> queue;
 };
+
+}  // namespace vornel::net

@@ -11,6 +11,9 @@
 #include "net/dispatch_center.h"
 #include "net/net_service.h"
 #include "registry/printer_registry.h"
+#include "net/namespace.h"
+
+namespace vornel::net {
 
 network_session::network_session(const std::string& interface_name) : center_(std::make_unique<dispatch_center>()) {
     net_service& service = net_service::instance();
@@ -79,3 +82,5 @@ bool network_session::on_local_network(const std::uint8_t* address) const {
     return std::any_of(table.begin(), table.end(),
                        [a](const local_interface& i) { return (a & i.mask) == (i.address & i.mask); });
 }
+
+}  // namespace vornel::net

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "net/interface_table.h"
+#include "net/namespace.h"
+
+namespace vornel::net {
 
 class dispatch_center;
 
@@ -45,3 +48,5 @@ private:
     std::unique_ptr<dispatch_center> center_;
     bool opened_ = false;
 };
+
+}  // namespace vornel::net

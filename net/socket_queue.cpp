@@ -8,6 +8,9 @@
 #include <QSocketNotifier>
 
 #include <cstring>
+#include "net/namespace.h"
+
+namespace vornel::net {
 
 namespace {
 constexpr unsigned batch_size = 64;
@@ -86,3 +89,5 @@ int socket_queue::read(std::uint8_t* buffer, std::size_t size, sockaddr_in& from
     from = d.from;
     return static_cast<int>(d.length);
 }
+
+}  // namespace vornel::net

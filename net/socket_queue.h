@@ -12,8 +12,11 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include "net/namespace.h"
 
 class QSocketNotifier;
+
+namespace vornel::net {
 
 // Owned by net_service on the main thread. `on_queued(n)` is called from the event loop after
 // each drain that queued n datagrams; the owner hands out one message per datagram.
@@ -56,3 +59,5 @@ private:
     std::uint64_t dropped = 0;
     unsigned reads_since_drain = 0;
 };
+
+}  // namespace vornel::net

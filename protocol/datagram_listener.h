@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include "protocol/namespace.h"
+
+namespace vornel::protocol {
 
 class datagram_listener {
 public:
@@ -17,3 +20,5 @@ public:
 protected:
     ~datagram_listener() = default;
 };
+
+}  // namespace vornel::protocol

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include "protocol/namespace.h"
+
+namespace vornel::protocol {
 
 class datagram_port {
 public:
@@ -16,3 +19,5 @@ public:
 protected:
     ~datagram_port() = default;
 };
+
+}  // namespace vornel::protocol

@@ -3,10 +3,16 @@
 
 #include <algorithm>
 #include <vector>
+#include "protocol/namespace.h"
 
 // Removes the first entry equal to `entry`, keeping the order of the rest; nothing when absent.
+
+namespace vornel::protocol {
+
 template <typename T>
 void remove_first(std::vector<T*>& table, T* entry) {
     const auto it = std::find(table.begin(), table.end(), entry);
     if (it != table.end()) table.erase(it);
 }
+
+}  // namespace vornel::protocol

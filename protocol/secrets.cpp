@@ -4,6 +4,9 @@
 #include <sys/prctl.h>
 
 #include <cstring>
+#include "protocol/namespace.h"
+
+namespace vornel::protocol {
 
 void wipe(std::string& text) {
     explicit_bzero(text.data(), text.size());
@@ -21,3 +24,5 @@ void wipe(std::uint8_t* data, std::size_t size) {
 }
 
 void protect_secrets() { prctl(PR_SET_DUMPABLE, 0, 0, 0, 0); }
+
+}  // namespace vornel::protocol

@@ -5,8 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include "protocol/namespace.h"
 
 // Overwrites the text's characters with zeros and empties it.
+
+namespace vornel::protocol {
+
 void wipe(std::string& text);
 void wipe(std::wstring& text);
 // Overwrites a request that carried a password once it is sent.
@@ -15,3 +19,5 @@ void wipe(std::uint8_t* data, std::size_t size);
 // Keeps the process out of core dumps and other users' debuggers from now on: it holds a
 // password.
 void protect_secrets();
+
+}  // namespace vornel::protocol

@@ -3,6 +3,9 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include "protocol/namespace.h"
+
+namespace vornel::protocol {
 
 int open_standard_descriptors() {
     int closed = 0;
@@ -14,3 +17,5 @@ int open_standard_descriptors() {
     }
     return closed;
 }
+
+}  // namespace vornel::protocol

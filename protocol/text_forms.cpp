@@ -11,6 +11,9 @@
 #include <cstring>
 
 #include "protocol/secrets.h"
+#include "protocol/namespace.h"
+
+namespace vornel::protocol {
 
 namespace {
 
@@ -193,3 +196,5 @@ std::optional<std::uint32_t> text_to_id_bits(const std::wstring& text) {
     if (!magnitude || *magnitude > 0x80000000u) return std::nullopt;
     return 0u - *magnitude;
 }
+
+}  // namespace vornel::protocol

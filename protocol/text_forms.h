@@ -6,8 +6,12 @@
 #include <string>
 
 #include "protocol/wire.h"
+#include "protocol/namespace.h"
 
 // Dotted decimal without leading zeros, as inet_ntoa writes it.
+
+namespace vornel::protocol {
+
 std::wstring ip_to_text(const std::uint8_t* address);
 // Any form inet_addr accepts; no address for unreadable text and for 255.255.255.255,
 // which shares the parser's failure value.
@@ -48,3 +52,5 @@ std::optional<std::uint32_t> text_to_unsigned(const std::wstring& text);
 // parameter dialog shows it) or signed (-2147483648 to -1, as listings and exports print it);
 // spaces around allowed, nothing between the sign and the digits.
 std::optional<std::uint32_t> text_to_id_bits(const std::wstring& text);
+
+}  // namespace vornel::protocol

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include "protocol/namespace.h"
+
+namespace vornel::protocol {
 
 enum update_kind : std::int32_t {
     update_addresses = 0,   // ip, mask, gateway, dhcp (item 20)
@@ -10,3 +13,5 @@ enum update_kind : std::int32_t {
     update_password = 3,    // password (item 0)
     update_parameters = 4,  // the whole parameter block (item 8, any other length)
 };
+
+}  // namespace vornel::protocol

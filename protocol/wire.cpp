@@ -2,6 +2,9 @@
 #include "protocol/wire.h"
 
 #include <algorithm>
+#include "protocol/namespace.h"
+
+namespace vornel::protocol {
 
 namespace {
 
@@ -186,3 +189,5 @@ answer recognize_answer(const std::uint8_t* data, std::int32_t length) {
     }
     return ignored_datagram{};
 }
+
+}  // namespace vornel::protocol

@@ -9,6 +9,9 @@
 #include <variant>
 
 #include "protocol/update_kind.h"
+#include "protocol/namespace.h"
+
+namespace vornel::protocol {
 
 constexpr std::uint16_t printer_port = 6001;
 
@@ -131,3 +134,5 @@ answer recognize_answer(const std::uint8_t* data, std::int32_t length);
 
 // The record part that a write or status answer with these item and length bytes concerns.
 update_kind kind_of_item(std::uint8_t item, std::uint8_t length);
+
+}  // namespace vornel::protocol

@@ -8,6 +8,9 @@
 #include "provisioning/address_number.h"
 #include "provisioning/conflicts.h"
 #include "provisioning/messages.h"
+#include "provisioning/namespace.h"
+
+namespace vornel::provisioning {
 
 namespace {
 
@@ -93,3 +96,5 @@ batch_plan plan_batch(const std::vector<const device_info*>& listed, const std::
     flag_conflicts(listed, plan.rows);
     return plan;
 }
+
+}  // namespace vornel::provisioning

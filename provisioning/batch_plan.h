@@ -11,8 +11,12 @@
 
 #include "provisioning/entry_checks.h"
 #include "registry/device_info.h"
+#include "provisioning/namespace.h"
 
 // What the user typed once for every selected printer.
+
+namespace vornel::provisioning {
+
 struct batch_settings {
     std::wstring start_ip_text;  // empty with DHCP on: each printer keeps its address
     std::wstring mask_text;
@@ -46,3 +50,5 @@ struct batch_plan {
 // (past the start address's subnet with DHCP off, else past 255.255.255.254) or of IDs is refused.
 batch_plan plan_batch(const std::vector<const device_info*>& listed, const std::vector<std::size_t>& selected,
                       const batch_settings& settings);
+
+}  // namespace vornel::provisioning

@@ -1,5 +1,8 @@
 // Line reading that never holds more than a line's limit, nor reads much past the total's.
 #include "provisioning/bounded_lines.h"
+#include "provisioning/namespace.h"
+
+namespace vornel::provisioning {
 
 namespace {
 
@@ -30,3 +33,5 @@ bounded_lines::status bounded_lines::next(std::string& text) {
     if (!text.empty() && text.back() == '\r') text.pop_back();
     return text.size() > max_line_ ? status::too_long : status::line;
 }
+
+}  // namespace vornel::provisioning

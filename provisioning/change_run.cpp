@@ -11,6 +11,9 @@
 #include "provisioning/address_number.h"
 #include "provisioning/excerpt.h"
 #include "provisioning/record_text.h"
+#include "provisioning/namespace.h"
+
+namespace vornel::provisioning {
 
 namespace {
 
@@ -771,3 +774,5 @@ bool keep_in_journal(change_run& run, const change_run::step& step, change_journ
     if (!step.to_settle.empty()) run.kept(kept_in.settle(step.to_settle));
     return !step.to_record.empty() || !step.to_settle.empty();
 }
+
+}  // namespace vornel::provisioning

@@ -35,6 +35,9 @@
 #include "provisioning/search_session.h"
 #include "provisioning/typed_settings.h"
 #include "provisioning/undo_check.h"
+#include "provisioning/namespace.h"
+
+namespace vornel::provisioning {
 
 struct change_row {
     int line = 0;  // in the plan file, from 1; 0 when typed on the command line
@@ -242,3 +245,5 @@ private:
 // For a journal that answers at once (the CLI's, the tests'): does a step's journal work and
 // hands the answers back to the run; true when there was any (then advance again at once).
 bool keep_in_journal(change_run& run, const change_run::step& step, change_journal& kept_in);
+
+}  // namespace vornel::provisioning

@@ -6,6 +6,9 @@
 #include <unordered_map>
 
 #include "provisioning/record_text.h"
+#include "provisioning/namespace.h"
+
+namespace vornel::provisioning {
 
 namespace {
 
@@ -73,3 +76,5 @@ std::vector<std::uint8_t> shared_fields(const std::vector<conflict_keys>& printe
     }
     return shared;
 }
+
+}  // namespace vornel::provisioning

@@ -8,8 +8,12 @@
 #include <vector>
 
 #include "registry/device_info.h"
+#include "provisioning/namespace.h"
 
 // The fields no two printers should share, in the order conflicts are listed.
+
+namespace vornel::provisioning {
+
 enum class conflict_field { ip, mac, id };
 inline constexpr std::array<conflict_field, 3> conflict_fields{conflict_field::ip, conflict_field::mac,
                                                                conflict_field::id};
@@ -36,3 +40,5 @@ std::vector<conflict> find_conflicts(const std::vector<device_info>& printers);
 // list of 100,000 marked again in one pass.
 std::vector<std::uint8_t> shared_fields(const std::vector<conflict_keys>& printers);
 inline bool shares(std::uint8_t fields, conflict_field field) { return fields >> static_cast<int>(field) & 1; }
+
+}  // namespace vornel::provisioning

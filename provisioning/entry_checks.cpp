@@ -7,6 +7,9 @@
 #include "protocol/text_forms.h"
 #include "provisioning/address_number.h"
 #include "provisioning/messages.h"
+#include "provisioning/namespace.h"
+
+namespace vornel::provisioning {
 
 namespace {
 
@@ -158,3 +161,5 @@ std::wstring status_message(std::uint8_t status, std::int32_t id, message_words 
     }
     return text;
 }
+
+}  // namespace vornel::provisioning

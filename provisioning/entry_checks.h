@@ -7,8 +7,12 @@
 #include <string>
 
 #include "registry/device_info.h"
+#include "provisioning/namespace.h"
 
 // What the user typed for a set-parameters request.
+
+namespace vornel::provisioning {
+
 struct param_entry {
     std::uint32_t new_id = 0;
     std::wstring ip_text;
@@ -67,3 +71,5 @@ std::wstring status_message(std::uint8_t status, std::int32_t id);
 using message_words = std::wstring (*)(const wchar_t* text);
 // status_message with the format in the front end's words.
 std::wstring status_message(std::uint8_t status, std::int32_t id, message_words words);
+
+}  // namespace vornel::provisioning

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "protocol/text_forms.h"
+#include "provisioning/namespace.h"
+
+namespace vornel::provisioning {
 
 namespace {
 
@@ -43,3 +46,5 @@ std::string excerpt(const std::string& text) {
     }
     return wide_to_utf8(quoted);
 }
+
+}  // namespace vornel::provisioning

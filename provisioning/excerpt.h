@@ -3,6 +3,9 @@
 
 #include <cstddef>
 #include <string>
+#include "provisioning/namespace.h"
+
+namespace vornel::provisioning {
 
 inline constexpr std::size_t excerpt_length = 40;
 
@@ -11,3 +14,5 @@ inline constexpr std::size_t excerpt_length = 40;
 // in the codeset, are shown as \xNN (four characters, never cut), so a quoted value can neither
 // flood a terminal nor move its cursor.
 std::string excerpt(const std::string& text);
+
+}  // namespace vornel::provisioning

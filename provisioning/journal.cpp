@@ -1,5 +1,8 @@
 // Journal outcome names.
 #include "provisioning/journal.h"
+#include "provisioning/namespace.h"
+
+namespace vornel::provisioning {
 
 const char* outcome_name(journal_outcome outcome) {
     switch (outcome) {
@@ -12,3 +15,5 @@ const char* outcome_name(journal_outcome outcome) {
     }
     return "";
 }
+
+}  // namespace vornel::provisioning

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "registry/device_info.h"
+#include "provisioning/namespace.h"
+
+namespace vornel::provisioning {
 
 enum class journal_kind { parameters, password };
 
@@ -55,3 +58,5 @@ public:
 protected:
     ~change_journal() = default;
 };
+
+}  // namespace vornel::provisioning

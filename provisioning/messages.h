@@ -2,6 +2,10 @@
 // the window, vornel-cli and the Ansible modules say the same thing.
 #pragma once
 
+#include "provisioning/namespace.h"
+
+namespace vornel::provisioning {
+
 namespace messages {
 
 inline constexpr const wchar_t* id_zero = L"ID不能为0!";
@@ -158,3 +162,5 @@ inline constexpr const wchar_t* undo_changed_since = L"打印机的设置已不�
 inline constexpr const wchar_t* undo_address_taken = L"要恢复的IP地址已被列表中另一台打印机使用，未发送!";
 
 }  // namespace messages
+
+}  // namespace vornel::provisioning

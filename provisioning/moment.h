@@ -3,6 +3,11 @@
 #pragma once
 
 #include <chrono>
+#include "provisioning/namespace.h"
+
+namespace vornel::provisioning {
 
 using moment = std::chrono::steady_clock::time_point;
 using std::chrono::milliseconds;
+
+}  // namespace vornel::provisioning

@@ -1,5 +1,8 @@
 // Outcome names.
 #include "provisioning/outcome.h"
+#include "provisioning/namespace.h"
+
+namespace vornel::provisioning {
 
 const char* status_name(outcome_status status) {
     switch (status) {
@@ -21,3 +24,5 @@ bool as_planned(outcome_status status) {
     return status == outcome_status::changed || status == outcome_status::unchanged ||
            status == outcome_status::would_change;
 }
+
+}  // namespace vornel::provisioning

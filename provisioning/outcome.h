@@ -5,6 +5,9 @@
 #include <string>
 
 #include "registry/device_info.h"
+#include "provisioning/namespace.h"
+
+namespace vornel::provisioning {
 
 enum class outcome_status {
     changed,       // confirmed and verified (or verification not asked for / not possible)
@@ -34,3 +37,5 @@ struct row_outcome {
     std::int64_t journal_entry = 0;     // the change's entry in the journal; 0 for none
     std::uint8_t refusal = 0;           // refused: the printer's status code, for the message in other words
 };
+
+}  // namespace vornel::provisioning

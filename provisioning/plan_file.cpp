@@ -9,6 +9,9 @@
 #include "provisioning/bounded_lines.h"
 #include "provisioning/excerpt.h"
 #include "provisioning/messages.h"
+#include "provisioning/namespace.h"
+
+namespace vornel::provisioning {
 
 namespace {
 
@@ -185,3 +188,5 @@ std::string describe(const plan_problem& p, const std::string& file_name) {
     if (!p.allowed.empty()) text += " (allowed: " + p.allowed + ")";
     return text;
 }
+
+}  // namespace vornel::provisioning

@@ -18,6 +18,9 @@
 
 #include "protocol/wire.h"
 #include "provisioning/typed_settings.h"
+#include "provisioning/namespace.h"
+
+namespace vornel::provisioning {
 
 inline constexpr std::size_t plan_max_line_bytes = 4096;
 inline constexpr std::size_t plan_max_rows = 10000;
@@ -47,3 +50,5 @@ std::variant<std::vector<plan_row>, plan_problem> read_plan(std::istream& in, co
 // The problem as one line for a person: `plan.csv line 3, column ip: "10.0.0.256": MESSAGE
 // (allowed: ALLOWED)`, `plan.csv: no header row`. A file named "-" is "standard input".
 std::string describe(const plan_problem& p, const std::string& file_name);
+
+}  // namespace vornel::provisioning

@@ -1,5 +1,8 @@
 // The index of printers by name.
 #include "provisioning/printer_index.h"
+#include "provisioning/namespace.h"
+
+namespace vornel::provisioning {
 
 namespace {
 
@@ -38,3 +41,5 @@ const std::vector<std::size_t>& printer_index::named(const printer_name& name) c
     const auto [field, key] = name_key(name);
     return holding(field, key);
 }
+
+}  // namespace vornel::provisioning

@@ -10,6 +10,9 @@
 
 #include "provisioning/conflicts.h"
 #include "provisioning/printer_name.h"
+#include "provisioning/namespace.h"
+
+namespace vornel::provisioning {
 
 class printer_index {
 public:
@@ -24,3 +27,5 @@ private:
 
 // The field a name gives and its value as conflict_keys_of numbers it.
 std::pair<conflict_field, std::uint64_t> name_key(const printer_name& name);
+
+}  // namespace vornel::provisioning

@@ -2,6 +2,9 @@
 #include "provisioning/printer_name.h"
 
 #include "protocol/text_forms.h"
+#include "provisioning/namespace.h"
+
+namespace vornel::provisioning {
 
 bool printer_name::names(const device_info& device) const {
     if (const auto* ip = std::get_if<ipv4_bytes>(&value)) return device.ip == *ip;
@@ -27,3 +30,5 @@ std::string printer_name_text(const printer_name& name) {
     if (const auto* mac = std::get_if<mac_bytes>(&name.value)) return wide_to_utf8(mac_to_text(mac->data()));
     return "id:" + std::to_string(std::get<std::int32_t>(name.value));
 }
+
+}  // namespace vornel::provisioning

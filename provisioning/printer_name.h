@@ -7,6 +7,9 @@
 #include <variant>
 
 #include "registry/device_info.h"
+#include "provisioning/namespace.h"
+
+namespace vornel::provisioning {
 
 struct printer_name {
     std::variant<ipv4_bytes, mac_bytes, std::int32_t> value;
@@ -21,3 +24,5 @@ std::optional<printer_name> parse_printer_name(const std::string& text);
 // The one text for a name, whatever form it was typed in: "10.77.0.101",
 // "00-1A-2B-3C-4D-01", "id:1001" (the ID signed, as the list shows it).
 std::string printer_name_text(const printer_name& name);
+
+}  // namespace vornel::provisioning

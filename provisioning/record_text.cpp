@@ -4,6 +4,9 @@
 #include <cwchar>
 
 #include "protocol/text_forms.h"
+#include "provisioning/namespace.h"
+
+namespace vornel::provisioning {
 
 std::string ip_text(const ipv4_bytes& address) { return wide_to_utf8(ip_to_text(address.data())); }
 
@@ -69,3 +72,5 @@ std::wstring printer_message(const wchar_t* format, const device_info& printer) 
     text.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
     return text;
 }
+
+}  // namespace vornel::provisioning

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "registry/device_info.h"
+#include "provisioning/namespace.h"
+
+namespace vornel::provisioning {
 
 std::string ip_text(const ipv4_bytes& address);
 std::string mac_text(const mac_bytes& mac);
@@ -28,3 +31,5 @@ std::string records_csv(const std::vector<device_info>& printers);
 
 // A message naming a printer: `format` has %d for its ID, then %ls for "IP, MAC".
 std::wstring printer_message(const wchar_t* format, const device_info& printer);
+
+}  // namespace vornel::provisioning

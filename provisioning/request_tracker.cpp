@@ -5,6 +5,9 @@
 #include <variant>
 
 #include "protocol/secrets.h"
+#include "provisioning/namespace.h"
+
+namespace vornel::provisioning {
 
 namespace {
 
@@ -275,3 +278,5 @@ std::optional<moment> request_tracker::next_time() const {
 }
 
 bool request_tracker::settled() const { return unsettled == 0; }
+
+}  // namespace vornel::provisioning

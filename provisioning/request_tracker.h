@@ -14,6 +14,9 @@
 #include "protocol/wire.h"
 #include "provisioning/moment.h"
 #include "registry/device_info.h"
+#include "provisioning/namespace.h"
+
+namespace vornel::provisioning {
 
 enum class request_kind { parameters, password };
 
@@ -154,3 +157,5 @@ private:
     bool stopped = false;
     std::uint64_t ignored_answers = 0;
 };
+
+}  // namespace vornel::provisioning

@@ -4,6 +4,9 @@
 #include <algorithm>
 
 #include "provisioning/printer_index.h"
+#include "provisioning/namespace.h"
+
+namespace vornel::provisioning {
 
 namespace {
 
@@ -70,3 +73,5 @@ void search_session::found(const device_info& record, moment now) {
     found_printers.push_back(std::move(copy));
     last_news = now;
 }
+
+}  // namespace vornel::provisioning

@@ -12,6 +12,9 @@
 #include "provisioning/conflicts.h"
 #include "provisioning/printer_name.h"
 #include "registry/device_info.h"
+#include "provisioning/namespace.h"
+
+namespace vornel::provisioning {
 
 struct search_plan {
     milliseconds listen{3000};  // how long at most; the least time, too, when `listen_given`
@@ -62,3 +65,5 @@ private:
     // The wanted names no record has answered to yet, by field, as conflict_keys_of numbers them.
     std::array<std::unordered_set<std::uint64_t>, conflict_fields.size()> unanswered;
 };
+
+}  // namespace vornel::provisioning

@@ -4,6 +4,9 @@
 #include "protocol/text_forms.h"
 #include "provisioning/messages.h"
 #include "provisioning/record_text.h"
+#include "provisioning/namespace.h"
+
+namespace vornel::provisioning {
 
 typed_settings settings_of(const device_info& record) {
     return {std::to_string(record.id), ip_text(record.ip),   ip_text(record.mask),
@@ -70,3 +73,5 @@ std::string typed_value(const typed_settings& typed, entry_field field) {
     }
     return {};
 }
+
+}  // namespace vornel::provisioning

@@ -7,9 +7,13 @@
 
 #include "provisioning/entry_checks.h"
 #include "registry/device_info.h"
+#include "provisioning/namespace.h"
 
 // Each value as typed, in the locale's codeset; nothing for a setting not given (the
 // initializers let a caller name only the settings given: {.ip = "10.0.0.5"}).
+
+namespace vornel::provisioning {
+
 struct typed_settings {
     std::optional<std::string> id{}, ip{}, mask{}, gateway{}, mac{};
     std::optional<bool> dhcp{};
@@ -33,3 +37,5 @@ std::optional<entry_problem> check_settings(const typed_settings& typed, const d
 // What was typed for the field, so that an error can quote it; empty when nothing was (and
 // always for the password fields, which are not typed settings).
 std::string typed_value(const typed_settings& typed, entry_field field);
+
+}  // namespace vornel::provisioning

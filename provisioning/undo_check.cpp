@@ -4,6 +4,9 @@
 #include "protocol/text_forms.h"
 #include "provisioning/messages.h"
 #include "provisioning/record_text.h"
+#include "provisioning/namespace.h"
+
+namespace vornel::provisioning {
 
 namespace {
 
@@ -104,3 +107,5 @@ std::string undo_problem_message(const undo_problem& problem, std::int64_t entry
     }
     return {};
 }
+
+}  // namespace vornel::provisioning

@@ -10,8 +10,12 @@
 
 #include "provisioning/entry_checks.h"
 #include "provisioning/journal.h"
+#include "provisioning/namespace.h"
 
 // What an undo needs of a journal entry.
+
+namespace vornel::provisioning {
+
 struct undo_entry {
     std::int64_t number = 0;
     journal_kind kind = journal_kind::parameters;
@@ -60,3 +64,5 @@ std::string undo_problem_message(const undo_problem& problem, std::int64_t entry
 
 // Whether a discovery answer shows these settings (with DHCP on, the addresses are the network's).
 bool shows_settings(const device_info& shown, const device_info& settings);
+
+}  // namespace vornel::provisioning

@@ -6,6 +6,9 @@
 #include <string>
 
 #include "protocol/wire.h"
+#include "registry/namespace.h"
+
+namespace vornel::registry {
 
 struct device_info {
     std::int32_t id = 0;
@@ -28,3 +31,5 @@ struct device_info {
     // Takes ID, MAC address, addresses and DHCP flag from a parameter block.
     void assign(const parameter_block& block);
 };
+
+}  // namespace vornel::registry

@@ -6,6 +6,9 @@
 
 #include "protocol/pointer_table.h"
 #include "protocol/text_forms.h"
+#include "registry/namespace.h"
+
+namespace vornel::registry {
 
 namespace {
 template <class... F>
@@ -138,3 +141,5 @@ void printer_registry::on_receive(const std::uint8_t* data, std::int32_t length,
                },
                decoded);
 }
+
+}  // namespace vornel::registry

@@ -14,10 +14,14 @@
 #include "registry/registry_listener.h"
 #include "protocol/datagram_port.h"
 #include "protocol/datagram_listener.h"
+#include "registry/namespace.h"
 
 // One per process; the network session makes it the UDP service's listener and gives it the
 // port it sends through. It owns every record; the main dialog's rows and the editing dialogs
 // hold plain pointers until the next clear.
+
+namespace vornel::registry {
+
 class printer_registry : public datagram_listener {
 public:
     static printer_registry& instance();
@@ -79,3 +83,5 @@ private:
     std::vector<std::unique_ptr<device_info>> devices;
     std::unordered_multiset<record_key, record_key_hash> keys;  // one per record in `devices`
 };
+
+}  // namespace vornel::registry

@@ -4,6 +4,9 @@
 
 #include "res/resource.h"
 #include "res/resources.h"
+#include "res/namespace.h"
+
+namespace vornel::res {
 
 namespace {
 
@@ -68,3 +71,5 @@ const dialog_template* find_dialog_template(unsigned id) {
         if (layout.id == id) return &layout;
     return nullptr;
 }
+
+}  // namespace vornel::res

@@ -1,6 +1,10 @@
 // Resource and control numbers shared by the templates and the dialogs' code.
 #pragma once
 
+#include "res/namespace.h"
+
+namespace vornel::res {
+
 constexpr unsigned IDM_ABOUTBOX = 0x0010;  // the About item of the main dialog's system menu
 constexpr unsigned IDD_ABOUTBOX = 100;
 constexpr unsigned IDS_ABOUTBOX = 101;
@@ -26,3 +30,5 @@ constexpr int IDC_PASSWORD = 1014;
 constexpr int IDC_NEW_PASSWORD = 1015;
 constexpr int IDC_CONFIRM_PASSWORD = 1016;
 constexpr int IDC_DHCP = 1017;
+
+}  // namespace vornel::res

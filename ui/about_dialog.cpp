@@ -11,6 +11,9 @@
 #include "provisioning/messages.h"
 #include "res/resource.h"
 #include "ui/dialog_units.h"
+#include "ui/namespace.h"
+
+namespace vornel::ui {
 
 namespace {
 
@@ -44,3 +47,5 @@ about_dialog::about_dialog(QWidget* parent) : template_dialog(IDD_ABOUTBOX, pare
     mode->setGeometry(place.x(), top, place.width(), mode->heightForWidth(place.width()));
     setFixedSize(width(), top + mode->height() + to_pixels(0, 0, 0, 7, base).height());
 }
+
+}  // namespace vornel::ui

@@ -2,8 +2,13 @@
 #pragma once
 
 #include "ui/template_dialog.h"
+#include "ui/namespace.h"
+
+namespace vornel::ui {
 
 class about_dialog : public template_dialog {
 public:
     explicit about_dialog(QWidget* parent);
 };
+
+}  // namespace vornel::ui

@@ -7,6 +7,9 @@
 
 #include "res/resource.h"
 #include "res/resources.h"
+#include "ui/namespace.h"
+
+namespace vornel::ui {
 
 const QIcon& app_icon() {
     static const QIcon icon = [] {
@@ -24,3 +27,5 @@ const QIcon& app_icon() {
     }();
     return icon;
 }
+
+}  // namespace vornel::ui

@@ -2,5 +2,10 @@
 #pragma once
 
 #include <QIcon>
+#include "ui/namespace.h"
+
+namespace vornel::ui {
 
 const QIcon& app_icon();
+
+}  // namespace vornel::ui

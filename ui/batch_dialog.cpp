@@ -27,6 +27,9 @@
 #include "provisioning/messages.h"
 #include "ui/message_box.h"
 #include "ui/change_runner.h"
+#include "ui/namespace.h"
+
+namespace vornel::ui {
 
 namespace {
 
@@ -380,3 +383,5 @@ void batch_dialog::finish(const change_run& ended) {
     m_cancel->setDefault(true);
     m_cancel->setFocus();
 }
+
+}  // namespace vornel::ui

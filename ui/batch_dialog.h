@@ -12,6 +12,7 @@
 
 #include "provisioning/batch_plan.h"
 #include "provisioning/outcome.h"
+#include "ui/namespace.h"
 
 class QCheckBox;
 class QLabel;
@@ -20,9 +21,15 @@ class QProgressBar;
 class QPushButton;
 class QTableWidget;
 class QTimer;
+namespace vornel::link {
 class address_check;
+}
+namespace vornel::provisioning {
 class change_run;
 struct run_problem;
+}  // namespace vornel::provisioning
+
+namespace vornel::ui {
 
 // The main dialog opens it modally on the selected printers ("批量设置..." in its menu). It owns
 // the typed settings and their plan (shown before → after as the user types), and starts the run
@@ -82,3 +89,5 @@ private:
     // Planned addresses the link was asked about: the device holding each, if any.
     std::map<ipv4_bytes, std::optional<mac_bytes>> checked;
 };
+
+}  // namespace vornel::ui

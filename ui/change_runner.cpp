@@ -14,6 +14,9 @@
 #include "registry/printer_registry.h"
 #include "link/link_layer.h"
 #include "ui/message_box.h"
+#include "ui/namespace.h"
+
+namespace vornel::ui {
 
 namespace {
 
@@ -280,3 +283,5 @@ void change_runner::drive() {
             show(*r->run);
     }
 }
+
+}  // namespace vornel::ui

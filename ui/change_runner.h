@@ -18,8 +18,13 @@
 #include "provisioning/change_run.h"
 #include "registry/answer_listener.h"
 #include "ui/journal_thread.h"
+#include "ui/namespace.h"
 
+namespace vornel::net {
 class network_session;
+}
+
+namespace vornel::ui {
 
 // What the user reads when a change could not be journalled, and so was not sent.
 QString not_journalled_message(const std::string& reason);
@@ -118,3 +123,5 @@ private:
     std::function<void(const change_run&)> show;
     std::unique_ptr<QTimer> timer;
 };
+
+}  // namespace vornel::ui

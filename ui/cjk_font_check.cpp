@@ -8,6 +8,9 @@
 
 #include "l10n/translations.h"
 #include "ui/message_box.h"
+#include "ui/namespace.h"
+
+namespace vornel::ui {
 
 void warn_without_cjk_font() {
     // In English the window shows no Chinese character.
@@ -19,3 +22,5 @@ void warn_without_cjk_font() {
     std::fprintf(stderr, "vornel: %s\n", notice);
     show_message_box(nullptr, QString::fromUtf8(notice), box_icon::exclamation);
 }
+
+}  // namespace vornel::ui

@@ -9,6 +9,9 @@
 #include "ui/message_box.h"
 #include "ui/main_dialog.h"
 #include "ui/change_runner.h"
+#include "ui/namespace.h"
+
+namespace vornel::ui {
 
 bool desktop_program::run() {
     network = std::make_unique<network_session>();
@@ -36,3 +39,5 @@ int desktop_program::shut_down() {
     network.reset();
     return exit_code;
 }
+
+}  // namespace vornel::ui

@@ -7,6 +7,9 @@
 #include <memory>
 
 #include "net/network_session.h"
+#include "ui/namespace.h"
+
+namespace vornel::ui {
 
 class main_dialog;
 
@@ -26,3 +29,5 @@ private:
     int exit_code = 0;
     std::unique_ptr<network_session> network;
 };
+
+}  // namespace vornel::ui

@@ -3,6 +3,9 @@
 
 #include <QFontMetrics>
 #include <QString>
+#include "ui/namespace.h"
+
+namespace vornel::ui {
 
 QSize dialog_base_units(const QFont& font) {
     const QFontMetrics metrics(font);
@@ -16,3 +19,5 @@ QRect to_pixels(int x, int y, int cx, int cy, QSize base) {
     const auto py = [&](int v) { return (v * base.height() + 4) / 8; };
     return {px(x), py(y), px(cx), py(cy)};
 }
+
+}  // namespace vornel::ui

@@ -11,6 +11,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include "ui/namespace.h"
+
+namespace vornel::ui {
 
 namespace {
 
@@ -35,3 +38,5 @@ void ask_for_fixed_frame(QWidget* window) {
     xcb_flush(connection);
     std::free(atom);
 }
+
+}  // namespace vornel::ui

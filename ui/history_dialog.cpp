@@ -27,6 +27,9 @@
 #include "registry/printer_registry.h"
 #include "ui/message_box.h"
 #include "ui/change_runner.h"
+#include "ui/namespace.h"
+
+namespace vornel::ui {
 
 namespace {
 
@@ -237,3 +240,5 @@ void history_dialog::undo_selected() {
     }
     wipe(password);
 }
+
+}  // namespace vornel::ui

@@ -8,11 +8,14 @@
 
 #include "journal/sqlite_journal.h"
 #include "ui/journal_thread.h"
+#include "ui/namespace.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+
+namespace vornel::ui {
 
 // The journal the window records in, newest first, filtered by a printer's ID, IP or MAC text,
 // with "撤销" sending the selected entry's before-values back through the engine's undo check and
@@ -48,3 +51,5 @@ private:
     QLabel* m_status;
     std::vector<journal_entry> m_entries;  // newest first
 };
+
+}  // namespace vornel::ui

@@ -4,6 +4,9 @@
 #include <QCoreApplication>
 
 #include <utility>
+#include "ui/namespace.h"
+
+namespace vornel::ui {
 
 journal_thread::journal_thread(std::string path) : there(new QObject) {
     there->moveToThread(&thread);
@@ -68,3 +71,5 @@ void journal_thread::entries(std::function<void(const read&)> reply) {
     call<read>([](sqlite_journal& j) { return read(j.entries()); }, [](const std::string& why) { return read(why); },
                std::move(reply));
 }
+
+}  // namespace vornel::ui

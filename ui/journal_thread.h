@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "journal/sqlite_journal.h"
+#include "ui/namespace.h"
+
+namespace vornel::ui {
 
 class journal_thread {
 public:
@@ -49,3 +52,5 @@ private:
     std::unique_ptr<sqlite_journal> journal;
     std::string problem;
 };
+
+}  // namespace vornel::ui

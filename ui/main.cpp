@@ -16,6 +16,9 @@
 #include "res/resources.h"
 #include "res/version.h"
 #include "ui/desktop_program.h"
+#include "ui/namespace.h"
+
+namespace vornel::ui {
 
 namespace {
 
@@ -39,7 +42,10 @@ void hold_start_up_message(QtMsgType type, const QMessageLogContext&, const QStr
 
 }  // namespace
 
+}  // namespace vornel::ui
+
 int main(int argc, char** argv) {
+    using namespace vornel::ui;
     open_standard_descriptors();
     // Frames are opened while the program may, before it reads any input; its rights go then.
     link_layer& link = link_layer::instance();

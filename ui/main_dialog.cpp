@@ -27,6 +27,9 @@
 #include "ui/parameter_dialog.h"
 #include "ui/printer_filter_bar.h"
 #include "ui/change_runner.h"
+#include "ui/namespace.h"
+
+namespace vornel::ui {
 
 namespace {
 
@@ -228,3 +231,5 @@ void main_dialog::on_batch_clicked() {
     batch_dialog dialog(std::move(listed), std::move(selected), this);
     dialog.exec();
 }
+
+}  // namespace vornel::ui

@@ -13,10 +13,16 @@
 #include "controls/printer_list_view.h"
 #include "registry/registry_listener.h"
 #include "ui/template_dialog.h"
+#include "ui/namespace.h"
+
+namespace vornel::provisioning {
+class change_run;
+}
+
+namespace vornel::ui {
 
 class history_dialog;
 class printer_filter_bar;
-class change_run;
 
 class main_dialog : public template_dialog, public registry_listener {
 public:
@@ -55,3 +61,5 @@ private:
 
     history_dialog* m_history = nullptr;  // while it is open: refreshed as writes settle
 };
+
+}  // namespace vornel::ui

@@ -8,6 +8,9 @@
 #include "l10n/translations.h"
 #include "provisioning/messages.h"
 #include "res/resources.h"
+#include "ui/namespace.h"
+
+namespace vornel::ui {
 
 namespace {
 
@@ -37,3 +40,5 @@ void show_message_box(QWidget* owner, const QString& text, box_icon icon) {
     box.button(QMessageBox::Ok)->setText(message_text(messages::ok_button));  // like every other button
     box.exec();
 }
+
+}  // namespace vornel::ui

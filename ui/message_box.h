@@ -5,8 +5,11 @@
 #include <QString>
 
 #include <functional>
+#include "ui/namespace.h"
 
 class QWidget;
+
+namespace vornel::ui {
 
 enum class box_icon { none, exclamation };
 
@@ -27,3 +30,5 @@ void set_message_box_answerer(std::function<void(const message_box_request&)> an
 
 // The product's name from the version record: every window's and box's title.
 QString product_title();
+
+}  // namespace vornel::ui

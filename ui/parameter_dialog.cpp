@@ -12,6 +12,9 @@
 #include "res/resource.h"
 #include "ui/message_box.h"
 #include "ui/change_runner.h"
+#include "ui/namespace.h"
+
+namespace vornel::ui {
 
 parameter_dialog::parameter_dialog(device_info* record, QWidget* parent)
     : template_dialog(IDD_PARAM_DLG, parent), device(record) {}
@@ -75,3 +78,5 @@ void parameter_dialog::on_ok_clicked() {
     }
     QDialog::accept();
 }
+
+}  // namespace vornel::ui

@@ -8,6 +8,9 @@
 
 #include "registry/device_info.h"
 #include "ui/template_dialog.h"
+#include "ui/namespace.h"
+
+namespace vornel::ui {
 
 class parameter_dialog : public template_dialog {
 public:
@@ -34,3 +37,5 @@ protected:
     void accept() override { on_ok_clicked(); }
     void on_ok_clicked();
 };
+
+}  // namespace vornel::ui

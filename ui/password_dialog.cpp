@@ -10,6 +10,9 @@
 #include "res/resource.h"
 #include "ui/message_box.h"
 #include "ui/change_runner.h"
+#include "ui/namespace.h"
+
+namespace vornel::ui {
 
 password_dialog::password_dialog(device_info* record, QWidget* parent)
     : template_dialog(IDD_MODIFY_PSWD_DLG, parent), device(record) {}
@@ -46,3 +49,5 @@ void password_dialog::on_ok_clicked() {
         QDialog::accept();
     });
 }
+
+}  // namespace vornel::ui

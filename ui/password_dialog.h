@@ -7,6 +7,9 @@
 
 #include "registry/device_info.h"
 #include "ui/template_dialog.h"
+#include "ui/namespace.h"
+
+namespace vornel::ui {
 
 class password_dialog : public template_dialog {
 public:
@@ -26,3 +29,5 @@ protected:
     void accept() override { on_ok_clicked(); }
     void on_ok_clicked();
 };
+
+}  // namespace vornel::ui

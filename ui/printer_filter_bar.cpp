@@ -11,6 +11,9 @@
 #include "l10n/translations.h"
 #include "provisioning/messages.h"
 #include "ui/dialog_units.h"
+#include "ui/namespace.h"
+
+namespace vornel::ui {
 
 namespace {
 
@@ -92,3 +95,5 @@ void printer_filter_bar::show_count() {
     m_count->setText(formatted_message(messages::filter_count, model.rowCount(), model.total_count()));
     m_count->setAccessibleDescription(m_count->text());
 }
+
+}  // namespace vornel::ui

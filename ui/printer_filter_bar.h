@@ -3,10 +3,15 @@
 
 #include <QRect>
 #include <QWidget>
+#include "ui/namespace.h"
 
+namespace vornel::controls {
 class printer_list_view;
+}
 class QLabel;
 class QLineEdit;
+
+namespace vornel::ui {
 
 // A one-line field under the printer list that keeps only the rows containing its text, and
 // the count of rows shown out of those listed. Hidden until open_filter(); opening shrinks the
@@ -37,3 +42,5 @@ private:
     QLabel* m_count;
     QRect m_list_geometry;  // the list's own, while the bar takes part of it
 };
+
+}  // namespace vornel::ui

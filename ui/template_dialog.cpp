@@ -22,6 +22,9 @@
 #include "ui/dialog_units.h"
 #include "ui/fixed_frame.h"
 #include "ui/message_box.h"
+#include "ui/namespace.h"
+
+namespace vornel::ui {
 
 namespace {
 
@@ -192,3 +195,5 @@ void template_dialog::keyPressEvent(QKeyEvent* event) {
 }
 
 void template_dialog::contextMenuEvent(QContextMenuEvent* event) { system_menu()->exec(event->globalPos()); }
+
+}  // namespace vornel::ui

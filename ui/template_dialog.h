@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "res/resources.h"
+#include "ui/namespace.h"
 
 class QMenu;
+
+namespace vornel::ui {
 
 class template_dialog : public QDialog {
 public:
@@ -58,3 +61,5 @@ private:
     // Controls whose text was translated: the template was drawn for the Chinese one.
     std::vector<QWidget*> translated;
 };
+
+}  // namespace vornel::ui

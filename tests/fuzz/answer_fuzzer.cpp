@@ -16,6 +16,9 @@
 #include "registry/printer_registry.h"
 #include "protocol/text_forms.h"
 
+using namespace vornel::registry;
+using namespace vornel::protocol;
+
 namespace {
 
 struct model_record {

@@ -22,6 +22,9 @@
 #include "support/answers.h"
 #include "support/memory_journal.h"
 
+using namespace vornel::protocol;
+using namespace vornel::provisioning;
+
 namespace {
 
 [[noreturn]] void violated(const char* property, std::size_t row = SIZE_MAX) {
@@ -387,23 +390,25 @@ private:
             require(after[i].attempts == before[i].attempts, "an answer changed the number of sends", i);
             const row_outcome& o = after[i];
             require(o.before.has_value(), "a row without a printer settled by an answer", i);
-            if (const auto* a = std::get_if<parameters_answer>(&decoded)) {
-                require(o.status == outcome_status::changed && o.asked, "a confirmation settled a row otherwise", i);
+            if (const auto* written = std::get_if<parameters_answer>(&decoded)) {
+                require(o.status == outcome_status::changed && o.asked,
+                        "written confirmation settled written row otherwise", i);
                 require(from == o.before->ip || from == o.asked->ip,
-                        "a confirmation from neither the old nor the new address settled a row", i);
-                require(a->block == parameter_block{o.asked->id, o.asked->mac, o.asked->ip, o.asked->mask,
-                                                    o.asked->gateway, o.asked->dhcp},
-                        "a confirmation of other values settled a row", i);
-            } else if (const auto* a = std::get_if<status_answer>(&decoded)) {
-                require(o.status == outcome_status::refused, "a status answer settled a row otherwise", i);
-                require(from == o.before->ip, "a refusal from another address than the printer's settled a row", i);
-                require(a->header_id == o.before->id && a->status == o.refusal && a->status != 0,
-                        "another printer's refusal settled a row", i);
-            } else if (const auto* a = std::get_if<password_answer>(&decoded)) {
+                        "written confirmation from neither the old nor the new address settled written row", i);
+                require(written->block == parameter_block{o.asked->id, o.asked->mac, o.asked->ip, o.asked->mask,
+                                                          o.asked->gateway, o.asked->dhcp},
+                        "written confirmation of other values settled written row", i);
+            } else if (const auto* refusal = std::get_if<status_answer>(&decoded)) {
+                require(o.status == outcome_status::refused, "refusal status answer settled refusal row otherwise", i);
+                require(from == o.before->ip,
+                        "refusal refusal from another address than the printer's settled refusal row", i);
+                require(refusal->header_id == o.before->id && refusal->status == o.refusal && refusal->status != 0,
+                        "another printer's refusal settled refusal row", i);
+            } else if (const auto* changed = std::get_if<password_answer>(&decoded)) {
                 require(sc.password_change && o.status == outcome_status::changed,
-                        "a password answer settled a row otherwise", i);
-                require(from == o.before->ip && a->header_id == o.before->id,
-                        "another printer's password answer settled a row", i);
+                        "changed password answer settled changed row otherwise", i);
+                require(from == o.before->ip && changed->header_id == o.before->id,
+                        "another printer's password answer settled changed row", i);
             } else {
                 violated("an answer that settles no write changed a row", i);
             }

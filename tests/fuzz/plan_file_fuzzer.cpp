@@ -17,6 +17,9 @@
 #include "provisioning/excerpt.h"
 #include "provisioning/plan_file.h"
 
+using namespace vornel::protocol;
+using namespace vornel::provisioning;
+
 namespace {
 
 void require(bool property) {

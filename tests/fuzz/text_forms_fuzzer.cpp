@@ -10,6 +10,8 @@
 
 #include "protocol/text_forms.h"
 
+using namespace vornel::protocol;
+
 namespace {
 
 void require(bool property) {

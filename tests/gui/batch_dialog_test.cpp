@@ -21,6 +21,9 @@
 #include "support/temporary_folder.h"
 #include "ui/batch_dialog.h"
 
+using namespace vornel::l10n;
+using namespace vornel::ui;
+
 namespace {
 
 // The preview's rows as shown, each cell of a row joined by " | ".

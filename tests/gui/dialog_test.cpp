@@ -15,6 +15,8 @@
 #include "res/resource.h"
 #include "support/modal.h"
 
+using namespace vornel::res;
+
 namespace {
 
 // The parameter template, reading its ID field as a number.

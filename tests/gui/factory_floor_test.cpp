@@ -22,6 +22,10 @@
 #include "support/program.h"
 #include "ui/batch_dialog.h"
 
+using namespace vornel::link;
+using namespace vornel::net;
+using namespace vornel::ui;
+
 namespace {
 
 constexpr int floor_size = 20;

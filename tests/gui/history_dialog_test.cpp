@@ -26,6 +26,9 @@
 #include "support/temporary_folder.h"
 #include "ui/history_dialog.h"
 
+using namespace vornel::l10n;
+using namespace vornel::ui;
+
 namespace {
 
 // DHCP on: the loopback addresses the requests go to are checked for their form only.

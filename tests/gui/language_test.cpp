@@ -19,6 +19,10 @@
 #include "support/request_capture.h"
 #include "ui/printer_filter_bar.h"
 
+using namespace vornel::l10n;
+using namespace vornel::provisioning;
+using namespace vornel::ui;
+
 namespace {
 
 // DHCP on: the loopback address is checked for its syntax only, so a bad mask is the first fault.

@@ -16,6 +16,9 @@
 #include "shown_list.h"
 #include "ui/printer_filter_bar.h"
 
+using namespace vornel::controls;
+using namespace vornel::ui;
+
 namespace {
 
 device_info with_mac(std::int32_t id, ipv4_bytes ip, mac_bytes mac) {

@@ -21,6 +21,9 @@
 #include "support/request_capture.h"
 #include "ui/printer_filter_bar.h"
 
+using namespace vornel::net;
+using namespace vornel::ui;
+
 namespace {
 
 using row = std::vector<std::string>;

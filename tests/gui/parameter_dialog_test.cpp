@@ -19,6 +19,8 @@
 #include "ui/password_dialog.h"
 #include "ui/parameter_dialog.h"
 
+using namespace vornel::ui;
+
 namespace {
 
 // DHCP on: the loopback address that the requests go to is checked for its syntax only.

@@ -10,6 +10,8 @@
 #include "support/request_capture.h"
 #include "ui/password_dialog.h"
 
+using namespace vornel::ui;
+
 namespace {
 
 struct password_case {

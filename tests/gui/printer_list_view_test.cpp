@@ -19,6 +19,8 @@
 #include "controls/list_cell_delegate.h"
 #include "shown_list.h"
 
+using namespace vornel::controls;
+
 namespace {
 
 // The bounding box of the pixels inside `area` that differ from `fill`.

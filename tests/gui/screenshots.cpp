@@ -23,6 +23,10 @@
 #include "support/test_namespace.h"
 #include "ui/batch_dialog.h"
 
+using namespace vornel::l10n;
+using namespace vornel::link;
+using namespace vornel::ui;
+
 namespace {
 
 // The window with a plain title bar drawn over it, since no window manager decorates it here.

@@ -17,6 +17,8 @@
 #include "controls/printer_list_view.h"
 #include "support/answers.h"
 
+using namespace vornel::controls;
+
 inline device_info numbered(int n) {
     return printer(1000 + n, {10, static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n), 1},
                    static_cast<std::uint8_t>(n));

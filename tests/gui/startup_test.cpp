@@ -18,6 +18,9 @@
 #include "support/program.h"
 #include "support/temporary_folder.h"
 
+using namespace vornel::net;
+using namespace vornel::journal;
+
 namespace {
 
 // Whether any modal window showed up while `run` ran.

@@ -19,6 +19,8 @@
 
 #include "net/neighbour_table.h"
 
+using namespace vornel::net;
+
 namespace {
 
 using namespace std::chrono_literals;

@@ -24,6 +24,10 @@
 #include "net/network_session.h"
 #include "support/test_namespace.h"
 
+using namespace vornel::registry;
+using namespace vornel::protocol;
+using namespace vornel::net;
+
 namespace {
 
 using namespace std::chrono_literals;

@@ -17,6 +17,8 @@
 #include "net/dispatch_center.h"
 #include "net/event_loop.h"
 
+using namespace vornel::net;
+
 namespace {
 
 using namespace std::chrono_literals;

@@ -12,6 +12,9 @@
 #include "support/byte_tables.h"
 
 // A sealed answer: header, then body.
+using namespace vornel::registry;
+using namespace vornel::protocol;
+
 inline bytes datagram(std::uint8_t command, std::uint8_t item, std::uint8_t length, std::int32_t header_id,
                       bytes body) {
     bytes d(header_size + body.size());

@@ -7,6 +7,8 @@
 
 #include "net/event_loop.h"
 
+using namespace vornel::net;
+
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C.UTF-8");
     ::testing::InitGoogleTest(&argc, argv);

@@ -8,6 +8,8 @@
 
 #include "provisioning/journal.h"
 
+using namespace vornel::provisioning;
+
 class memory_journal : public change_journal {
 public:
     std::string refusal;         // non-empty: every record is refused with it

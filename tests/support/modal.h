@@ -16,6 +16,8 @@
 #include "ui/template_dialog.h"
 
 // Ends every modal dialog still open, innermost first.
+using namespace vornel::ui;
+
 inline void close_modal_windows() {
     while (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) modal->done(QDialog::Rejected);
 }

@@ -24,6 +24,11 @@
 #include "ui/change_runner.h"
 
 // The network and the window's writes, as start-up brings them up, for a dialog run alone.
+using namespace vornel::net;
+using namespace vornel::registry;
+using namespace vornel::res;
+using namespace vornel::ui;
+
 struct window_session {
     window_session() { change_runner::instance().open(); }
     // The window's writes journalled in `journal` (a path, or "off"); the tests' default after.

@@ -7,6 +7,8 @@
 
 #include "protocol/datagram_port.h"
 
+using namespace vornel::protocol;
+
 class recording_port : public datagram_port {
 public:
     struct sent_datagram {

@@ -10,6 +10,9 @@
 #include "protocol/text_forms.h"
 #include "support/answers.h"
 
+using namespace vornel::provisioning;
+using namespace vornel::protocol;
+
 namespace {
 
 // Listed in this order; 5 shares 3's address, 4 holds ID 9.

@@ -14,6 +14,8 @@
 #include "support/answers.h"
 #include "support/memory_journal.h"
 
+using namespace vornel::provisioning;
+
 namespace {
 
 const std::wstring current_password = L"12345678";

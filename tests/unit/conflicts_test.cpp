@@ -6,6 +6,8 @@
 #include "provisioning/record_text.h"
 #include "support/answers.h"
 
+using namespace vornel::provisioning;
+
 namespace {
 
 // Whether find_conflicts puts printer `i` of `printers` in a conflict over `field`.

@@ -14,6 +14,8 @@
 
 #include "net/event_loop.h"
 
+using namespace vornel::net;
+
 namespace {
 
 using namespace std::chrono_literals;

@@ -3,6 +3,8 @@
 
 #include "provisioning/excerpt.h"
 
+using namespace vornel::provisioning;
+
 namespace {
 
 const std::string ellipsis = "\xE2\x80\xA6";

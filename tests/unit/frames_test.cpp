@@ -11,6 +11,8 @@
 
 #include "support/byte_tables.h"
 
+using namespace vornel::link;
+
 namespace {
 
 const udp_endpoint host{{0x02, 0x00, 0x00, 0x00, 0x00, 0x01}, {192, 168, 1, 10}, 50000};

@@ -18,6 +18,8 @@
 #include "open_journal.h"
 #include "support/temporary_folder.h"
 
+using namespace vornel::journal;
+
 namespace {
 
 std::string refusal(const std::string& path, bool read_only) {

@@ -17,6 +17,8 @@
 #include "open_journal.h"
 #include "support/temporary_folder.h"
 
+using namespace vornel::journal;
+
 namespace {
 
 device_info printer(std::int32_t id, ipv4_bytes ip, mac_bytes mac, ipv4_bytes mask, ipv4_bytes gateway,

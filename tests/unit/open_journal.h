@@ -8,6 +8,8 @@
 
 #include "journal/sqlite_journal.h"
 
+using namespace vornel::journal;
+
 inline std::unique_ptr<sqlite_journal> open_journal(const std::string& path, bool read_only = false) {
     auto opened = sqlite_journal::open(path, read_only);
     if (const auto* why = std::get_if<std::string>(&opened)) {

@@ -12,6 +12,9 @@
 #include "provisioning/messages.h"
 #include "provisioning/plan_file.h"
 
+using namespace vornel::protocol;
+using namespace vornel::provisioning;
+
 namespace {
 
 using namespace std::string_literals;

@@ -4,6 +4,8 @@
 #include "provisioning/printer_name.h"
 #include "support/answers.h"
 
+using namespace vornel::provisioning;
+
 namespace {
 
 const ipv4_bytes asked = {10, 77, 0, 100};

@@ -11,6 +11,8 @@
 
 #include "support/answers.h"
 
+using namespace vornel::provisioning;
+
 namespace {
 
 const std::string old_password = "12345678";

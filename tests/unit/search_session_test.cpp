@@ -9,6 +9,8 @@
 
 #include "support/answers.h"
 
+using namespace vornel::provisioning;
+
 namespace {
 
 const device_info a = printer(11, {10, 0, 0, 1}, 1);

@@ -5,6 +5,8 @@
 
 #include <clocale>
 
+using namespace vornel::protocol;
+
 namespace {
 
 // Runs a test in the given locale and restores the previous one.

@@ -14,6 +14,9 @@
 #include "l10n/translations.h"
 #include "provisioning/messages.h"
 
+using namespace vornel::l10n;
+using namespace vornel::provisioning;
+
 namespace {
 
 struct translation {

@@ -6,6 +6,8 @@
 #include "provisioning/typed_settings.h"
 #include "support/answers.h"
 
+using namespace vornel::provisioning;
+
 namespace {
 
 // DHCP off, mask 255.255.255.0: the address checks apply in full.

@@ -10,6 +10,8 @@
 
 #include "support/answers.h"
 
+using namespace vornel::provisioning;
+
 namespace {
 
 const ipv4_bytes old_ip = {10, 0, 0, 5};

@@ -7,6 +7,8 @@
 
 #include "support/byte_tables.h"
 
+using namespace vornel::protocol;
+
 namespace {
 
 // ID 7, MAC 00-1A-2B-3C-4D-5E, 192.168.1.100/255.255.255.0 via 192.168.1.1, DHCP on.

@@ -19,6 +19,9 @@
 #include "provisioning/plan_file.h"
 #include "provisioning/record_text.h"
 #include "report.h"
+#include "namespace.h"
+
+namespace vornel::cli {
 
 namespace {
 
@@ -152,3 +155,5 @@ command add_apply_command(CLI::App& app) {
     add_change_flags(*apply, options->flags);
     return {apply, [options] { return run_apply(*options); }};
 }
+
+}  // namespace vornel::cli

@@ -7,6 +7,9 @@
 #include <cstdlib>
 
 #include "link/link_layer.h"
+#include "namespace.h"
+
+namespace vornel::cli {
 
 const char* const printer_help =
     "the printer: its IP address, its MAC address (00-1A-2B-3C-4D-5E or 00:1a:2b:3c:4d:5e) or id:N for its ID";
@@ -96,3 +99,5 @@ std::optional<int> network_unusable(const network_session& network, const search
                               (options.interface_name.empty() ? std::string("this computer") : options.interface_name) +
                               " has no IPv4 address other than loopback");
 }
+
+}  // namespace vornel::cli

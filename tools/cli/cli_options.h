@@ -11,6 +11,9 @@
 #include "net/network_session.h"
 #include "output.h"
 #include "provisioning/change_run.h"
+#include "namespace.h"
+
+namespace vornel::cli {
 
 struct search_options {
     double timeout_seconds = 3.0;
@@ -45,3 +48,5 @@ change_options change_options_of(const search_options& search, const change_flag
 std::optional<int> network_unusable(const network_session& network, const search_options& options);
 
 extern const char* const printer_help;
+
+}  // namespace vornel::cli

@@ -2,6 +2,9 @@
 #pragma once
 
 #include "cli_options.h"
+#include "namespace.h"
+
+namespace vornel::cli {
 
 command add_search_command(CLI::App& app);
 command add_set_command(CLI::App& app);
@@ -9,3 +12,5 @@ command add_passwd_command(CLI::App& app);
 command add_apply_command(CLI::App& app);
 command add_history_command(CLI::App& app);
 command add_undo_command(CLI::App& app);
+
+}  // namespace vornel::cli

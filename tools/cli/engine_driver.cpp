@@ -11,6 +11,9 @@
 #include "net/event_loop.h"
 #include "net/net_service.h"
 #include "registry/printer_registry.h"
+#include "namespace.h"
+
+namespace vornel::cli {
 
 namespace {
 
@@ -119,3 +122,5 @@ bool engine_driver::run(change_run& run, change_journal* kept_in) {
     current_run = nullptr;
     return finished;
 }
+
+}  // namespace vornel::cli

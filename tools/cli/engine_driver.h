@@ -11,6 +11,9 @@
 #include "provisioning/search_session.h"
 #include "registry/answer_listener.h"
 #include "registry/registry_listener.h"
+#include "namespace.h"
+
+namespace vornel::cli {
 
 class engine_driver : public registry_listener, public answer_listener {
 public:
@@ -45,3 +48,5 @@ private:
     std::size_t found = 0;
     std::unique_ptr<address_check> probing;  // while the run's planned addresses are checked on the wire
 };
+
+}  // namespace vornel::cli

@@ -8,6 +8,9 @@
 #include "provisioning/excerpt.h"
 #include "provisioning/record_text.h"
 #include "single_printer.h"
+#include "namespace.h"
+
+namespace vornel::cli {
 
 namespace {
 
@@ -92,3 +95,5 @@ command add_history_command(CLI::App& app) {
         "--json", [options] { options->format_name = "json"; }, "the same as --format json");
     return {history, [options] { return run_history(*options); }};
 }
+
+}  // namespace vornel::cli

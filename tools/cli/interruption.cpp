@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include "namespace.h"
+
+namespace vornel::cli {
 
 namespace {
 
@@ -27,3 +30,5 @@ void end_by_signal(int signal) {
     std::raise(signal);
     std::_Exit(128 + signal);
 }
+
+}  // namespace vornel::cli

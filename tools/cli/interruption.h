@@ -3,8 +3,15 @@
 #pragma once
 
 // From now on SIGINT, SIGTERM, SIGHUP and SIGQUIT are caught instead of ending the process.
+
+#include "namespace.h"
+
+namespace vornel::cli {
+
 void catch_interruptions();
 // The signal caught, or 0.
 int caught_signal();
 // Ends the process as the signal would have.
 [[noreturn]] void end_by_signal(int signal);
+
+}  // namespace vornel::cli

@@ -1,5 +1,8 @@
 // Opening the journal, or saying why not.
 #include "journal_access.h"
+#include "namespace.h"
+
+namespace vornel::cli {
 
 std::unique_ptr<sqlite_journal> open_journal_for_changes(output_format format, std::optional<int>& status) {
     const auto path = journal_path();
@@ -10,3 +13,5 @@ std::unique_ptr<sqlite_journal> open_journal_for_changes(output_format format, s
                                         "; nothing was sent (VORNEL_JOURNAL=off goes without a journal)");
     return nullptr;
 }
+
+}  // namespace vornel::cli

@@ -19,6 +19,9 @@
 #include "net/net_service.h"
 #include "protocol/standard_descriptors.h"
 #include "res/version.h"
+#include "namespace.h"
+
+namespace vornel::cli {
 
 namespace {
 
@@ -30,7 +33,10 @@ constexpr const char* footer =
 
 }  // namespace
 
+}  // namespace vornel::cli
+
 int main(int argc, char** argv) {
+    using namespace vornel::cli;
     const int closed = open_standard_descriptors();
     // Frames are opened while the program may, before it reads any input; its rights go then.
     link_layer& link = link_layer::instance();

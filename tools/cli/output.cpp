@@ -10,6 +10,9 @@
 #include "protocol/text_forms.h"
 #include "provisioning/entry_checks.h"
 #include "provisioning/record_text.h"
+#include "namespace.h"
+
+namespace vornel::cli {
 
 void note(const std::string& message) { std::fprintf(stderr, "vornel-cli: %s\n", message.c_str()); }
 
@@ -139,3 +142,5 @@ bool output_closed_at_start(bool stdout_was_closed) {
     if (stdout_was_closed) note("standard output is closed: nothing could report what was done, so nothing is done");
     return stdout_was_closed;
 }
+
+}  // namespace vornel::cli

@@ -11,6 +11,9 @@
 #include "provisioning/conflicts.h"
 #include "provisioning/outcome.h"
 #include "registry/device_info.h"
+#include "namespace.h"
+
+namespace vornel::cli {
 
 enum class output_format { table, json, csv, tsv };
 
@@ -61,3 +64,5 @@ int report_failure(output_format format, const std::string& message);
 int finish_output(int status, const std::string& done = {});
 // Refuses to start when standard output was closed: nothing could report what was done.
 bool output_closed_at_start(bool stdout_was_closed);
+
+}  // namespace vornel::cli

@@ -11,6 +11,9 @@
 #include "protocol/secrets.h"
 #include "report.h"
 #include "single_printer.h"
+#include "namespace.h"
+
+namespace vornel::cli {
 
 namespace {
 
@@ -59,3 +62,5 @@ command add_passwd_command(CLI::App& app) {
     add_search_options(*passwd, options->search);
     return {passwd, [options] { return run_passwd(*options); }};
 }
+
+}  // namespace vornel::cli

@@ -11,6 +11,9 @@
 
 #include "protocol/secrets.h"
 #include "protocol/text_forms.h"
+#include "namespace.h"
+
+namespace vornel::cli {
 
 namespace {
 
@@ -65,3 +68,5 @@ typed_password read_password(const char* variable, const char* prompt) {
 }
 
 bool password_from_standard_input(const char* variable) { return !std::getenv(variable) && !isatty(STDIN_FILENO); }
+
+}  // namespace vornel::cli

@@ -3,6 +3,9 @@
 
 #include <optional>
 #include <string>
+#include "namespace.h"
+
+namespace vornel::cli {
 
 struct typed_password {
     std::wstring text;         // empty when none could be had
@@ -14,3 +17,5 @@ struct typed_password {
 typed_password read_password(const char* variable, const char* prompt);
 // Whether a password would be read from standard input (no variable, no terminal).
 bool password_from_standard_input(const char* variable);
+
+}  // namespace vornel::cli

@@ -11,6 +11,9 @@
 #include "provisioning/conflicts.h"
 #include "provisioning/messages.h"
 #include "provisioning/record_text.h"
+#include "namespace.h"
+
+namespace vornel::cli {
 
 void report_search(const std::vector<device_info>& printers, std::uint64_t dropped) {
     for (const conflict& c : find_conflicts(printers)) {
@@ -107,3 +110,5 @@ std::optional<int> refuse_unencodable(output_format format, const typed_password
                                        " (the locale's character set is " + locale_codeset_name() + ")",
                                    field_rule(field), 0});
 }
+
+}  // namespace vornel::cli

@@ -12,8 +12,12 @@
 #include "password_input.h"
 #include "provisioning/change_run.h"
 #include "provisioning/entry_checks.h"
+#include "namespace.h"
 
 // The conflicts (one line each) and the drops with the hint that helps.
+
+namespace vornel::cli {
+
 void report_search(const std::vector<device_info>& printers, std::uint64_t dropped);
 // After a signal stopped the run: which printers were sent what, what came of it, and how
 // many rows ended how ("not sent" among them).
@@ -35,3 +39,5 @@ int report_entry_problem(output_format format, const entry_problem& problem, con
 int report_run_problem(output_format format, const run_problem& problem, const std::string& file);
 // A password whose bytes are not text in the locale's character set: refused, never replaced.
 std::optional<int> refuse_unencodable(output_format format, const typed_password& password, entry_field field);
+
+}  // namespace vornel::cli

@@ -6,6 +6,9 @@
 #include "interruption.h"
 #include "provisioning/record_text.h"
 #include "report.h"
+#include "namespace.h"
+
+namespace vornel::cli {
 
 namespace {
 
@@ -53,3 +56,5 @@ command add_search_command(CLI::App& app) {
     add_search_options(*search, *options);
     return {search, [options] { return run_search(*options); }};
 }
+
+}  // namespace vornel::cli

@@ -8,6 +8,9 @@
 #include "provisioning/excerpt.h"
 #include "report.h"
 #include "single_printer.h"
+#include "namespace.h"
+
+namespace vornel::cli {
 
 namespace {
 
@@ -61,3 +64,5 @@ command add_set_command(CLI::App& app) {
     add_change_flags(*set, options->flags);
     return {set, [options] { return run_set(*options); }};
 }
+
+}  // namespace vornel::cli

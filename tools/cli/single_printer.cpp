@@ -6,6 +6,9 @@
 #include "provisioning/excerpt.h"
 #include "provisioning/record_text.h"
 #include "report.h"
+#include "namespace.h"
+
+namespace vornel::cli {
 
 std::optional<printer_name> named_printer(const std::string& text, output_format format, int& status) {
     auto name = parse_printer_name(text);
@@ -57,3 +60,5 @@ int run_single(change_run& run, change_journal* kept_in, const search_options& o
     if (outcome.before) print_rows(format, record_columns, {record_fields(outcome.result.value_or(*outcome.before))});
     return finish_output(status, run_done(run));
 }
+
+}  // namespace vornel::cli

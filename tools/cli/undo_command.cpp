@@ -11,6 +11,9 @@
 #include "provisioning/undo_check.h"
 #include "report.h"
 #include "single_printer.h"
+#include "namespace.h"
+
+namespace vornel::cli {
 
 namespace {
 
@@ -76,3 +79,5 @@ command add_undo_command(CLI::App& app) {
     add_change_flags(*undo, options->flags);
     return {undo, [options] { return run_undo(*options); }};
 }
+
+}  // namespace vornel::cli

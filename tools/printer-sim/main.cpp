@@ -22,6 +22,7 @@
 #include "res/version.h"
 #include "printer.h"
 
+namespace vornel::sim {
 namespace {
 
 using clock_type = std::chrono::steady_clock;
@@ -153,11 +154,11 @@ options parse(int argc, char** argv) {
     return o;
 }
 
-std::vector<sim::printer> load_printers(const options& o) {
-    std::vector<sim::printer> printers;
+std::vector<printer> load_printers(const options& o) {
+    std::vector<printer> printers;
     if (o.count) {
         for (unsigned n = 0; n < o.count; ++n)
-            printers.push_back(sim::generated_printer(n, o.first, o.mask, o.gateway, o.password));
+            printers.push_back(generated_printer(n, o.first, o.mask, o.gateway, o.password));
     } else {
         std::ifstream in(o.printers_file);
         if (!in) fail("cannot read " + o.printers_file);
@@ -165,8 +166,8 @@ std::vector<sim::printer> load_printers(const options& o) {
         for (int number = 1; std::getline(in, line); ++number) {
             if (line.find_first_not_of(" \t") == std::string::npos || line[line.find_first_not_of(" \t")] == '#')
                 continue;
-            sim::printer p;
-            const std::string error = sim::parse_printer(line, p);
+            printer p;
+            const std::string error = parse_printer(line, p);
             if (!error.empty()) fail(o.printers_file + ":" + std::to_string(number) + ": " + error);
             printers.push_back(p);
         }
@@ -198,7 +199,7 @@ int open_socket(const options& o) {
 
 struct pending {
     clock_type::time_point due;
-    sim::datagram bytes;
+    datagram bytes;
     std::uint32_t from;
     sockaddr_in to;
 };
@@ -223,7 +224,7 @@ void send_from(int s, const pending& p) {
     while (sendmsg(s, &m, 0) < 0 && errno == ENOBUFS) usleep(100);  // a burst may outrun the queue
 }
 
-void log_request(std::FILE* log, std::uint32_t destination, const sim::datagram& d) {
+void log_request(std::FILE* log, std::uint32_t destination, const datagram& d) {
     if (!log) return;
     char address[INET_ADDRSTRLEN];
     inet_ntop(AF_INET, &destination, address, sizeof address);
@@ -235,8 +236,8 @@ void log_request(std::FILE* log, std::uint32_t destination, const sim::datagram&
 
 // Lets whatever stands for the printer's network (a namespace's interface, say) follow the
 // record: the command gets the address, mask and MAC as a --printers FILE writes them.
-void run_on_change(const std::string& command, const sim::printer& p) {
-    std::istringstream line(sim::printer_line(p));
+void run_on_change(const std::string& command, const printer& p) {
+    std::istringstream line(printer_line(p));
     std::string id, ip, mask, gateway, mac;
     line >> id >> ip >> mask >> gateway >> mac;
     const std::string script = command + " \"$@\"";
@@ -259,10 +260,12 @@ void run_on_change(const std::string& command, const sim::printer& p) {
 volatile std::sig_atomic_t stopping = 0;
 
 }  // namespace
+}  // namespace vornel::sim
 
 int main(int argc, char** argv) {
+    using namespace vornel::sim;
     const options o = parse(argc, argv);
-    std::vector<sim::printer> printers = load_printers(o);
+    std::vector<printer> printers = load_printers(o);
     const int s = open_socket(o);
     std::FILE* log = o.log_file.empty() ? nullptr : std::fopen(o.log_file.c_str(), "ae");
     std::signal(SIGTERM, [](int) { stopping = 1; });
@@ -308,9 +311,9 @@ int main(int argc, char** argv) {
         for (cmsghdr* c = CMSG_FIRSTHDR(&m); c; c = CMSG_NXTHDR(&m, c))
             if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_PKTINFO)
                 destination = reinterpret_cast<in_pktinfo*>(CMSG_DATA(c))->ipi_addr.s_addr;
-        const sim::datagram request(buffer.begin(), buffer.begin() + n);
+        const datagram request(buffer.begin(), buffer.begin() + n);
         log_request(log, destination, request);
-        std::vector<const sim::printer*> changed;
+        std::vector<const printer*> changed;
         for (auto& printer : printers) {
             // Each printer loses its own share, so a broadcast search reaches some and not others.
             if (!printer.hears(destination) || lost(o.drop_requests)) continue;
@@ -335,7 +338,7 @@ int main(int argc, char** argv) {
     close(s);
     if (!o.save_file.empty()) {
         std::ofstream out(o.save_file);
-        for (const auto& printer : printers) out << sim::printer_line(printer) << '\n';
+        for (const auto& printer : printers) out << printer_line(printer) << '\n';
     }
     return 0;
 }

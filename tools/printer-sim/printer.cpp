@@ -10,7 +10,7 @@
 #include <cstring>
 #include <sstream>
 
-namespace sim {
+namespace vornel::sim {
 namespace {
 
 constexpr std::uint8_t cmd_read = 0x03;
@@ -185,4 +185,4 @@ printer generated_printer(std::uint32_t n, std::uint32_t first, std::uint32_t ma
     return p;
 }
 
-}  // namespace sim
+}  // namespace vornel::sim

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace sim {
+namespace vornel::sim {
 
 using datagram = std::vector<std::uint8_t>;
 
@@ -37,4 +37,4 @@ std::string printer_line(const printer& p);
 printer generated_printer(std::uint32_t n, std::uint32_t first, std::uint32_t mask, std::uint32_t gateway,
                           const std::string& password);
 
-}  // namespace sim
+}  // namespace vornel::sim

@@ -1,0 +1,4 @@
+// The namespace of the translations.
+#pragma once
+
+namespace vornel::l10n {}

@@ -1,0 +1,4 @@
+// The namespace of the wire protocol.
+#pragma once
+
+namespace vornel::protocol {}

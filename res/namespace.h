@@ -1,0 +1,4 @@
+// The namespace of the resources.
+#pragma once
+
+namespace vornel::res {}
