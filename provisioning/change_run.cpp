@@ -340,7 +340,7 @@ void change_run::resolve_row(row_state& state, const printer_index& listed) {
     entry.password_text = password;
     if (const auto problem = check_settings(state.row.settings, &*state.before, entry)) {
         const bool secret = problem->field == entry_field::password;
-        refusal = run_problem{state.row.line, field_name(problem->field),
+        refusal = run_problem{state.row.line, field_key(problem->field),
                               secret ? std::string() : excerpt(typed_value(state.row.settings, problem->field)),
                               wide_to_utf8(problem->message), field_rule(problem->field)};
         return;
@@ -359,7 +359,7 @@ void change_run::resolve_undo(row_state& state) {
     if (const auto* problem = std::get_if<undo_problem>(&checked)) {
         const auto& failed = problem->failed_check;
         refusal = run_problem{state.row.line,
-                              failed ? field_name(failed->field) : "",
+                              failed ? field_key(failed->field) : "",
                               failed ? problem->detail : "",
                               undo_problem_message(*problem, state.row.undo->number),
                               failed ? field_rule(failed->field) : "",

@@ -19,7 +19,7 @@ std::uint64_t as_number(const std::array<std::uint8_t, N>& bytes) {
     return value;
 }
 
-const char* field_name(conflict_field field) {
+const char* conflict_key(conflict_field field) {
     switch (field) {
     case conflict_field::ip: return "ip";
     case conflict_field::mac: return "mac";
@@ -57,7 +57,7 @@ std::vector<conflict> find_conflicts(const std::vector<device_info>& printers) {
             holders[text->second].push_back(i);
         }
         for (auto& [value, indices] : holders)
-            if (indices.size() > 1) conflicts.push_back({field_name(field), value, indices});
+            if (indices.size() > 1) conflicts.push_back({conflict_key(field), value, indices});
     }
     return conflicts;
 }

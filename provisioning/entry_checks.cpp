@@ -41,7 +41,7 @@ std::optional<entry_problem> wire_password_error(entry_field field, const std::w
 
 }  // namespace
 
-const char* field_name(entry_field field) {
+const char* field_key(entry_field field) {
     switch (field) {
     case entry_field::id: return "id";
     case entry_field::ip: return "ip";

@@ -34,7 +34,7 @@ struct entry_problem {
 };
 
 // The field's name as the command line, plans and JSON spell it ("id", "ip", "new_password").
-const char* field_name(entry_field field);
+const char* field_key(entry_field field);
 // What the field takes, in English, for errors that must say what is allowed.
 const char* field_rule(entry_field field);
 

@@ -58,7 +58,7 @@ std::optional<bool> switch_value(const std::string& text) {
 
 // A setting's value refused: the entry check's message, and what the field takes.
 plan_problem refused_value(int line, entry_field field, const std::string& value, const std::wstring& message) {
-    return plan_problem{line, field_name(field), excerpt(value), wide_to_utf8(message), field_rule(field)};
+    return plan_problem{line, field_key(field), excerpt(value), wide_to_utf8(message), field_rule(field)};
 }
 
 std::optional<plan_problem> reading_problem(bounded_lines::status status, int line) {

@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -27,20 +26,12 @@
 #include "provisioning/messages.h"
 #include "ui/message_box.h"
 #include "ui/change_runner.h"
+#include "ui/label_name.h"
 #include "ui/namespace.h"
 
 namespace vornel::ui {
 
 namespace {
-
-// A label's words as its field's name for screen readers: no mnemonic, no colon.
-QString field_name(const wchar_t* label) {
-    QString name = message_text(label);
-    name.remove(QRegularExpression(QStringLiteral("\\(&.\\)")));
-    name.remove(QLatin1Char('&'));
-    while (name.endsWith(QLatin1Char(':'))) name.chop(1);
-    return name;
-}
 
 QString ip(const ipv4_bytes& address) { return QString::fromStdWString(ip_to_text(address.data())); }
 
@@ -73,14 +64,14 @@ batch_dialog::batch_dialog(std::vector<const device_info*> records, std::vector<
     auto* form = new QFormLayout;
     const auto field = [&](const wchar_t* label, QLineEdit* edit) {
         form->addRow(message_text(label), edit);  // the label is the field's buddy
-        edit->setAccessibleName(field_name(label));
+        edit->setAccessibleName(label_name(message_text(label)));
         connect(edit, &QLineEdit::textChanged, this, &batch_dialog::refresh_plan);
     };
     field(messages::batch_start_ip, m_start_ip);
     field(messages::batch_mask, m_mask);
     field(messages::batch_gateway, m_gateway);
     form->addRow(QString(), m_dhcp);
-    m_dhcp->setAccessibleName(field_name(messages::batch_dhcp));
+    m_dhcp->setAccessibleName(label_name(message_text(messages::batch_dhcp)));
     connect(m_dhcp, &QCheckBox::toggled, this, &batch_dialog::refresh_plan);
     field(messages::batch_start_id, m_start_id);
     field(messages::batch_password, m_password);
@@ -90,7 +81,7 @@ batch_dialog::batch_dialog(std::vector<const device_info*> records, std::vector<
 
     auto* preview_label = new QLabel(message_text(messages::batch_preview), this);
     preview_label->setBuddy(m_preview);
-    m_preview->setAccessibleName(field_name(messages::batch_preview));
+    m_preview->setAccessibleName(label_name(message_text(messages::batch_preview)));
     m_preview->setHorizontalHeaderLabels(
         {message_text(messages::batch_column_id), message_text(messages::batch_column_ip),
          message_text(messages::batch_column_mask), message_text(messages::batch_column_gateway),

@@ -21,6 +21,7 @@
 #include "ui/app_icon.h"
 #include "ui/dialog_units.h"
 #include "ui/fixed_frame.h"
+#include "ui/label_name.h"
 #include "ui/message_box.h"
 #include "ui/namespace.h"
 
@@ -35,14 +36,6 @@ constexpr int text_gap = 4;
 Qt::WindowFlags frame_flags(const dialog_template& layout) {
     return (layout.app_window ? Qt::Window : Qt::Dialog) | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
-}
-
-// A label's text as its field's name for screen readers: without the colon and the mnemonic.
-QString field_name(const QString& label) {
-    QString name = label;
-    name.remove(QLatin1Char('&'));
-    while (name.endsWith(QStringLiteral("：")) || name.endsWith(QLatin1Char(':'))) name.chop(1);
-    return name;
 }
 
 }  // namespace
@@ -86,7 +79,7 @@ void template_dialog::add_control(const dialog_item& item, QSize base_units, QWi
         if (item.kind == control_kind::password_edit) edit->setEchoMode(QLineEdit::Password);
         if (auto* caption = qobject_cast<QLabel*>(pending_label)) {
             caption->setBuddy(edit);
-            edit->setAccessibleName(field_name(caption->text()));
+            edit->setAccessibleName(label_name(caption->text()));
         }
         control = edit;
         break;

@@ -48,7 +48,7 @@ std::string padded_plan(std::size_t size) {
 
 // A setting's value refused, as the entry checks word it.
 plan_problem refused(int line, entry_field field, std::string value, const wchar_t* message) {
-    return {line, field_name(field), std::move(value), wide_to_utf8(message), field_rule(field)};
+    return {line, field_key(field), std::move(value), wide_to_utf8(message), field_rule(field)};
 }
 
 std::string shown(const plan_row& row) {

@@ -81,7 +81,7 @@ TEST_P(RefusedSettings, NameTheFieldAndItsMessage) {
     entry.password_text = L"12345678";
     const auto problem = check_settings(c.typed, c.with_record ? &record : nullptr, entry);
     ASSERT_TRUE(problem.has_value());
-    EXPECT_EQ(field_name(problem->field), std::string(field_name(c.field)));
+    EXPECT_EQ(field_key(problem->field), std::string(field_key(c.field)));
     EXPECT_EQ(problem->message, c.message);
     EXPECT_EQ(typed_value(c.typed, problem->field), typed_value(c.typed, c.field));
 }
@@ -215,8 +215,8 @@ TEST(TypedValue, QuotesWhatWasTypedForEachField) {
                                                                 {entry_field::new_password, ""},
                                                                 {entry_field::confirm_password, ""}};
     for (const auto& [field, value] : rows) {
-        EXPECT_EQ(typed_value(typed, field), value) << field_name(field);
-        EXPECT_EQ(typed_value(typed_settings{}, field), "") << field_name(field);
+        EXPECT_EQ(typed_value(typed, field), value) << field_key(field);
+        EXPECT_EQ(typed_value(typed_settings{}, field), "") << field_key(field);
     }
 }
 

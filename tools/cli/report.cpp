@@ -89,7 +89,7 @@ int report_entry_problem(output_format format, const entry_problem& problem, con
                          const std::string& value, int line) {
     const bool secret = problem.field == entry_field::password || problem.field == entry_field::new_password ||
                         problem.field == entry_field::confirm_password;
-    return report_invalid(format, {secret ? std::string() : where, field_name(problem.field), secret ? "" : value,
+    return report_invalid(format, {secret ? std::string() : where, field_key(problem.field), secret ? "" : value,
                                    translated_message(problem.message.c_str()), field_rule(problem.field), line});
 }
 
@@ -105,7 +105,7 @@ int report_run_problem(output_format format, const run_problem& p, const std::st
 
 std::optional<int> refuse_unencodable(output_format format, const typed_password& password, entry_field field) {
     if (!password.unencodable) return std::nullopt;
-    return report_invalid(format, {"", field_name(field), "",
+    return report_invalid(format, {"", field_key(field), "",
                                    translated_message(messages::password_unencodable) +
                                        " (the locale's character set is " + locale_codeset_name() + ")",
                                    field_rule(field), 0});

@@ -34,7 +34,7 @@ int run_set(set_options& options) {
     param_entry entry;
     entry.password_text = password.text;
     if (const auto problem = check_settings(options.settings, nullptr, entry))
-        return report_entry_problem(format, *problem, std::string("--") + field_name(problem->field),
+        return report_entry_problem(format, *problem, std::string("--") + field_key(problem->field),
                                     excerpt(typed_value(options.settings, problem->field)));
     std::optional<int> failed;
     const auto journal = options.flags.dry_run ? nullptr : open_journal_for_changes(format, failed);
