@@ -282,10 +282,15 @@ void change_run::probed(const std::vector<address_holder>& holders) {
         const auto stranger = strangers.find(ip_key(r.planned->ip));
         if (stranger == strangers.end()) continue;
         refusal =
-            run_problem{r.row.line, "ip", ip_text(r.planned->ip),
+            run_problem{r.row.line,
+                        "ip",
+                        ip_text(r.planned->ip),
                         ip_text(r.planned->ip) + " is held on the link by a device that is no listed printer (MAC " +
-                            mac_text(stranger->second->mac) + "): choose a free address; --force gives it all the same",
-                        ""};
+                            mac_text(stranger->second->mac) + "): choose a free address",
+                        "",
+                        true,
+                        {},
+                        true};
         return after_checks();
     }
     // A free address found held is not gone through: another is chosen and checked in turn.
@@ -363,7 +368,9 @@ void change_run::resolve_undo(row_state& state) {
                               failed ? problem->detail : "",
                               undo_problem_message(*problem, state.row.undo->number),
                               failed ? field_rule(failed->field) : "",
-                              failed.has_value()};
+                              failed.has_value(),
+                              {},
+                              problem->reason == undo_refusal::address_taken};
         return;
     }
     const undo_plan& plan = std::get<undo_plan>(checked);
@@ -419,10 +426,15 @@ void change_run::check_collisions() {
     const auto taken = ending_alike([](const device_info& d) { return ip_key(d.ip); });
     if (!taken) return;
     const row_state& r = *taken->first;
-    refusal = run_problem{r.row.line, "ip", ip_text(r.planned->ip),
+    refusal = run_problem{r.row.line,
+                          "ip",
+                          ip_text(r.planned->ip),
                           ip_text(r.planned->ip) + " is the IP address of another printer (" +
-                              record_summary(printers()[taken->second]) + "); --force gives it all the same",
-                          ""};
+                              record_summary(printers()[taken->second]) + ")",
+                          "",
+                          true,
+                          {},
+                          true};
 }
 
 // A write goes to an address: it must reach one printer only, unless it goes in a frame to the
@@ -443,21 +455,26 @@ void change_run::check_identities() {
                               "",
                               std::to_string(sharing.size()) + " printers answer from " + ip_text(r.before->ip) +
                                   ": they cannot be told apart by address, and each would take the change (" +
-                                  summaries(holders) +
-                                  "); connect them one at a time to give each its own address, or --force sends "
-                                  "it all the same",
+                                  summaries(holders) + "); connect them one at a time to give each its own address",
                               "",
-                              false};
+                              false,
+                              {},
+                              true};
         return;
     }
     if (password_change) return;
     const auto taken = ending_alike([](const device_info& d) { return name_key({d.mac}).second; });
     if (!taken) return;
     const row_state& r = *taken->first;
-    refusal = run_problem{r.row.line, "mac", mac_text(r.planned->mac),
+    refusal = run_problem{r.row.line,
+                          "mac",
+                          mac_text(r.planned->mac),
                           mac_text(r.planned->mac) + " is the MAC address of another printer (" +
-                              record_summary(found[taken->second]) + "); --force gives it all the same",
-                          ""};
+                              record_summary(found[taken->second]) + ")",
+                          "",
+                          true,
+                          {},
+                          true};
 }
 
 void change_run::order_moves() {

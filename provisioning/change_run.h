@@ -98,6 +98,8 @@ struct run_problem {
     std::string allowed;              // what the field takes; empty when the message says it
     bool input = true;                // false: not the entries but the printer or the journal stood in the way
     std::string journal_reason = {};  // set when the journal could not record the plan
+    // A run forced (change_options::force) would send it all the same: each front end says how.
+    bool overridable = false;
 };
 
 class change_run {

@@ -92,7 +92,7 @@ std::string undo_problem_message(const undo_problem& problem, std::int64_t entry
     case undo_refusal::password_change:
         return which +
                " changed a password: a password change cannot be undone (the old password is never kept); "
-               "change it again with vornel-cli passwd";
+               "change it again instead";
     case undo_refusal::never_taken: return which + " was " + problem.detail + ": the printer never took it";
     case undo_refusal::not_listed: return "no printer " + problem.detail + " answered; nothing was sent";
     case undo_refusal::several_listed:
@@ -102,8 +102,7 @@ std::string undo_problem_message(const undo_problem& problem, std::int64_t entry
                " (from what the entry left); nothing was sent";
     case undo_refusal::entry: return wide_to_utf8(problem.failed_check->message);
     case undo_refusal::address_taken:
-        return "the IP address it would go back to is another printer's (" + problem.detail +
-               "); --force gives it all the same";
+        return "the IP address it would go back to is another printer's (" + problem.detail + ")";
     }
     return {};
 }

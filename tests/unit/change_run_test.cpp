@@ -101,6 +101,7 @@ struct expected_outcome {
 struct expected_problem {
     std::string field;
     std::string says;
+    bool overridable = false;  // a forced run would send it: each front end words how
 };
 
 struct sent_at {
@@ -365,6 +366,8 @@ TEST_P(ChangeRun, EndsWithHonestOutcomes) {
         ASSERT_TRUE(run->problem().has_value());
         EXPECT_EQ(run->problem()->field, test_case.problem->field);
         EXPECT_NE(run->problem()->message.find(test_case.problem->says), std::string::npos) << run->problem()->message;
+        EXPECT_EQ(run->problem()->overridable, test_case.problem->overridable);
+        EXPECT_EQ(run->problem()->message.find("--"), std::string::npos) << "the engine names no front end's flag";
         return;
     }
     EXPECT_FALSE(run->problem().has_value()) << run->problem()->message;
@@ -410,7 +413,7 @@ const std::vector<run_case> reports = {
     run_case{.name = "undo_to_an_address_another_printer_took_sends_nothing",
              .rows = {undo_move_of_a()},
              .net = {.first_search = {at_ip(a, ip9), d_at_ip1}},
-             .problem = expected_problem{"", "another printer's (id 14"}},
+             .problem = expected_problem{"", "another printer's (id 14", true}},
     // a moves to .9, b to a's old address once a has left it; a's duplicate confirmation
     // comes from there, and b's resends to its own address reach nobody else.
     run_case{.name = "duplicate_confirmation_from_the_new_address_of_an_unanswering_printer",
@@ -486,7 +489,8 @@ const std::vector<run_case> reports = {
              .net = {.first_search = {a, d_at_ip1}},
              .problem = expected_problem{"",
                                          "2 printers answer from 10.0.0.1: they cannot be told apart by "
-                                         "address, and each would take the change (id 11"}},
+                                         "address, and each would take the change (id 11",
+                                         true}},
     // Forced all the same: sent once, since a resend might reach the other.
     run_case{.name = "old_address_shared_with_another_printer_with_force",
              .rows = {{0, printer_name{a.mac}, {.ip = "10.0.0.9"}}},
@@ -533,7 +537,7 @@ const std::vector<run_case> reports = {
     run_case{.name = "a_planned_ip_another_listed_printer_holds",
              .rows = {set_ip(a, "10.0.0.3")},
              .net = {.first_search = {a, c}},
-             .problem = expected_problem{"ip", "10.0.0.3 is the IP address of another printer (id 13"},
+             .problem = expected_problem{"ip", "10.0.0.3 is the IP address of another printer (id 13", true},
              .settled = std::vector<handed_out>{{0, 0}}},
     run_case{.name = "a_planned_ip_another_listed_printer_holds_with_force",
              .rows = {set_ip(a, "10.0.0.3")},
@@ -543,11 +547,12 @@ const std::vector<run_case> reports = {
                      .answers = {{50, confirmation(at_ip(a, ip3)), ip3}}},
              .outcomes = {{outcome_status::changed, ""}},
              .requests = {{0, ip1}}},
-    run_case{.name = "a_planned_mac_another_listed_printer_has",
-             .rows = {{0, printer_name{a.mac}, {.mac = "00-1A-2B-3C-4D-02"}}},
-             .options = {.dry_run = true},
-             .net = {.first_search = {a, b}},
-             .problem = expected_problem{"mac", "00-1A-2B-3C-4D-02 is the MAC address of another printer (id 12"}},
+    run_case{
+        .name = "a_planned_mac_another_listed_printer_has",
+        .rows = {{0, printer_name{a.mac}, {.mac = "00-1A-2B-3C-4D-02"}}},
+        .options = {.dry_run = true},
+        .net = {.first_search = {a, b}},
+        .problem = expected_problem{"mac", "00-1A-2B-3C-4D-02 is the MAC address of another printer (id 12", true}},
     // b gives its MAC up in the same plan: no two printers end with one.
     run_case{.name = "a_mac_another_printer_of_the_plan_gives_up",
              .rows = {{0, printer_name{a.mac}, {.mac = "00-1A-2B-3C-4D-02"}},
@@ -682,7 +687,8 @@ const std::vector<run_case> reports = {
              .net = {.first_search = {a}, .wire = {{ip7, stranger}}},
              .problem = expected_problem{"ip",
                                          "10.0.0.7 is held on the link by a device that is no listed printer "
-                                         "(MAC 02-00-00-00-00-99)"},
+                                         "(MAC 02-00-00-00-00-99)",
+                                         true},
              .probed = std::vector{ip7}},
     run_case{
         .name = "planned_address_held_forced",
