@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <utility>
+
 #include "controls/namespace.h"
 
 namespace vornel::controls {

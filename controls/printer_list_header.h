@@ -3,14 +3,14 @@
 
 #include <QHeaderView>
 #include <QString>
+
 #include "controls/namespace.h"
+
+namespace vornel::controls {
 
 // The printer list's header, made and owned by printer_list_view. It keeps the per-column alignment
 // codes its cells are drawn with and scales its natural height; it paints as Qt's standard
 // header, every title centred.
-
-namespace vornel::controls {
-
 class printer_list_header : public QHeaderView {
 public:
     explicit printer_list_header(QWidget* parent = nullptr);

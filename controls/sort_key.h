@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+
 #include "controls/namespace.h"
 
 namespace vornel::registry {

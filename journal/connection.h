@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+
 #include "journal/namespace.h"
 
 struct sqlite3;

@@ -2,6 +2,7 @@
 #include "journal/database.h"
 
 #include <string_view>
+
 #include "journal/namespace.h"
 
 namespace vornel::journal {

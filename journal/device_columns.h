@@ -9,10 +9,9 @@
 #include "registry/device_info.h"
 #include "journal/namespace.h"
 
-// How many parameters or columns one printer's settings take.
-
 namespace vornel::journal {
 
+// How many parameters or columns one printer's settings take.
 constexpr int settings_columns = 6;
 
 // Binds the settings to the parameters from `first` on.

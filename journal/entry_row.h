@@ -9,10 +9,9 @@
 #include "journal/sqlite_journal.h"
 #include "journal/namespace.h"
 
-// Who recorded a change, where and when.
-
 namespace vornel::journal {
 
+// Who recorded a change, where and when.
 struct entry_stamp {
     std::string time, user, host;
 };

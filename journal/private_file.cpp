@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+
 #include "journal/namespace.h"
 
 namespace vornel::journal {

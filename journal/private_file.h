@@ -4,14 +4,14 @@
 
 #include <optional>
 #include <string>
+
 #include "journal/namespace.h"
+
+namespace vornel::journal {
 
 // Creates the folders missing on the way to `path` (mode 0700) and `path` itself, empty (mode
 // 0600), whatever the umask; folders already there keep their modes. A file another process
 // created meanwhile is left as it is. Why not, when it cannot.
-
-namespace vornel::journal {
-
 std::optional<std::string> create_private_file(const std::string& path);
 
 }  // namespace vornel::journal

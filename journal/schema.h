@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+
 #include "journal/namespace.h"
 
 struct sqlite3;

@@ -13,10 +13,9 @@
 #include "provisioning/journal.h"
 #include "journal/namespace.h"
 
-// One recorded change as the journal gives it back. Never a password.
-
 namespace vornel::journal {
 
+// One recorded change as the journal gives it back. Never a password.
 struct journal_entry {
     std::int64_t number = 0;
     std::string time;  // UTC, ISO 8601 with seconds: "2026-12-16T10:27:21Z"

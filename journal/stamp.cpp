@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <ctime>
+
 #include "journal/namespace.h"
 
 namespace vornel::journal {

@@ -2,12 +2,12 @@
 #pragma once
 
 #include <string>
-#include "journal/namespace.h"
 
-// Now, in UTC: "2026-12-16T10:27:21Z".
+#include "journal/namespace.h"
 
 namespace vornel::journal {
 
+// Now, in UTC: "2026-12-16T10:27:21Z".
 std::string utc_now_text();
 // The effective user's login name; $USER when the user database has none; the number last.
 std::string user_name();

@@ -4,10 +4,9 @@
 #include <string_view>
 #include "l10n/namespace.h"
 
-// The environment variables that choose the messages' language, empty when unset.
-
 namespace vornel::l10n {
 
+// The environment variables that choose the messages' language, empty when unset.
 struct locale_environment {
     std::string_view language;     // LANGUAGE: a colon-separated list, first choice first
     std::string_view lc_all;       // LC_ALL

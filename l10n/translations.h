@@ -9,12 +9,11 @@
 #include <string>
 #include "l10n/namespace.h"
 
+namespace vornel::l10n {
+
 // Installs the English translation (a QCoreApplication must exist) when the locale asks for English
 // (see language_choice.h); otherwise the Chinese source texts stay. Qt's own texts follow in the
 // same language. Returns whether English is in use.
-
-namespace vornel::l10n {
-
 bool install_translations();
 // Installs English, or removes it when `english` is false, whatever the locale says. For tests
 // and the screenshots.

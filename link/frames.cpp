@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+
 #include "link/namespace.h"
 
 namespace vornel::link {

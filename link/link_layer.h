@@ -20,10 +20,9 @@
 #include "protocol/wire.h"
 #include "link/namespace.h"
 
-// Why layer 2 is off.
-
 namespace vornel::link {
 
+// Why layer 2 is off.
 enum class link_off_cause { none, not_opened, no_capability, could_not_drop, no_interface, closed };
 
 class link_layer : public frame_witness {

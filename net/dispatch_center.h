@@ -10,13 +10,12 @@
 #include "net/message_reactor.h"
 #include "net/namespace.h"
 
+namespace vornel::net {
+
 // Made and destroyed on the main thread by network_session, which hands it to net_service;
 // net_service registers with it and posts one message per datagram that arrives. It neither
 // owns nor deletes the reactors in its table; messages still queued when it is destroyed go
 // with it.
-
-namespace vornel::net {
-
 class dispatch_center : public QObject {
 public:
     // Assigns the next number to `reactor->message_id`, appends it to the table and returns

@@ -3,6 +3,7 @@
 
 #include <QEventLoop>
 #include <QTimer>
+
 #include "net/namespace.h"
 
 namespace vornel::net {

@@ -3,13 +3,13 @@
 #pragma once
 
 #include <chrono>
-#include "net/namespace.h"
 
-// Runs the main thread's event loop for `timeout`: posted messages, socket notifications and
-// timers are handled meanwhile. Needs the application object; may be nested.
+#include "net/namespace.h"
 
 namespace vornel::net {
 
+// Runs the main thread's event loop for `timeout`: posted messages, socket notifications and
+// timers are handled meanwhile. Needs the application object; may be nested.
 void run_event_loop(std::chrono::milliseconds timeout);
 
 // Chooses Qt's own event dispatcher over glib's, which handles a burst of answers with less

@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 
 #include <cstring>
+
 #include "net/namespace.h"
 
 namespace vornel::net {

@@ -6,12 +6,12 @@
 #include <optional>
 #include <string>
 #include <vector>
-#include "net/namespace.h"
 
-// One local IPv4 address; addresses in network byte order.
+#include "net/namespace.h"
 
 namespace vornel::net {
 
+// One local IPv4 address; addresses in network byte order.
 struct local_interface {
     std::uint32_t address;
     std::uint32_t index;

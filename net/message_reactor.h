@@ -2,13 +2,13 @@
 #pragma once
 
 #include <cstdint>
-#include "net/namespace.h"
 
-// Implemented by net_service (and by the tests); it gets its number from
-// dispatch_center::register_reactor and is called back from the main thread's event loop.
+#include "net/namespace.h"
 
 namespace vornel::net {
 
+// Implemented by net_service (and by the tests); it gets its number from
+// dispatch_center::register_reactor and is called back from the main thread's event loop.
 class message_reactor {
 public:
     virtual ~message_reactor() = default;

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+
 #include "net/namespace.h"
 
 namespace vornel::net {

@@ -8,6 +8,7 @@
 #include <QSocketNotifier>
 
 #include <cstring>
+
 #include "net/namespace.h"
 
 namespace vornel::net {

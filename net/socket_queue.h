@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
 #include "net/namespace.h"
 
 class QSocketNotifier;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+
 #include "protocol/namespace.h"
 
 namespace vornel::protocol {

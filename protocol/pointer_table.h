@@ -3,12 +3,12 @@
 
 #include <algorithm>
 #include <vector>
-#include "protocol/namespace.h"
 
-// Removes the first entry equal to `entry`, keeping the order of the rest; nothing when absent.
+#include "protocol/namespace.h"
 
 namespace vornel::protocol {
 
+// Removes the first entry equal to `entry`, keeping the order of the rest; nothing when absent.
 template <typename T>
 void remove_first(std::vector<T*>& table, T* entry) {
     const auto it = std::find(table.begin(), table.end(), entry);

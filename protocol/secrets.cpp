@@ -4,6 +4,7 @@
 #include <sys/prctl.h>
 
 #include <cstring>
+
 #include "protocol/namespace.h"
 
 namespace vornel::protocol {

@@ -5,12 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include "protocol/namespace.h"
 
-// Overwrites the text's characters with zeros and empties it.
+#include "protocol/namespace.h"
 
 namespace vornel::protocol {
 
+// Overwrites the text's characters with zeros and empties it.
 void wipe(std::string& text);
 void wipe(std::wstring& text);
 // Overwrites a request that carried a password once it is sent.

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+
 #include "protocol/namespace.h"
 
 namespace vornel::protocol {

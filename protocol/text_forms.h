@@ -8,10 +8,9 @@
 #include "protocol/wire.h"
 #include "protocol/namespace.h"
 
-// Dotted decimal without leading zeros, as inet_ntoa writes it.
-
 namespace vornel::protocol {
 
+// Dotted decimal without leading zeros, as inet_ntoa writes it.
 std::wstring ip_to_text(const std::uint8_t* address);
 // Any form inet_addr accepts; no address for unreadable text and for 255.255.255.255,
 // which shares the parser's failure value.

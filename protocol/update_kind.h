@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+
 #include "protocol/namespace.h"
 
 namespace vornel::protocol {

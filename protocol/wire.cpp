@@ -2,6 +2,7 @@
 #include "protocol/wire.h"
 
 #include <algorithm>
+
 #include "protocol/namespace.h"
 
 namespace vornel::protocol {

@@ -13,10 +13,9 @@
 #include "registry/device_info.h"
 #include "provisioning/namespace.h"
 
-// What the user typed once for every selected printer.
-
 namespace vornel::provisioning {
 
+// What the user typed once for every selected printer.
 struct batch_settings {
     std::wstring start_ip_text;  // empty with DHCP on: each printer keeps its address
     std::wstring mask_text;

@@ -4,15 +4,15 @@
 #include <cstddef>
 #include <istream>
 #include <string>
+
 #include "provisioning/namespace.h"
+
+namespace vornel::provisioning {
 
 // Reads a stream a line at a time (ended by "\n" or "\r\n", the last one perhaps by the end
 // alone), skipping a UTF-8 byte order mark at the very start. It stops at the first line
 // longer than `max_line` bytes, past `max_total` bytes in all, or at a NUL byte, having read
 // little more than the limit. Called by the one reader that owns the stream.
-
-namespace vornel::provisioning {
-
 class bounded_lines {
 public:
     enum class status { line, end, too_long, too_large, nul, unreadable };

@@ -10,10 +10,9 @@
 #include "registry/device_info.h"
 #include "provisioning/namespace.h"
 
-// The fields no two printers should share, in the order conflicts are listed.
-
 namespace vornel::provisioning {
 
+// The fields no two printers should share, in the order conflicts are listed.
 enum class conflict_field { ip, mac, id };
 inline constexpr std::array<conflict_field, 3> conflict_fields{conflict_field::ip, conflict_field::mac,
                                                                conflict_field::id};

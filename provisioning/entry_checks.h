@@ -9,10 +9,9 @@
 #include "registry/device_info.h"
 #include "provisioning/namespace.h"
 
-// What the user typed for a set-parameters request.
-
 namespace vornel::provisioning {
 
+// What the user typed for a set-parameters request.
 struct param_entry {
     std::uint32_t new_id = 0;
     std::wstring ip_text;

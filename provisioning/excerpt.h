@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+
 #include "provisioning/namespace.h"
 
 namespace vornel::provisioning {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+
 #include "provisioning/namespace.h"
 
 namespace vornel::provisioning {

@@ -9,11 +9,10 @@
 #include "registry/device_info.h"
 #include "provisioning/namespace.h"
 
-// Each value as typed, in the locale's codeset; nothing for a setting not given (the
-// initializers let a caller name only the settings given: {.ip = "10.0.0.5"}).
-
 namespace vornel::provisioning {
 
+// Each value as typed, in the locale's codeset; nothing for a setting not given (the
+// initializers let a caller name only the settings given: {.ip = "10.0.0.5"}).
 struct typed_settings {
     std::optional<std::string> id{}, ip{}, mask{}, gateway{}, mac{};
     std::optional<bool> dhcp{};

@@ -12,10 +12,9 @@
 #include "provisioning/journal.h"
 #include "provisioning/namespace.h"
 
-// What an undo needs of a journal entry.
-
 namespace vornel::provisioning {
 
+// What an undo needs of a journal entry.
 struct undo_entry {
     std::int64_t number = 0;
     journal_kind kind = journal_kind::parameters;

@@ -16,12 +16,11 @@
 #include "protocol/datagram_listener.h"
 #include "registry/namespace.h"
 
+namespace vornel::registry {
+
 // One per process; the network session makes it the UDP service's listener and gives it the
 // port it sends through. It owns every record; the main dialog's rows and the editing dialogs
 // hold plain pointers until the next clear.
-
-namespace vornel::registry {
-
 class printer_registry : public datagram_listener {
 public:
     static printer_registry& instance();

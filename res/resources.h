@@ -3,13 +3,13 @@
 #pragma once
 
 #include <cstdint>
-#include "res/namespace.h"
 
-// What a template control is; the dialog builder makes the matching widget.
-// An `icon` control shows the application's icon (IDR_MAINFRAME), the only one there is.
+#include "res/namespace.h"
 
 namespace vornel::res {
 
+// What a template control is; the dialog builder makes the matching widget.
+// An `icon` control shows the application's icon (IDR_MAINFRAME), the only one there is.
 enum class control_kind { push_button, default_button, check_box, edit, password_edit, label, icon, list };
 
 // One control of a dialog template.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QIcon>
+
 #include "ui/namespace.h"
 
 namespace vornel::ui {

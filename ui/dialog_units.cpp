@@ -3,6 +3,7 @@
 
 #include <QFontMetrics>
 #include <QString>
+
 #include "ui/namespace.h"
 
 namespace vornel::ui {

@@ -6,12 +6,12 @@
 #include <QFont>
 #include <QRect>
 #include <QSize>
-#include "ui/namespace.h"
 
-// The average width of the Latin letters (rounded as Windows rounds it) and the line height.
+#include "ui/namespace.h"
 
 namespace vornel::ui {
 
+// The average width of the Latin letters (rounded as Windows rounds it) and the line height.
 QSize dialog_base_units(const QFont& font);
 QRect to_pixels(int x, int y, int cx, int cy, QSize base_units);
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
 #include "ui/namespace.h"
 
 namespace vornel::ui {

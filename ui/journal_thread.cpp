@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include <utility>
+
 #include "ui/namespace.h"
 
 namespace vornel::ui {

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+
 #include "ui/namespace.h"
 
 class QWidget;

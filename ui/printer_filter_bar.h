@@ -3,6 +3,7 @@
 
 #include <QRect>
 #include <QWidget>
+
 #include "ui/namespace.h"
 
 namespace vornel::controls {

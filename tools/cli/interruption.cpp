@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+
 #include "namespace.h"
 
 namespace vornel::cli {

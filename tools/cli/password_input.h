@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+
 #include "namespace.h"
 
 namespace vornel::cli {

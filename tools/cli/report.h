@@ -14,10 +14,9 @@
 #include "provisioning/entry_checks.h"
 #include "namespace.h"
 
-// The conflicts (one line each) and the drops with the hint that helps.
-
 namespace vornel::cli {
 
+// The conflicts (one line each) and the drops with the hint that helps.
 void report_search(const std::vector<device_info>& printers, std::uint64_t dropped);
 // After a signal stopped the run: which printers were sent what, what came of it, and how
 // many rows ended how ("not sent" among them).

@@ -9,10 +9,9 @@
 #include "provisioning/printer_name.h"
 #include "namespace.h"
 
-// The name, or an exit status after saying what a name may be.
-
 namespace vornel::cli {
 
+// The name, or an exit status after saying what a name may be.
 std::optional<printer_name> named_printer(const std::string& text, output_format format, int& status);
 
 // Runs a one-row change to its end, journalled in `kept_in` when the run is, and reports it; the
