@@ -4,7 +4,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 
-#include "protocol/pointer_table.h"
+#include "base/pointer_table.h"
 #include "net/namespace.h"
 
 namespace vornel::net {

@@ -3,7 +3,9 @@
 
 namespace vornel::registry {}
 namespace vornel::protocol {}
+namespace vornel::base {}
 namespace vornel::net {
 using namespace registry;
 using namespace protocol;
+using namespace base;
 }  // namespace vornel::net

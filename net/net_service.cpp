@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "net/dispatch_center.h"
-#include "protocol/pointer_table.h"
-#include "protocol/standard_descriptors.h"
+#include "base/pointer_table.h"
+#include "base/standard_descriptors.h"
 #include "protocol/text_forms.h"
 #include "protocol/wire.h"
 #include "net/namespace.h"

@@ -12,7 +12,7 @@
 #include "net/message_reactor.h"
 #include "net/socket_queue.h"
 #include "protocol/datagram_port.h"
-#include "protocol/datagram_listener.h"
+#include "registry/datagram_listener.h"
 #include "protocol/wire.h"
 #include "net/namespace.h"
 

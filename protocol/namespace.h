@@ -1,4 +1,7 @@
-// The namespace of the wire protocol.
+// The namespace of the wire protocol, and the helpers below it whose names it uses unqualified.
 #pragma once
 
-namespace vornel::protocol {}
+namespace vornel::base {}
+namespace vornel::protocol {
+using namespace base;
+}

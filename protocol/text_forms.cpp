@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "protocol/secrets.h"
+#include "base/secrets.h"
 #include "protocol/namespace.h"
 
 namespace vornel::protocol {

@@ -18,7 +18,7 @@
 #include <iterator>
 #include <memory>
 
-#include "protocol/secrets.h"
+#include "base/secrets.h"
 #include "protocol/text_forms.h"
 #include "l10n/translations.h"
 #include "provisioning/messages.h"

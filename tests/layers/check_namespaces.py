@@ -12,6 +12,7 @@ import re
 import sys
 
 NAMESPACES = {
+    "base": "base",
     "protocol": "protocol",
     "registry": "registry",
     "provisioning": "provisioning",

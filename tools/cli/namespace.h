@@ -5,6 +5,7 @@ namespace vornel::journal {}
 namespace vornel::provisioning {}
 namespace vornel::registry {}
 namespace vornel::protocol {}
+namespace vornel::base {}
 namespace vornel::net {}
 namespace vornel::link {}
 namespace vornel::res {}
@@ -14,6 +15,7 @@ using namespace journal;
 using namespace provisioning;
 using namespace registry;
 using namespace protocol;
+using namespace base;
 using namespace net;
 using namespace link;
 using namespace res;

@@ -6,10 +6,10 @@
 // thing in main, before anything opens a descriptor. Returns a bit (1 << fd) for each one
 // that was closed.
 
-#include "protocol/namespace.h"
+#include "base/namespace.h"
 
-namespace vornel::protocol {
+namespace vornel::base {
 
 int open_standard_descriptors();
 
-}  // namespace vornel::protocol
+}  // namespace vornel::base

@@ -1,12 +1,12 @@
 // Filling closed standard descriptors with /dev/null.
-#include "protocol/standard_descriptors.h"
+#include "base/standard_descriptors.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "protocol/namespace.h"
+#include "base/namespace.h"
 
-namespace vornel::protocol {
+namespace vornel::base {
 
 int open_standard_descriptors() {
     int closed = 0;
@@ -19,4 +19,4 @@ int open_standard_descriptors() {
     return closed;
 }
 
-}  // namespace vornel::protocol
+}  // namespace vornel::base

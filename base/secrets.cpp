@@ -1,13 +1,13 @@
 // Wiping with explicit_bzero, which the optimiser may not drop; protection through prctl.
-#include "protocol/secrets.h"
+#include "base/secrets.h"
 
 #include <sys/prctl.h>
 
 #include <cstring>
 
-#include "protocol/namespace.h"
+#include "base/namespace.h"
 
-namespace vornel::protocol {
+namespace vornel::base {
 
 void wipe(std::string& text) {
     explicit_bzero(text.data(), text.size());
@@ -26,4 +26,4 @@ void wipe(std::uint8_t* data, std::size_t size) {
 
 void protect_secrets() { prctl(PR_SET_DUMPABLE, 0, 0, 0, 0); }
 
-}  // namespace vornel::protocol
+}  // namespace vornel::base

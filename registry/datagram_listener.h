@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "protocol/namespace.h"
+#include "registry/namespace.h"
 
-namespace vornel::protocol {
+namespace vornel::registry {
 
 class datagram_listener {
 public:
@@ -22,4 +22,4 @@ protected:
     ~datagram_listener() = default;
 };
 
-}  // namespace vornel::protocol
+}  // namespace vornel::registry

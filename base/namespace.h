@@ -1,0 +1,4 @@
+// The namespace of the small helpers below the wire protocol.
+#pragma once
+
+namespace vornel::base {}
