@@ -50,7 +50,7 @@ bool net_service::open_socket() {
     setsockopt(s, SOL_SOCKET, SO_RCVBUF, &receive_buffer_bytes, sizeof receive_buffer_bytes);
     auto table = read_local_interfaces();
     if (!table) return false;
-    interfaces = std::move(*table);
+    local_interfaces = std::move(*table);
     return true;
 }
 
@@ -86,7 +86,7 @@ void net_service::close() {
         ::close(udp_socket);
         udp_socket = 0;
     }
-    listeners.clear();
+    datagram_listeners.clear();
     if (center) center->unregister_reactor(this);
     center = nullptr;
 }
@@ -111,7 +111,7 @@ bool net_service::broadcast(const std::uint8_t* data) {
     // Several addresses in one subnet share a broadcast address: one datagram for them all.
     std::set<std::pair<std::uint32_t, std::uint32_t>> sent;
     bool any = false;
-    for (const local_interface& entry : interfaces) {
+    for (const local_interface& entry : local_interfaces) {
         if (!sent.insert({entry.broadcast_address, entry.index}).second) continue;
         any = send_datagram(data, static_cast<std::int32_t>(search_request_size), entry.broadcast_address) || any;
     }
@@ -125,11 +125,11 @@ bool net_service::send_to(const std::uint8_t* data, std::int32_t length, const s
 }
 
 bool net_service::add_listener(datagram_listener* listener) {
-    listeners.push_back(listener);
+    datagram_listeners.push_back(listener);
     return true;
 }
 
-void net_service::remove_listener(datagram_listener* listener) { remove_first(listeners, listener); }
+void net_service::remove_listener(datagram_listener* listener) { remove_first(datagram_listeners, listener); }
 
 void net_service::discard_waiting() {
     if (queue) queue->discard_waiting();
@@ -158,8 +158,8 @@ void net_service::handle_message(std::uintptr_t, std::uintptr_t) {
     if (witness) frame = witness->source_of(buffer, static_cast<std::size_t>(length), from);
     const std::uint8_t* sender_mac = frame ? frame->data() : nullptr;
     // By index: a listener's nested loop may deliver further datagrams meanwhile.
-    for (std::size_t i = 0; i < listeners.size(); ++i)
-        listeners[i]->on_receive(buffer, length, sender, port, sender_mac);
+    for (std::size_t i = 0; i < datagram_listeners.size(); ++i)
+        datagram_listeners[i]->on_receive(buffer, length, sender, port, sender_mac);
 }
 
 }  // namespace vornel::net

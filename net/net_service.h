@@ -71,9 +71,13 @@ public:
     // Answers lost before they reached the listeners: in the kernel's queue and in our own.
     std::uint64_t drops() const;
 
-    int udp_socket = 0;  // 0: none (descriptor 0 is standard input, never the socket)
-    std::vector<local_interface> interfaces;
-    std::vector<datagram_listener*> listeners;
+    // The UDP socket's descriptor; 0 while closed (descriptor 0 is standard input, never the socket).
+    int descriptor() const { return udp_socket; }
+    // The local interfaces searched, as read when the service opened.
+    const std::vector<local_interface>& interfaces() const { return local_interfaces; }
+    // Searches on these interfaces from now on: one of them, or a table of a test's own.
+    void search_on(std::vector<local_interface> table) { local_interfaces = std::move(table); }
+    const std::vector<datagram_listener*>& listeners() const { return datagram_listeners; }
 
 private:
     net_service() = default;
@@ -82,6 +86,9 @@ private:
     void post_messages();
     bool send_datagram(const std::uint8_t* data, std::int32_t length, std::uint32_t address);
 
+    int udp_socket = 0;
+    std::vector<local_interface> local_interfaces;
+    std::vector<datagram_listener*> datagram_listeners;
     frame_witness* witness = nullptr;
     dispatch_center* center = nullptr;  // while open: where the messages for the datagrams go
     // Queued datagrams without a message yet, and messages posted and not yet handled.

@@ -21,7 +21,9 @@ network_session::network_session(const std::string& interface_name) : center_(st
     if (!opened_) return;
     if (!interface_name.empty()) {
         const unsigned index = if_nametoindex(interface_name.c_str());
-        std::erase_if(service.interfaces, [index](const local_interface& i) { return i.index != index; });
+        std::vector<local_interface> chosen = service.interfaces();
+        std::erase_if(chosen, [index](const local_interface& i) { return i.index != index; });
+        service.search_on(std::move(chosen));
     }
     printer_registry::instance().set_port(&service);
     service.add_listener(&printer_registry::instance());
@@ -37,7 +39,7 @@ network_session::~network_session() {
 }
 
 bool network_session::has_searchable_interface() const {
-    const auto& table = net_service::instance().interfaces;
+    const auto& table = net_service::instance().interfaces();
     return std::any_of(table.begin(), table.end(), [](const local_interface& i) { return !i.loopback; });
 }
 
@@ -47,7 +49,7 @@ network_session::neighbour_table network_session::neighbours() const {
     std::ifstream limit("/proc/sys/net/ipv4/neigh/default/gc_thresh3");
     if (std::size_t entries = 0; limit >> entries && entries > 0) table.entries = entries;
     long reachable_ms = 0;
-    for (const local_interface& i : net_service::instance().interfaces) {
+    for (const local_interface& i : net_service::instance().interfaces()) {
         char name[IF_NAMESIZE] = {};
         if (!if_indextoname(i.index, name)) continue;
         std::ifstream time(std::string("/proc/sys/net/ipv4/neigh/") + name + "/base_reachable_time_ms");
@@ -60,7 +62,7 @@ network_session::neighbour_table network_session::neighbours() const {
 std::optional<std::string> network_session::interface_lost() const {
     const auto now = read_local_interfaces();
     if (!now) return std::nullopt;
-    for (const local_interface& was : net_service::instance().interfaces) {
+    for (const local_interface& was : net_service::instance().interfaces()) {
         if (was.loopback || !was.linked) continue;
         const auto is = std::find_if(now->begin(), now->end(), [&was](const local_interface& i) {
             return i.index == was.index && i.address == was.address;
@@ -78,7 +80,7 @@ std::optional<std::string> network_session::interface_lost() const {
 bool network_session::on_local_network(const std::uint8_t* address) const {
     std::uint32_t a;
     std::memcpy(&a, address, 4);
-    const auto& table = net_service::instance().interfaces;
+    const auto& table = net_service::instance().interfaces();
     return std::any_of(table.begin(), table.end(),
                        [a](const local_interface& i) { return (a & i.mask) == (i.address & i.mask); });
 }

@@ -24,9 +24,9 @@ printer_registry& printer_registry::instance() {
     return manager;
 }
 
-void printer_registry::add_listener(registry_listener* listener) { listeners.push_back(listener); }
+void printer_registry::add_listener(registry_listener* listener) { registry_listeners.push_back(listener); }
 
-void printer_registry::remove_listener(registry_listener* listener) { remove_first(listeners, listener); }
+void printer_registry::remove_listener(registry_listener* listener) { remove_first(registry_listeners, listener); }
 
 void printer_registry::add_answer_listener(answer_listener* listener) { answer_listeners.push_back(listener); }
 
@@ -83,9 +83,9 @@ device_info* printer_registry::find_device(std::int32_t id) {
     return it == devices.end() ? nullptr : it->get();
 }
 
-// By index: a listener's nested loop may append records, never listeners.
+// By index: a listener's nested loop may append records, never registry_listeners.
 void printer_registry::notify_update(device_info* device, update_kind kind) {
-    for (std::size_t i = 0; i < listeners.size(); ++i) listeners[i]->on_device_update(device, kind);
+    for (std::size_t i = 0; i < registry_listeners.size(); ++i) registry_listeners[i]->on_device_update(device, kind);
 }
 
 void printer_registry::on_receive(const std::uint8_t* data, std::int32_t length, const std::uint8_t* sender_address,
@@ -109,7 +109,8 @@ void printer_registry::on_receive(const std::uint8_t* data, std::int32_t length,
                        if (keys.count(key)) return;  // an equal record is listed already
                        keys.insert(key);
                        device_info* added = devices.emplace_back(std::make_unique<device_info>(std::move(found))).get();
-                       for (std::size_t i = 0; i < listeners.size(); ++i) listeners[i]->on_device_found(added);
+                       for (std::size_t i = 0; i < registry_listeners.size(); ++i)
+                           registry_listeners[i]->on_device_found(added);
                    },
                    // A write's answer is the engine's to match: the list changes by its outcome.
                    [](const id_answer&) {},

@@ -52,9 +52,8 @@ public:
 
     // The records in the order of discovery.
     const std::vector<std::unique_ptr<device_info>>& records() const { return devices; }
-
-    std::vector<registry_listener*> listeners;
-    std::vector<answer_listener*> answer_listeners;
+    // Who is told of records, in the order they were added.
+    const std::vector<registry_listener*>& listeners() const { return registry_listeners; }
 
 private:
     // What `equals` compares and the frame's source (two devices answering alike are two
@@ -79,6 +78,8 @@ private:
     void change_record(device_info& device, Change change);
 
     datagram_port* port = nullptr;
+    std::vector<registry_listener*> registry_listeners;
+    std::vector<answer_listener*> answer_listeners;
     std::vector<std::unique_ptr<device_info>> devices;
     std::unordered_multiset<record_key, record_key_hash> keys;  // one per record in `devices`
 };

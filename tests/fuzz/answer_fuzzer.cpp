@@ -139,7 +139,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     printer_registry& registry = printer_registry::instance();
     registry.clear();
-    registry.listeners.clear();
     checking_listener listener;
     registry.add_listener(&listener);
     std::vector<model_record> model;
@@ -164,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t i = 0; i < model.size(); ++i)
             if (!matches(*records[i], model[i])) std::abort();
     }
-    registry.listeners.clear();
+    registry.remove_listener(&listener);
     registry.clear();
     return 0;
 }

@@ -217,7 +217,7 @@ TEST(MainDialog, AFloodOfRefusalsOpensOneBoxPerRequest) {
         send_password_change(dialog);
         sockaddr_in program{};
         socklen_t size = sizeof program;
-        getsockname(net_service::instance().udp_socket, reinterpret_cast<sockaddr*>(&program), &size);
+        getsockname(net_service::instance().descriptor(), reinterpret_cast<sockaddr*>(&program), &size);
         program.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         const bytes refused = password_refusal(1, status_password_error);
         for (int i = 0; i < 100000; ++i) {
@@ -280,7 +280,7 @@ TEST(MainDialog, ABurstOfAnswersIsListedWithoutARepaintPerRow) {
         const int sender = socket(AF_INET, SOCK_DGRAM, 0);
         sockaddr_in program{};
         socklen_t size = sizeof program;
-        getsockname(net_service::instance().udp_socket, reinterpret_cast<sockaddr*>(&program), &size);
+        getsockname(net_service::instance().descriptor(), reinterpret_cast<sockaddr*>(&program), &size);
         program.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         for (int i = 0; i < 3000; ++i) {
             const bytes answer =

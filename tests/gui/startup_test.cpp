@@ -42,11 +42,11 @@ bool window_shown_during(const std::function<void()>& run) {
 TEST(StartUp, ANetworkAlreadyTakenSaysSoWithoutTouchingIt) {
     network_session taken;  // as if another session held the program's socket
     ASSERT_TRUE(taken.opened());
-    const int socket = net_service::instance().udp_socket;
+    const int socket = net_service::instance().descriptor();
     desktop_program app;
     message_box_log boxes;
     EXPECT_FALSE(window_shown_during([&] { EXPECT_FALSE(app.run()); }));
-    EXPECT_EQ(net_service::instance().udp_socket, socket);
+    EXPECT_EQ(net_service::instance().descriptor(), socket);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].caption, "Vornel");
     EXPECT_EQ(app.shut_down(), 1);
@@ -71,7 +71,7 @@ TEST(StartUp, FailingOpenSaysSoAndEndsWithStatusOne) {
     setrlimit(RLIMIT_NOFILE, &saved);
     EXPECT_FALSE(started);
     EXPECT_FALSE(shown);
-    EXPECT_TRUE(net_service::instance().listeners.empty());
+    EXPECT_TRUE(net_service::instance().listeners().empty());
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].caption, "Vornel");
     EXPECT_EQ(app.shut_down(), 1);
@@ -81,15 +81,15 @@ TEST(StartUp, ShutdownClosesTheSocketHoweverTheDialogEnds) {
     desktop_program app;
     int socket_during_run = 0;
     EXPECT_TRUE(run_program(app, [&](main_dialog& dialog) {
-        socket_during_run = net_service::instance().udp_socket;
-        EXPECT_EQ(net_service::instance().listeners, std::vector<datagram_listener*>{&printer_registry::instance()});
-        EXPECT_EQ(printer_registry::instance().listeners, std::vector<registry_listener*>{&dialog});
+        socket_during_run = net_service::instance().descriptor();
+        EXPECT_EQ(net_service::instance().listeners(), std::vector<datagram_listener*>{&printer_registry::instance()});
+        EXPECT_EQ(printer_registry::instance().listeners(), std::vector<registry_listener*>{&dialog});
         dialog.control<QPushButton>(IDCANCEL)->click();  // "退出"
     }));
     EXPECT_GT(socket_during_run, 0);
     EXPECT_EQ(fcntl(socket_during_run, F_GETFD), -1);
-    EXPECT_TRUE(net_service::instance().listeners.empty());
-    EXPECT_TRUE(printer_registry::instance().listeners.empty());  // the dialog left on destroy
+    EXPECT_TRUE(net_service::instance().listeners().empty());
+    EXPECT_TRUE(printer_registry::instance().listeners().empty());  // the dialog left on destroy
 }
 
 TEST(EndToEnd, SearchListsThePrintersAndANewAddressShowsOnceThePrinterAnswers) {

@@ -110,7 +110,7 @@ protected:
 
 TEST_F(Network, InterfaceTableKeepsLoopbackAndComputesBroadcasts) {
     std::set<std::tuple<std::uint32_t, std::uint32_t, bool>> seen;
-    for (const auto& i : service.interfaces) seen.insert({i.address, i.broadcast_address, i.loopback});
+    for (const auto& i : service.interfaces()) seen.insert({i.address, i.broadcast_address, i.loopback});
     EXPECT_TRUE(seen.count({address("127.0.0.1"), address("127.255.255.255"), true}));
     EXPECT_TRUE(seen.count({address("10.77.0.1"), address("10.77.0.255"), false}));
     EXPECT_TRUE(network->has_searchable_interface());
@@ -126,7 +126,7 @@ TEST(NetworkSession, TheSocketIsNeverDescriptorZeroEvenWithStandardInputClosed) 
     {
         const network_session network;
         EXPECT_TRUE(network.opened());
-        EXPECT_GT(net_service::instance().udp_socket, 2);
+        EXPECT_GT(net_service::instance().descriptor(), 2);
     }
     dup2(saved, STDIN_FILENO);
     close(saved);
@@ -135,11 +135,11 @@ TEST(NetworkSession, TheSocketIsNeverDescriptorZeroEvenWithStandardInputClosed) 
 TEST(NetworkSession, ASecondSessionDoesNotOpenAndLeavesTheFirstWorking) {
     const network_session first;
     ASSERT_TRUE(first.opened());
-    const int socket = net_service::instance().udp_socket;
+    const int socket = net_service::instance().descriptor();
     {
         const network_session second("lo");
         EXPECT_FALSE(second.opened());
-        EXPECT_EQ(net_service::instance().udp_socket, socket);
+        EXPECT_EQ(net_service::instance().descriptor(), socket);
         EXPECT_TRUE(first.has_searchable_interface());  // its interfaces left as they were
     }
     // The first still sends and hears: its socket, its messages and the registry's port.
@@ -155,7 +155,7 @@ TEST_F(Network, SendsThatCannotGoOutAreReportedAsFailed) {
     const auto request = build_search_request();
     EXPECT_TRUE(service.send_to(request.data(), 9, printer));
     EXPECT_FALSE(service.send_to(request.data(), 9, all_ones));
-    service.interfaces.clear();
+    service.search_on({});
     EXPECT_FALSE(registry.search());  // nowhere to search
     network.reset();
     EXPECT_FALSE(service.send_to(request.data(), 9, printer));  // no socket
@@ -173,11 +173,11 @@ TEST_F(Network, SearchListsEveryPrinterExactlyOnce) {
 }
 
 TEST_F(Network, BroadcastSkipsAllOnesAndSendsOncePerBroadcastAddressAndInterface) {
-    service.interfaces = {
+    service.search_on({
         {address("10.77.0.1"), 0, 0, 0xFFFFFFFFu, 0},                         // mask 0.0.0.0
         {address("10.77.0.100"), 0, 0xFFFFFFFFu, address("10.77.0.100"), 0},  // mask /32
         {address("10.77.0.101"), 0, 0xFFFFFFFFu, address("10.77.0.100"), 0},  // same broadcast, same interface
-    };
+    });
     registry.search();
     ASSERT_TRUE(wait_until([&] { return listener.found.size() == 1; }));
     EXPECT_EQ(listener.found[0]->id, 1);
@@ -193,7 +193,7 @@ TEST_F(Network, DatagramsUpTo512BytesReachEveryListenerEntry) {
     registry.search();  // the first send gives the socket its port
     sockaddr_in own{};
     socklen_t size = sizeof own;
-    ASSERT_EQ(getsockname(service.udp_socket, reinterpret_cast<sockaddr*>(&own), &size), 0);
+    ASSERT_EQ(getsockname(service.descriptor(), reinterpret_cast<sockaddr*>(&own), &size), 0);
     own.sin_addr.s_addr = address("127.0.0.1");
     const int sender = socket(AF_INET, SOCK_DGRAM, 0);
     std::vector<char> bytes(513, 'x');

@@ -75,10 +75,11 @@ inline bytes password_refusal(std::int32_t id, std::uint8_t status) {
 // Lists a record the way a printer's discovery answer does, with no listener told.
 inline void seed(const device_info& d) {
     printer_registry& registry = printer_registry::instance();
-    const auto listeners = std::exchange(registry.listeners, {});
+    const std::vector<registry_listener*> listening = registry.listeners();
+    for (registry_listener* listener : listening) registry.remove_listener(listener);
     const bytes datagram = discovery(d);
     registry.on_receive(datagram.data(), static_cast<std::int32_t>(datagram.size()), d.ip.data(), 6001, nullptr);
-    registry.listeners = listeners;
+    for (registry_listener* listener : listening) registry.add_listener(listener);
 }
 
 // The registry's record of `d`, listed through seed.

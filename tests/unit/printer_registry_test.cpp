@@ -64,13 +64,13 @@ protected:
     void SetUp() override {
         std::setlocale(LC_ALL, "C.UTF-8");
         registry.clear();
-        registry.listeners.clear();
+        ASSERT_TRUE(registry.listeners().empty());
         registry.add_listener(&listener);
         registry.set_port(&port);
     }
     void TearDown() override {
         registry.set_port(nullptr);
-        registry.listeners.clear();
+        registry.remove_listener(&listener);
         registry.clear();
     }
     printer_registry& registry = printer_registry::instance();
@@ -286,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PrinterRegistryListeners, AddedTwiceIsToldTwiceAndRemovalTakesOneEntry) {
     printer_registry& registry = printer_registry::instance();
     registry.clear();
-    registry.listeners.clear();
+    ASSERT_TRUE(registry.listeners().empty());
     recorder listener, stranger;
     registry.add_listener(&listener);
     registry.add_listener(&listener);
@@ -295,11 +295,11 @@ TEST(PrinterRegistryListeners, AddedTwiceIsToldTwiceAndRemovalTakesOneEntry) {
     registry.on_receive(d.data(), static_cast<std::int32_t>(d.size()), addr_a.data(), 6001, nullptr);
     EXPECT_EQ(listener.seen.size(), 2u);
     registry.remove_listener(&listener);
-    EXPECT_EQ(registry.listeners.size(), 1u);
+    EXPECT_EQ(registry.listeners().size(), 1u);
     registry.clear();
     registry.clear();  // on an empty registry: nothing
     EXPECT_TRUE(registry.records().empty());
-    registry.listeners.clear();
+    registry.remove_listener(&listener);
 }
 
 TEST(PrinterRegistryDiscovery, ComparesWithRecordsAsTheyStandAfterWriteAnswers) {
