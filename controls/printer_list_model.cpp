@@ -13,6 +13,7 @@
 #include "provisioning/record_text.h"
 #include "registry/device_info.h"
 #include "controls/namespace.h"
+#include "controls/list_texts.h"
 
 namespace vornel::controls {
 
@@ -38,9 +39,9 @@ conflict_field field_of(int column) {
 
 const wchar_t* conflict_heading(conflict_field field) {
     switch (field) {
-    case conflict_field::ip: return messages::conflict_ip;
-    case conflict_field::mac: return messages::conflict_mac;
-    case conflict_field::id: return messages::conflict_id;
+    case conflict_field::ip: return list_texts::conflict_ip;
+    case conflict_field::mac: return list_texts::conflict_mac;
+    case conflict_field::id: return list_texts::conflict_id;
     }
     return L"";
 }
@@ -171,10 +172,10 @@ QString printer_list_model::conflict_text(std::size_t number) const {
             if (other == number || conflict_keys_of(*m_arrived[other]).of(field) != keys.of(field)) continue;
             if (others++ < conflicts_named)
                 lines << QString::fromStdWString(
-                    printer_message(wide_message_text(messages::conflict_other).c_str(), *m_arrived[other]));
+                    printer_message(wide_message_text(list_texts::conflict_other).c_str(), *m_arrived[other]));
         }
         if (others > conflicts_named) {
-            lines << formatted_message(messages::conflict_more, others - conflicts_named);
+            lines << formatted_message(list_texts::conflict_more, others - conflicts_named);
         }
     }
     return lines.join(u'\n');

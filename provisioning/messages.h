@@ -1,5 +1,7 @@
-// Every text the printers' users read in the program's own words (Chinese), in one table, so
-// the window, vornel-cli and the Ansible modules say the same thing.
+// The texts in the program's own words (Chinese) that more than one front end shows: the entry
+// checks, the printers' refusals, plans that cannot be made and undos that cannot be done, so
+// that the window, vornel-cli and the Ansible modules say the same thing. The window's own words
+// are in ui/window_texts.h and controls/list_texts.h.
 #pragma once
 
 #include "provisioning/namespace.h"
@@ -16,146 +18,31 @@ inline constexpr const wchar_t* bad_gateway = L"网关地址不合法!";
 inline constexpr const wchar_t* bad_mac = L"MAC地址不合法!";
 inline constexpr const wchar_t* no_password = L"请输入密码!";
 inline constexpr const wchar_t* password_length = L"密码必须为8个字符!";
+
 // A character the locale's character set cannot carry to the printer: refused, never replaced.
 inline constexpr const wchar_t* password_unencodable = L"密码含有当前字符集无法表示的字符!";
 inline constexpr const wchar_t* empty_new_password = L"密码不能为空!";
 inline constexpr const wchar_t* confirm_mismatch = L"确认密码输入错误!";
-inline constexpr const wchar_t* no_printer_selected = L"没有选择要设置的打印机!";
-// A change the journal could not record is not sent; the reason follows on the next line.
-inline constexpr const wchar_t* not_journalled = L"无法记录此次更改，未发送!";
-// The printers' answers came, but the journal could not keep them: its entries stay "unknown";
-// the reason follows on the next line.
-inline constexpr const wchar_t* not_settled = L"无法在更改记录中记下打印机的回应，记录仍为“未知”!";
-inline constexpr const wchar_t* cannot_start = L"无法打开网络连接（UDP套接字或本机网络接口），程序将退出。";
 
-// A change the printer never confirmed, though it was sent again: %d the printer's ID, %ls its
-// IP and MAC addresses. The row keeps what the printer last reported.
-inline constexpr const wchar_t* write_unanswered = L"打印机：%d（%ls）没有回应，设置可能没有生效!";
-// The system would not send the request (is the link up?).
-inline constexpr const wchar_t* write_not_sent = L"无法向打印机：%d（%ls）发送请求!";
-// The window's own words beside its templates: the buttons' tooltips, the list's name for
-// screen readers, the menu's close item, the list's filter and the one button of every message box.
-inline constexpr const wchar_t* search_tip = L"清空列表，在本机所有网络上重新搜索打印机";
-inline constexpr const wchar_t* set_printer_tip =
-    L"修改所选打印机的ID、IP地址、子网掩码、网关、MAC地址和DHCP（也可双击该行）";
-inline constexpr const wchar_t* change_password_tip = L"修改所选打印机的密码";
-inline constexpr const wchar_t* printer_list_name = L"打印机列表";
-inline constexpr const wchar_t* close_item = L"关闭";
-// The filter under the list (Ctrl+F): the field's name and tooltip, the count's name, and the
-// count itself: %d rows shown, %d printers listed.
-inline constexpr const wchar_t* filter_name = L"筛选打印机";
-inline constexpr const wchar_t* filter_tip = L"只显示打印机ID、IP地址或MAC地址含有这段文字的打印机（Esc 关闭）";
-inline constexpr const wchar_t* filter_count_name = L"筛选结果";
-inline constexpr const wchar_t* filter_count = L"显示 %d / 共 %d";
-inline constexpr const wchar_t* ok_button = L"确定";
-// The window's menu beyond "关于": sorting from the keyboard (the column titles follow) and
-// exporting the list as a plan that changes nothing.
-inline constexpr const wchar_t* sort_menu = L"排序(&S)";
-inline constexpr const wchar_t* export_item = L"导出为CSV(&E)...";
-inline constexpr const wchar_t* export_title = L"导出打印机列表";
-inline constexpr const wchar_t* export_filter = L"CSV 文件 (*.csv)";
-inline constexpr const wchar_t* export_file_name = L"打印机.csv";
-// %ls the file, then why it could not be written.
-inline constexpr const wchar_t* export_failed = L"无法保存文件 %ls：\r\n%ls";
-// A printer sharing a value with others, in its row's tooltip: the field, then the others
-// (%d the other's ID, %ls its IP and MAC addresses); %d how many more are not named.
-inline constexpr const wchar_t* conflict_ip = L"IP地址与其他打印机相同：";
-inline constexpr const wchar_t* conflict_mac = L"MAC地址与其他打印机相同：";
-inline constexpr const wchar_t* conflict_id = L"打印机ID与其他打印机相同：";
-inline constexpr const wchar_t* conflict_other = L"打印机：%d（%ls）";
-inline constexpr const wchar_t* conflict_more = L"另有 %d 台";
 // Where frames are seen: the answer came from another device than the MAC address it gives.
 inline constexpr const wchar_t* answered_from_other = L"应答来自另一台设备（MAC %ls）：可能是克隆或冒充的设备";
-
-// The About box's last line: whether writes go in frames to each printer's own MAC address
-// (%ls the interfaces), or why not and how to turn it on (%ls the program's file).
-inline constexpr const wchar_t* link_on = L"按MAC地址写入：已开启（%ls），每次写入只发给那一台打印机";
-inline constexpr const wchar_t* link_off_no_capability =
-    L"按MAC地址写入：未开启，写入只按IP地址发送。程序没有 CAP_NET_RAW 权限；以 root 运行 setcap cap_net_raw+p %ls "
-    L"即可开启";
-inline constexpr const wchar_t* link_off_could_not_drop =
-    L"按MAC地址写入：未开启，写入只按IP地址发送。程序无法放弃其权限";
-inline constexpr const wchar_t* link_off_no_interface =
-    L"按MAC地址写入：未开启，写入只按IP地址发送。没有可打开的带IPv4地址的网络接口";
 
 // A printer's refusal; %d is the printer's ID.
 inline constexpr const wchar_t* refused_checksum = L"校验和错误!\r\n打印机：%d 参数设置失败!";
 inline constexpr const wchar_t* refused_password = L"密码错误!\r\n打印机：%d 参数设置失败!";
 inline constexpr const wchar_t* refused_timeout = L"设置超时!\r\n打印机：%d 参数设置失败!";
+
 // A code without words of its own: %02X the code, %d the ID.
 inline constexpr const wchar_t* refused_other = L"未知错误(0x%02X)!\r\n打印机：%d 参数设置失败!";
 
-// The batch dialog (the window's menu, Ctrl+B): one change for several printers, consecutive
-// addresses and IDs, a preview, and how each printer's change ended.
-inline constexpr const wchar_t* batch_item = L"批量设置(&B)...";
-inline constexpr const wchar_t* batch_title = L"批量设置";
-inline constexpr const wchar_t* batch_start_ip = L"起始IP地址(&I):";
-inline constexpr const wchar_t* batch_mask = L"子网掩码(&M):";
-inline constexpr const wchar_t* batch_gateway = L"网关(&G):";
-inline constexpr const wchar_t* batch_dhcp = L"DHCP(&D)";
-inline constexpr const wchar_t* batch_start_id = L"起始ID(&N):";
-inline constexpr const wchar_t* batch_password = L"密码(&P):";
-inline constexpr const wchar_t* batch_start_ip_hint = L"DHCP开启时留空：各打印机保留原IP地址";
-inline constexpr const wchar_t* batch_start_id_hint = L"留空：各打印机保留原ID";
-inline constexpr const wchar_t* batch_preview = L"更改预览(&V):";
-inline constexpr const wchar_t* batch_progress = L"进度";
-inline constexpr const wchar_t* batch_state_name = L"状态";
-inline constexpr const wchar_t* batch_apply = L"应用(&A)";
-inline constexpr const wchar_t* batch_cancel = L"取消";
-inline constexpr const wchar_t* batch_close = L"关闭";
-// The preview's columns.
-inline constexpr const wchar_t* batch_column_id = L"打印机ID";
-inline constexpr const wchar_t* batch_column_ip = L"IP地址";
-inline constexpr const wchar_t* batch_column_mask = L"子网掩码";
-inline constexpr const wchar_t* batch_column_gateway = L"网关";
-inline constexpr const wchar_t* batch_column_dhcp = L"DHCP";
-inline constexpr const wchar_t* batch_column_state = L"结果";
-inline constexpr const wchar_t* batch_on = L"开";
-inline constexpr const wchar_t* batch_off = L"关";
 // Entries that cannot be planned.
 inline constexpr const wchar_t* batch_out_of_addresses = L"从起始IP地址起，子网内没有足够的空闲地址分配给所选的打印机!";
 inline constexpr const wchar_t* batch_out_of_ids = L"从起始ID起，没有足够的ID分配给所选的打印机!";
-inline constexpr const wchar_t* batch_has_conflicts = L"计划中的IP地址或ID与其他打印机冲突，请修改起始IP地址或起始ID!";
-inline constexpr const wchar_t* batch_has_held = L"计划中的IP地址已被其他设备占用，请修改起始IP地址!";
-inline constexpr const wchar_t* batch_nothing_to_change = L"所选的打印机已经是这些设置，无需更改!";
-// A planned address that answered an ARP probe from a device that is no listed printer: %ls its MAC.
-inline constexpr const wchar_t* batch_held = L"IP地址已被其他设备（MAC %ls）占用";
-// Each row's state, before, during and after the run.
-inline constexpr const wchar_t* batch_will_change = L"将更改";
-inline constexpr const wchar_t* batch_unchanged = L"无需更改";
-inline constexpr const wchar_t* batch_ip_conflict = L"IP地址冲突";
-inline constexpr const wchar_t* batch_id_conflict = L"ID冲突";
-inline constexpr const wchar_t* batch_waiting = L"等待发送";
-inline constexpr const wchar_t* batch_sent = L"已发送";
-inline constexpr const wchar_t* batch_changed = L"已更改";
-inline constexpr const wchar_t* batch_not_answered = L"没有回应";
-inline constexpr const wchar_t* batch_not_sent = L"未发送";
-inline constexpr const wchar_t* batch_not_verified = L"已确认，但搜索未见新设置";
-// While the requests already sent settle after a cancel, and once every row has ended:
-// %d changed, not verified, refused, not answered, not sent.
-inline constexpr const wchar_t* batch_cancelling = L"已取消：正在等待已发送的请求…";
-inline constexpr const wchar_t* batch_summary = L"已更改 %d，未核实 %d，被拒绝 %d，没有回应 %d，未发送 %d";
-// The change history (the window's menu, Ctrl+H): its window, table, filter and undo, and why an
-// entry cannot be undone. A reason's details (addresses, what differs) follow on a new line.
-inline constexpr const wchar_t* history_item = L"更改历史(&H)...";
-inline constexpr const wchar_t* history_title = L"更改历史";
-inline constexpr const wchar_t* history_table_name = L"更改记录";
-inline constexpr const wchar_t* history_filter_label = L"打印机(&P):";
-inline constexpr const wchar_t* history_filter_name = L"按打印机ID、IP地址或MAC地址筛选";
-inline constexpr const wchar_t* history_undo = L"撤销(&U)";
-inline constexpr const wchar_t* history_undo_name = L"撤销所选更改";
-inline constexpr const wchar_t* history_columns[] = {L"序号", L"时间", L"操作者", L"程序", L"打印机", L"更改", L"结果"};
-inline constexpr const wchar_t* history_password_change = L"密码";
-// The outcomes in journal_outcome's order, and "undoes entry N".
-inline constexpr const wchar_t* history_outcomes[] = {L"未知", L"已确认", L"已验证", L"被拒绝", L"无回应", L"发送失败"};
-inline constexpr const wchar_t* history_undoes = L"（撤销 %lld）";
-inline constexpr const wchar_t* history_journal_off = L"更改记录已关闭（VORNEL_JOURNAL=off），没有历史可显示。";
-inline constexpr const wchar_t* history_journal_unusable = L"无法读取更改记录：";
-inline constexpr const wchar_t* undo_password_prompt = L"打印机当前的密码:";
-inline constexpr const wchar_t* undo_nothing_selected = L"没有选择要撤销的更改!";
+
+// Why an entry of the change history cannot be undone; its details (addresses, what differs)
+// follow on a new line.
 inline constexpr const wchar_t* undo_password_change = L"密码的更改不能撤销!";
 inline constexpr const wchar_t* undo_never_taken = L"这次更改没有生效，无需撤销!";
-inline constexpr const wchar_t* undo_no_change = L"这次更改没有改变任何设置，无需撤销!";
 inline constexpr const wchar_t* undo_not_listed = L"列表中没有这台打印机，请先搜索!";
 inline constexpr const wchar_t* undo_several_listed = L"列表中有多台打印机使用这个MAC地址，未发送!";
 inline constexpr const wchar_t* undo_changed_since = L"打印机的设置已不是这次更改后的样子，未发送!";

@@ -8,10 +8,10 @@
 
 #include "l10n/translations.h"
 #include "link/link_layer.h"
-#include "provisioning/messages.h"
 #include "res/resource.h"
 #include "ui/dialog_units.h"
 #include "ui/namespace.h"
+#include "ui/window_texts.h"
 
 namespace vornel::ui {
 
@@ -23,12 +23,12 @@ QString link_mode_line() {
     case link_off_cause::none: {
         QStringList names;
         for (const std::string& name : link.interface_names()) names << QString::fromStdString(name);
-        return formatted_message(messages::link_on, names.join(QStringLiteral(", ")).toStdWString().c_str());
+        return formatted_message(window_texts::link_on, names.join(QStringLiteral(", ")).toStdWString().c_str());
     }
-    case link_off_cause::could_not_drop: return message_text(messages::link_off_could_not_drop);
-    case link_off_cause::no_interface: return message_text(messages::link_off_no_interface);
+    case link_off_cause::could_not_drop: return message_text(window_texts::link_off_could_not_drop);
+    case link_off_cause::no_interface: return message_text(window_texts::link_off_no_interface);
     default:
-        return formatted_message(messages::link_off_no_capability,
+        return formatted_message(window_texts::link_off_no_capability,
                                  QCoreApplication::applicationFilePath().toStdWString().c_str());
     }
 }

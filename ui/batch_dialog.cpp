@@ -23,11 +23,11 @@
 #include "protocol/text_forms.h"
 #include "l10n/translations.h"
 #include "link/address_check.h"
-#include "provisioning/messages.h"
 #include "ui/message_box.h"
 #include "ui/change_runner.h"
 #include "ui/label_name.h"
 #include "ui/namespace.h"
+#include "ui/window_texts.h"
 
 namespace vornel::ui {
 
@@ -40,7 +40,7 @@ QString change(const QString& before, const QString& after) {
     return before == after ? before : before + QStringLiteral(" → ") + after;
 }
 
-QString dhcp_text(std::uint8_t dhcp) { return message_text(dhcp ? messages::batch_on : messages::batch_off); }
+QString dhcp_text(std::uint8_t dhcp) { return message_text(dhcp ? window_texts::batch_on : window_texts::batch_off); }
 
 enum column { id_column, ip_column, mask_column, gateway_column, dhcp_column, state_column, columns };
 
@@ -51,7 +51,7 @@ batch_dialog::batch_dialog(std::vector<const device_info*> records, std::vector<
       m_start_ip(new QLineEdit(this)),
       m_mask(new QLineEdit(this)),
       m_gateway(new QLineEdit(this)),
-      m_dhcp(new QCheckBox(message_text(messages::batch_dhcp), this)),
+      m_dhcp(new QCheckBox(message_text(window_texts::batch_dhcp), this)),
       m_start_id(new QLineEdit(this)),
       m_password(new QLineEdit(this)),
       m_preview(new QTableWidget(0, columns, this)),
@@ -60,32 +60,32 @@ batch_dialog::batch_dialog(std::vector<const device_info*> records, std::vector<
       listed(std::move(records)),
       selected(std::move(rows)),
       check_delay(new QTimer(this)) {
-    setWindowTitle(message_text(messages::batch_title));
+    setWindowTitle(message_text(window_texts::batch_title));
     auto* form = new QFormLayout;
     const auto field = [&](const wchar_t* label, QLineEdit* edit) {
         form->addRow(message_text(label), edit);  // the label is the field's buddy
         edit->setAccessibleName(label_name(message_text(label)));
         connect(edit, &QLineEdit::textChanged, this, &batch_dialog::refresh_plan);
     };
-    field(messages::batch_start_ip, m_start_ip);
-    field(messages::batch_mask, m_mask);
-    field(messages::batch_gateway, m_gateway);
+    field(window_texts::batch_start_ip, m_start_ip);
+    field(window_texts::batch_mask, m_mask);
+    field(window_texts::batch_gateway, m_gateway);
     form->addRow(QString(), m_dhcp);
-    m_dhcp->setAccessibleName(label_name(message_text(messages::batch_dhcp)));
+    m_dhcp->setAccessibleName(label_name(message_text(window_texts::batch_dhcp)));
     connect(m_dhcp, &QCheckBox::toggled, this, &batch_dialog::refresh_plan);
-    field(messages::batch_start_id, m_start_id);
-    field(messages::batch_password, m_password);
+    field(window_texts::batch_start_id, m_start_id);
+    field(window_texts::batch_password, m_password);
     m_password->setEchoMode(QLineEdit::Password);
-    m_start_ip->setPlaceholderText(message_text(messages::batch_start_ip_hint));
-    m_start_id->setPlaceholderText(message_text(messages::batch_start_id_hint));
+    m_start_ip->setPlaceholderText(message_text(window_texts::batch_start_ip_hint));
+    m_start_id->setPlaceholderText(message_text(window_texts::batch_start_id_hint));
 
-    auto* preview_label = new QLabel(message_text(messages::batch_preview), this);
+    auto* preview_label = new QLabel(message_text(window_texts::batch_preview), this);
     preview_label->setBuddy(m_preview);
-    m_preview->setAccessibleName(label_name(message_text(messages::batch_preview)));
+    m_preview->setAccessibleName(label_name(message_text(window_texts::batch_preview)));
     m_preview->setHorizontalHeaderLabels(
-        {message_text(messages::batch_column_id), message_text(messages::batch_column_ip),
-         message_text(messages::batch_column_mask), message_text(messages::batch_column_gateway),
-         message_text(messages::batch_column_dhcp), message_text(messages::batch_column_state)});
+        {message_text(window_texts::batch_column_id), message_text(window_texts::batch_column_ip),
+         message_text(window_texts::batch_column_mask), message_text(window_texts::batch_column_gateway),
+         message_text(window_texts::batch_column_dhcp), message_text(window_texts::batch_column_state)});
     m_preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_preview->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_preview->setTabKeyNavigation(false);  // Tab leaves the table for the buttons
@@ -94,13 +94,13 @@ batch_dialog::batch_dialog(std::vector<const device_info*> records, std::vector<
     m_preview->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_preview->horizontalHeader()->setSectionResizeMode(state_column, QHeaderView::Stretch);
     m_preview->setWordWrap(true);
-    m_progress->setAccessibleName(message_text(messages::batch_progress));
+    m_progress->setAccessibleName(message_text(window_texts::batch_progress));
     m_note->setWordWrap(true);
     m_note->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* buttons = new QDialogButtonBox(this);
-    m_apply = buttons->addButton(message_text(messages::batch_apply), QDialogButtonBox::AcceptRole);
-    m_cancel = buttons->addButton(message_text(messages::batch_cancel), QDialogButtonBox::RejectRole);
+    m_apply = buttons->addButton(message_text(window_texts::batch_apply), QDialogButtonBox::AcceptRole);
+    m_cancel = buttons->addButton(message_text(window_texts::batch_cancel), QDialogButtonBox::RejectRole);
     m_apply->setDefault(true);
     connect(m_apply, &QPushButton::clicked, this, &batch_dialog::apply);
     connect(m_cancel, &QPushButton::clicked, this, &batch_dialog::reject);
@@ -158,8 +158,8 @@ void batch_dialog::refresh_plan() {
         if (!plan.problem) show_state(k);
     }
     show_note(plan.problem          ? message_text(plan.problem->message.c_str())
-              : plan.any_conflict() ? message_text(messages::batch_has_conflicts)
-              : any_held()          ? message_text(messages::batch_has_held)
+              : plan.any_conflict() ? message_text(window_texts::batch_has_conflicts)
+              : any_held()          ? message_text(window_texts::batch_has_held)
                                     : QString());
     if (!plan.problem) check_delay->start();
 }
@@ -202,27 +202,27 @@ void batch_dialog::show_state(std::size_t row) {
     QString state;
     if (!started) {
         QStringList conflicts;
-        if (planned.ip_conflict) conflicts << message_text(messages::batch_ip_conflict);
-        if (planned.id_conflict) conflicts << message_text(messages::batch_id_conflict);
+        if (planned.ip_conflict) conflicts << message_text(window_texts::batch_ip_conflict);
+        if (planned.id_conflict) conflicts << message_text(window_texts::batch_id_conflict);
         if (const auto holder = held_by(planned))
-            conflicts << formatted_message(messages::batch_held, mac_to_text(holder->data()).c_str());
+            conflicts << formatted_message(window_texts::batch_held, mac_to_text(holder->data()).c_str());
         state = !conflicts.isEmpty() ? conflicts.join(QStringLiteral("，"))
-                : planned.changed()  ? message_text(messages::batch_will_change)
-                                     : message_text(messages::batch_unchanged);
+                : planned.changed()  ? message_text(window_texts::batch_will_change)
+                                     : message_text(window_texts::batch_unchanged);
     } else if (!outcomes[row]) {
-        state = message_text(row < sent_shown ? messages::batch_sent : messages::batch_waiting);
+        state = message_text(row < sent_shown ? window_texts::batch_sent : window_texts::batch_waiting);
     } else {
         switch (outcomes[row]->status) {
-        case outcome_status::unchanged: state = message_text(messages::batch_unchanged); break;
-        case outcome_status::changed: state = message_text(messages::batch_changed); break;
-        case outcome_status::not_verified: state = message_text(messages::batch_not_verified); break;
+        case outcome_status::unchanged: state = message_text(window_texts::batch_unchanged); break;
+        case outcome_status::changed: state = message_text(window_texts::batch_changed); break;
+        case outcome_status::not_verified: state = message_text(window_texts::batch_not_verified); break;
         case outcome_status::refused:
             state =
                 QString::fromStdWString(status_message(outcomes[row]->refusal, planned.before.id, wide_message_text))
                     .replace(QStringLiteral("\r\n"), QStringLiteral(" "));
             break;
-        case outcome_status::not_answered: state = message_text(messages::batch_not_answered); break;
-        default: state = message_text(messages::batch_not_sent); break;
+        case outcome_status::not_answered: state = message_text(window_texts::batch_not_answered); break;
+        default: state = message_text(window_texts::batch_not_sent); break;
         }
     }
     set_cell(row, state_column, state);
@@ -238,7 +238,7 @@ void batch_dialog::set_cell(std::size_t row, int column, const QString& text) {
 // The note's words are its name for screen readers, which hear each change; "状态" names it while empty.
 void batch_dialog::show_note(const QString& text) {
     m_note->setText(text);
-    m_note->setAccessibleName(text.isEmpty() ? message_text(messages::batch_state_name) : text);
+    m_note->setAccessibleName(text.isEmpty() ? message_text(window_texts::batch_state_name) : text);
 }
 
 void batch_dialog::apply() {
@@ -256,10 +256,10 @@ void batch_dialog::apply() {
                                                                        : m_start_ip;
         return refuse(message_text(plan.problem->message.c_str()), field);
     }
-    if (plan.any_conflict()) return refuse(message_text(messages::batch_has_conflicts), m_start_ip);
-    if (any_held()) return refuse(message_text(messages::batch_has_held), m_start_ip);
+    if (plan.any_conflict()) return refuse(message_text(window_texts::batch_has_conflicts), m_start_ip);
+    if (any_held()) return refuse(message_text(window_texts::batch_has_held), m_start_ip);
     if (std::none_of(plan.rows.begin(), plan.rows.end(), [](const batch_row& row) { return row.changed(); }))
-        return refuse(message_text(messages::batch_nothing_to_change), nullptr);
+        return refuse(message_text(window_texts::batch_nothing_to_change), nullptr);
     if (const auto problem = password_error(typed)) return refuse(message_text(problem->message.c_str()), m_password);
 
     // Every selected printer is a row, so that row k is the plan's; those that keep their
@@ -343,7 +343,7 @@ void batch_dialog::reject() {
     cancelled = true;
     change_runner::instance().cancel(*run);
     m_cancel->setEnabled(false);
-    show_note(message_text(messages::batch_cancelling));
+    show_note(message_text(window_texts::batch_cancelling));
 }
 
 void batch_dialog::finish(const change_run& ended) {
@@ -359,17 +359,17 @@ void batch_dialog::finish(const change_run& ended) {
             return known && std::find(statuses.begin(), statuses.end(), known->status) != statuses.end();
         }));
     };
-    QString summary = formatted_message(messages::batch_summary, count({outcome_status::changed}),
+    QString summary = formatted_message(window_texts::batch_summary, count({outcome_status::changed}),
                                         count({outcome_status::not_verified}), count({outcome_status::refused}),
                                         count({outcome_status::not_answered}),
                                         count({outcome_status::not_sent, outcome_status::send_failed,
                                                outcome_status::not_found, outcome_status::ambiguous}));
     if (const auto& reason = ended.journal_problem())
-        summary = message_text(messages::not_settled) + QStringLiteral("\n") + QString::fromLocal8Bit(reason->c_str()) +
-                  QStringLiteral("\n") + summary;
+        summary = message_text(window_texts::not_settled) + QStringLiteral("\n") +
+                  QString::fromLocal8Bit(reason->c_str()) + QStringLiteral("\n") + summary;
     show_note(summary);
     m_progress->setValue(static_cast<int>(plan.rows.size()));
-    m_cancel->setText(message_text(messages::batch_close));
+    m_cancel->setText(message_text(window_texts::batch_close));
     m_cancel->setEnabled(true);
     m_cancel->setDefault(true);
     m_cancel->setFocus();

@@ -9,12 +9,12 @@
 #include "l10n/translations.h"
 #include "net/net_service.h"
 #include "net/network_session.h"
-#include "provisioning/messages.h"
 #include "provisioning/printer_index.h"
 #include "registry/printer_registry.h"
 #include "link/link_layer.h"
 #include "ui/message_box.h"
 #include "ui/namespace.h"
+#include "ui/window_texts.h"
 
 namespace vornel::ui {
 
@@ -34,7 +34,7 @@ void carry_out(change_run& run, const change_run::step& step) {
 }  // namespace
 
 QString not_journalled_message(const std::string& reason) {
-    return message_text(messages::not_journalled) + QStringLiteral("\r\n") + QString::fromLocal8Bit(reason.c_str());
+    return message_text(window_texts::not_journalled) + QStringLiteral("\r\n") + QString::fromLocal8Bit(reason.c_str());
 }
 
 QString run_problem_text(const run_problem& problem) {

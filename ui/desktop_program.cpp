@@ -4,12 +4,12 @@
 #include <cstdio>
 
 #include "l10n/translations.h"
-#include "provisioning/messages.h"
 #include "ui/cjk_font_check.h"
 #include "ui/message_box.h"
 #include "ui/main_dialog.h"
 #include "ui/change_runner.h"
 #include "ui/namespace.h"
+#include "ui/window_texts.h"
 
 namespace vornel::ui {
 
@@ -29,7 +29,7 @@ bool desktop_program::run() {
 // Without the network there is nothing to show: say why rather than vanish.
 bool desktop_program::fail_start_up() {
     std::fprintf(stderr, "vornel: cannot open the UDP socket or read the local interfaces\n");
-    show_message_box(nullptr, message_text(messages::cannot_start), box_icon::exclamation);
+    show_message_box(nullptr, message_text(window_texts::cannot_start), box_icon::exclamation);
     exit_code = 1;
     return false;
 }

@@ -21,19 +21,19 @@
 #include "base/secrets.h"
 #include "protocol/text_forms.h"
 #include "l10n/translations.h"
-#include "provisioning/messages.h"
 #include "provisioning/record_text.h"
 #include "provisioning/undo_check.h"
 #include "registry/printer_registry.h"
 #include "ui/message_box.h"
 #include "ui/change_runner.h"
 #include "ui/namespace.h"
+#include "ui/window_texts.h"
 
 namespace vornel::ui {
 
 namespace {
 
-// The columns of messages::history_columns that are more than text.
+// The columns of window_texts::history_columns that are more than text.
 constexpr int time_column = 1;
 constexpr int change_column = 5;
 constexpr int outcome_column = 6;
@@ -57,8 +57,8 @@ QString printer_text(const device_info& d) {
 }
 
 QString outcome_text(const journal_entry& e) {
-    QString shown = message_text(messages::history_outcomes[static_cast<int>(e.outcome)]);
-    if (e.undo_of) shown += formatted_message(messages::history_undoes, static_cast<long long>(e.undo_of));
+    QString shown = message_text(window_texts::history_outcomes[static_cast<int>(e.outcome)]);
+    if (e.undo_of) shown += formatted_message(window_texts::history_undoes, static_cast<long long>(e.undo_of));
     return shown;
 }
 
@@ -77,19 +77,19 @@ history_dialog::history_dialog(const device_info* printer, QWidget* parent)
     : QDialog(parent),
       m_filter(new QLineEdit(this)),
       m_table(new QTableWidget(this)),
-      m_undo(new QPushButton(message_text(messages::history_undo), this)),
+      m_undo(new QPushButton(message_text(window_texts::history_undo), this)),
       m_status(new QLabel(this)) {
-    setWindowTitle(message_text(messages::history_title));
-    auto* label = new QLabel(message_text(messages::history_filter_label), this);
+    setWindowTitle(message_text(window_texts::history_title));
+    auto* label = new QLabel(message_text(window_texts::history_filter_label), this);
     label->setBuddy(m_filter);
-    m_filter->setAccessibleName(message_text(messages::history_filter_name));
+    m_filter->setAccessibleName(message_text(window_texts::history_filter_name));
     m_filter->setClearButtonEnabled(true);
     if (printer) m_filter->setText(QString::fromStdString(mac_text(printer->mac)));
     QStringList headings;
-    for (const wchar_t* heading : messages::history_columns) headings << message_text(heading);
+    for (const wchar_t* heading : window_texts::history_columns) headings << message_text(heading);
     m_table->setColumnCount(static_cast<int>(headings.size()));
     m_table->setHorizontalHeaderLabels(headings);
-    m_table->setAccessibleName(message_text(messages::history_table_name));
+    m_table->setAccessibleName(message_text(window_texts::history_table_name));
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -102,10 +102,10 @@ history_dialog::history_dialog(const device_info* printer, QWidget* parent)
     m_table->horizontalHeader()->setSectionResizeMode(change_column, QHeaderView::Stretch);
     m_status->setWordWrap(true);
     m_status->hide();
-    m_undo->setAccessibleName(message_text(messages::history_undo_name));
+    m_undo->setAccessibleName(message_text(window_texts::history_undo_name));
     m_undo->setEnabled(false);      // until the journal's entries are read
     m_undo->setAutoDefault(false);  // Enter in the filter or the table must not undo
-    auto* close = new QPushButton(message_text(messages::close_item), this);
+    auto* close = new QPushButton(message_text(window_texts::close_item), this);
     close->setAutoDefault(false);
 
     auto* top = new QHBoxLayout;
@@ -137,7 +137,7 @@ void history_dialog::done(int result) {
 void history_dialog::refresh() {
     const change_runner& writes = change_runner::instance();
     if (!writes.journalled()) {
-        m_status->setText(message_text(messages::history_journal_off));
+        m_status->setText(message_text(window_texts::history_journal_off));
         m_status->show();
         return;
     }
@@ -150,7 +150,7 @@ void history_dialog::show_read(const journal_thread::read& read) {
     const auto* entries = std::get_if<std::vector<journal_entry>>(&read);
     m_entries = entries ? *entries : std::vector<journal_entry>{};
     if (!entries)
-        m_status->setText(message_text(messages::history_journal_unusable) +
+        m_status->setText(message_text(window_texts::history_journal_unusable) +
                           QString::fromStdString(std::get<std::string>(read)));
     m_status->setVisible(!entries);
     m_undo->setEnabled(entries != nullptr);
@@ -173,7 +173,7 @@ void history_dialog::show_entries() {
                                  QString::fromStdString(e.user + "@" + e.host),
                                  QString::fromStdString(e.program),
                                  printer_text(e.before),
-                                 e.kind == journal_kind::password ? message_text(messages::history_password_change)
+                                 e.kind == journal_kind::password ? message_text(window_texts::history_password_change)
                                                                   : QString::fromStdString(change),
                                  outcome_text(e)};
         for (int column = 0; column < static_cast<int>(std::size(cells)); ++column) {
@@ -205,7 +205,7 @@ const journal_entry* history_dialog::selected_entry() const {
 void history_dialog::undo_selected() {
     const journal_entry* chosen = selected_entry();
     if (!chosen) {
-        show_message_box(this, message_text(messages::undo_nothing_selected), box_icon::exclamation);
+        show_message_box(this, message_text(window_texts::undo_nothing_selected), box_icon::exclamation);
         return;
     }
     const undo_entry entry{chosen->number, chosen->kind, chosen->outcome, chosen->before, chosen->asked};
@@ -217,7 +217,7 @@ void history_dialog::undo_selected() {
     protect_secrets();
     QInputDialog ask(this);
     ask.setWindowTitle(product_title());
-    ask.setLabelText(message_text(messages::undo_password_prompt));
+    ask.setLabelText(message_text(window_texts::undo_password_prompt));
     ask.setTextEchoMode(QLineEdit::Password);
     if (ask.exec() != QDialog::Accepted) return;
     std::wstring password = ask.textValue().toStdWString();
@@ -229,7 +229,7 @@ void history_dialog::undo_selected() {
         show_message_box(this, QString::fromStdWString(undo_problem_text(*problem, wide_message_text)),
                          box_icon::exclamation);
     } else if (const undo_plan& plan = std::get<undo_plan>(checked); !plan.changes) {
-        show_message_box(this, message_text(messages::undo_no_change), box_icon::exclamation);
+        show_message_box(this, message_text(window_texts::undo_no_change), box_icon::exclamation);
     } else {
         change_runner& writes = change_runner::instance();
         change_row row = change_runner::listed_row(*listed[plan.printer]);

@@ -14,7 +14,6 @@
 
 #include "l10n/translations.h"
 #include "provisioning/entry_checks.h"
-#include "provisioning/messages.h"
 #include "provisioning/record_text.h"
 #include "registry/printer_registry.h"
 #include "res/resource.h"
@@ -28,6 +27,7 @@
 #include "ui/printer_filter_bar.h"
 #include "ui/change_runner.h"
 #include "ui/namespace.h"
+#include "ui/window_texts.h"
 
 namespace vornel::ui {
 
@@ -49,10 +49,10 @@ main_dialog::main_dialog(QWidget* parent)
     connect(control<QPushButton>(IDC_CHANGE_PASSWORD), &QPushButton::clicked, this,
             &main_dialog::on_change_password_clicked);
     connect(m_printer_list, &printer_list_view::row_activated, this, &main_dialog::on_set_printer_clicked);
-    control(IDC_SEARCH)->setToolTip(message_text(messages::search_tip));
-    control(IDC_SET_PRINTER)->setToolTip(message_text(messages::set_printer_tip));
-    control(IDC_CHANGE_PASSWORD)->setToolTip(message_text(messages::change_password_tip));
-    m_printer_list->setAccessibleName(message_text(messages::printer_list_name));
+    control(IDC_SEARCH)->setToolTip(message_text(window_texts::search_tip));
+    control(IDC_SET_PRINTER)->setToolTip(message_text(window_texts::set_printer_tip));
+    control(IDC_CHANGE_PASSWORD)->setToolTip(message_text(window_texts::change_password_tip));
+    m_printer_list->setAccessibleName(message_text(window_texts::printer_list_name));
     auto* find = new QAction(this);
     find->setShortcut(QKeySequence::Find);
     connect(find, &QAction::triggered, m_filter_bar, &printer_filter_bar::open_filter);
@@ -113,11 +113,11 @@ void main_dialog::show_outcome(const change_run& run) {
                              box_icon::none);
             break;
         case outcome_status::not_answered:
-            show_message_box(this, outcome_text(messages::write_unanswered, printer), box_icon::exclamation);
+            show_message_box(this, outcome_text(window_texts::write_unanswered, printer), box_icon::exclamation);
             break;
         case outcome_status::send_failed:
         case outcome_status::not_sent:
-            show_message_box(this, outcome_text(messages::write_not_sent, printer), box_icon::exclamation);
+            show_message_box(this, outcome_text(window_texts::write_not_sent, printer), box_icon::exclamation);
             break;
         default: break;
         }
@@ -125,7 +125,7 @@ void main_dialog::show_outcome(const change_run& run) {
     if (const auto& reason = run.journal_problem())
         show_message_box(
             this,
-            message_text(messages::not_settled) + QStringLiteral("\r\n") + QString::fromLocal8Bit(reason->c_str()),
+            message_text(window_texts::not_settled) + QStringLiteral("\r\n") + QString::fromLocal8Bit(reason->c_str()),
             box_icon::exclamation);
 }
 
@@ -140,23 +140,23 @@ void main_dialog::add_workbench_items() {
         return action;
     };
     system_menu()->addSeparator();
-    QMenu* sort = system_menu()->addMenu(message_text(messages::sort_menu));
+    QMenu* sort = system_menu()->addMenu(message_text(window_texts::sort_menu));
     const Qt::Key digits[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3};
     for (int column = 0; column < m_printer_list->model().columnCount(); ++column)
         add(sort, m_printer_list->model().headerData(column, Qt::Horizontal).toString(),
             QKeySequence(Qt::CTRL | digits[column]), [this, column] { m_printer_list->sort_by(column); });
-    add(system_menu(), message_text(messages::export_item), QKeySequence(Qt::CTRL | Qt::Key_E),
+    add(system_menu(), message_text(window_texts::export_item), QKeySequence(Qt::CTRL | Qt::Key_E),
         &main_dialog::on_export_clicked);
-    add(system_menu(), message_text(messages::batch_item), QKeySequence(Qt::CTRL | Qt::Key_B),
+    add(system_menu(), message_text(window_texts::batch_item), QKeySequence(Qt::CTRL | Qt::Key_B),
         &main_dialog::on_batch_clicked);
-    add(system_menu(), message_text(messages::history_item), QKeySequence(Qt::CTRL | Qt::Key_H),
+    add(system_menu(), message_text(window_texts::history_item), QKeySequence(Qt::CTRL | Qt::Key_H),
         &main_dialog::on_history_clicked);
 }
 
 void main_dialog::on_export_clicked() {
-    const QString path =
-        QFileDialog::getSaveFileName(this, message_text(messages::export_title),
-                                     message_text(messages::export_file_name), message_text(messages::export_filter));
+    const QString path = QFileDialog::getSaveFileName(this, message_text(window_texts::export_title),
+                                                      message_text(window_texts::export_file_name),
+                                                      message_text(window_texts::export_filter));
     if (path.isEmpty()) return;
     if (const auto problem = export_list(path)) show_message_box(this, *problem, box_icon::exclamation);
 }
@@ -168,7 +168,7 @@ std::optional<QString> main_dialog::export_list(const QString& path) const {
     if (file.open(QIODevice::WriteOnly) &&
         file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()) && file.commit())
         return std::nullopt;
-    return formatted_message(messages::export_failed, path.toStdWString().c_str(),
+    return formatted_message(window_texts::export_failed, path.toStdWString().c_str(),
                              file.errorString().toStdWString().c_str());
 }
 
@@ -193,7 +193,7 @@ void main_dialog::on_search_clicked() {
 
 device_info* main_dialog::selected_record() {
     const device_info* device = m_printer_list->first_selected_record();
-    if (!device) show_message_box(this, message_text(messages::no_printer_selected), box_icon::none);
+    if (!device) show_message_box(this, message_text(window_texts::no_printer_selected), box_icon::none);
     // The list only shows the record; the registry lets the dialogs keep a password in it.
     return const_cast<device_info*>(device);
 }
@@ -225,7 +225,7 @@ void main_dialog::on_batch_clicked() {
         if (const auto found = index.find(m_printer_list->model().record(row)); found != index.end())
             selected.push_back(found->second);
     if (selected.empty()) {
-        show_message_box(this, message_text(messages::no_printer_selected), box_icon::none);
+        show_message_box(this, message_text(window_texts::no_printer_selected), box_icon::none);
         return;
     }
     batch_dialog dialog(std::move(listed), std::move(selected), this);

@@ -6,9 +6,9 @@
 #include <QPushButton>
 
 #include "l10n/translations.h"
-#include "provisioning/messages.h"
 #include "res/resources.h"
 #include "ui/namespace.h"
+#include "ui/window_texts.h"
 
 namespace vornel::ui {
 
@@ -37,7 +37,7 @@ void show_message_box(QWidget* owner, const QString& text, box_icon icon) {
     QMessageBox box(icon == box_icon::exclamation ? QMessageBox::Warning : QMessageBox::NoIcon, product_title(), body,
                     QMessageBox::Ok, owner ? owner : QApplication::activeModalWidget());
     box.setTextFormat(Qt::PlainText);
-    box.button(QMessageBox::Ok)->setText(message_text(messages::ok_button));  // like every other button
+    box.button(QMessageBox::Ok)->setText(message_text(window_texts::ok_button));  // like every other button
     box.exec();
 }
 

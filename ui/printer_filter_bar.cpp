@@ -9,9 +9,9 @@
 
 #include "controls/printer_list_view.h"
 #include "l10n/translations.h"
-#include "provisioning/messages.h"
 #include "ui/dialog_units.h"
 #include "ui/namespace.h"
+#include "ui/window_texts.h"
 
 namespace vornel::ui {
 
@@ -33,10 +33,10 @@ printer_filter_bar::printer_filter_bar(printer_list_view& list, QWidget& dialog)
     layout->setSpacing(to_pixels(0, 0, gap, 0, base).width());
     layout->addWidget(m_field, 1);
     layout->addWidget(m_count);
-    m_field->setAccessibleName(message_text(messages::filter_name));
-    m_field->setToolTip(message_text(messages::filter_tip));
+    m_field->setAccessibleName(message_text(window_texts::filter_name));
+    m_field->setToolTip(message_text(window_texts::filter_tip));
     m_field->installEventFilter(this);
-    m_count->setAccessibleName(message_text(messages::filter_count_name));
+    m_count->setAccessibleName(message_text(window_texts::filter_count_name));
     m_count->setTextFormat(Qt::PlainText);
     m_count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_count->setFixedWidth(to_pixels(0, 0, count_width, 0, base).width());
@@ -92,7 +92,7 @@ bool printer_filter_bar::eventFilter(QObject* watched, QEvent* event) {
 
 void printer_filter_bar::show_count() {
     const printer_list_model& model = m_list.model();
-    m_count->setText(formatted_message(messages::filter_count, model.rowCount(), model.total_count()));
+    m_count->setText(formatted_message(window_texts::filter_count, model.rowCount(), model.total_count()));
     m_count->setAccessibleDescription(m_count->text());
 }
 

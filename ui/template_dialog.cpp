@@ -24,6 +24,7 @@
 #include "ui/label_name.h"
 #include "ui/message_box.h"
 #include "ui/namespace.h"
+#include "ui/window_texts.h"
 
 namespace vornel::ui {
 
@@ -164,7 +165,7 @@ QMenu* template_dialog::system_menu() {
     if (auto* menu = findChild<QMenu*>(QStringLiteral("system_menu"), Qt::FindDirectChildrenOnly)) return menu;
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("system_menu"));
-    menu->addAction(message_text(messages::close_item), this, &QWidget::close);
+    menu->addAction(message_text(window_texts::close_item), this, &QWidget::close);
     return menu;
 }
 

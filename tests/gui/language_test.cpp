@@ -13,11 +13,11 @@
 #include <QTest>
 
 #include "l10n/translations.h"
-#include "provisioning/messages.h"
 #include "support/eventually.h"
 #include "support/program.h"
 #include "support/request_capture.h"
 #include "ui/printer_filter_bar.h"
+#include "ui/window_texts.h"
 
 using namespace vornel::l10n;
 using namespace vornel::provisioning;
@@ -112,7 +112,7 @@ TEST_P(Language, TheWindowItsDialogsAndItsBoxesSpeakTheLanguage) {
         QTest::keyClick(dialog.m_printer_list, Qt::Key_F, Qt::ControlModifier);
         const QLabel& count = dialog.m_filter_bar->count();
         EXPECT_EQ(count.text(), c.count);
-        const QString widest = formatted_message(messages::filter_count, 100000, 100000);
+        const QString widest = formatted_message(window_texts::filter_count, 100000, 100000);
         if (count.fontMetrics().horizontalAdvance(widest) > count.contentsRect().width())
             cut.push_back("filter: " + widest.toStdString());
         dialog.m_filter_bar->close_filter();

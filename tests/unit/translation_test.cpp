@@ -107,8 +107,10 @@ struct text_source {
 };
 constexpr text_source wide_literal_sources[] = {
     {"messages", "provisioning/messages.h"},  // hand-kept: lupdate cannot read wide literals
-    {"res", "res/dialogs.cpp"},               // the dialog templates' captions and controls
-    {"res", "res/strings.cpp"},               // the string table
+    {"messages", "ui/window_texts.h"},
+    {"messages", "controls/list_texts.h"},
+    {"res", "res/dialogs.cpp"},  // the dialog templates' captions and controls
+    {"res", "res/strings.cpp"},  // the string table
 };
 constexpr const char* translate_call_sources[] = {"ui/main_dialog.cpp"};
 
@@ -167,7 +169,7 @@ TEST(Translation, CompiledTranslationReplacesTheChineseTextsOnlyWhileInstalled) 
     use_english(false);
     EXPECT_FALSE(english_in_use());
     EXPECT_EQ(message_text(messages::bad_mask), QStringLiteral("子网掩码不合法!"));
-    EXPECT_EQ(formatted_message(messages::filter_count, 3, 5), QStringLiteral("显示 3 / 共 5"));
+    EXPECT_EQ(formatted_message(messages::refused_password, 7), QStringLiteral("密码错误!\r\n打印机：7 参数设置失败!"));
 }
 
 TEST(Translation, LocaleVariablesChooseEnglishInGettextsOrder) {
