@@ -1,6 +1,8 @@
 // The window's change runs on the event loop.
 #include "ui/change_runner.h"
 
+#include "journal/sqlite_journal.h"
+
 #include <QPointer>
 
 #include <algorithm>

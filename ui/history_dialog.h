@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "journal/sqlite_journal.h"
+#include "journal/journal_entry.h"
 #include "ui/journal_thread.h"
 #include "ui/namespace.h"
 

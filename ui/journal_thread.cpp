@@ -1,6 +1,8 @@
 // The window's journal calls, run one after another on their own thread.
 #include "ui/journal_thread.h"
 
+#include "journal/sqlite_journal.h"
+
 #include <QCoreApplication>
 
 #include <utility>

@@ -13,8 +13,13 @@
 #include <variant>
 #include <vector>
 
-#include "journal/sqlite_journal.h"
+#include "journal/journal_entry.h"
+#include "provisioning/journal.h"
 #include "ui/namespace.h"
+
+namespace vornel::journal {
+class sqlite_journal;
+}
 
 namespace vornel::ui {
 

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "journal/sqlite_journal.h"
 #include "l10n/translations.h"
 #include "support/eventually.h"
 #include "support/program.h"

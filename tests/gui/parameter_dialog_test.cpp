@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 
+#include "journal/sqlite_journal.h"
 #include "support/eventually.h"
 #include "support/program.h"
 #include "support/request_capture.h"
