@@ -8,7 +8,7 @@
 
 namespace vornel::net {
 
-// Runs the main thread's event loop for `timeout`: posted messages, socket notifications and
+// Runs the main thread's event loop for `timeout`: posted events, socket notifications and
 // timers are handled meanwhile. Needs the application object; may be nested.
 void run_event_loop(std::chrono::milliseconds timeout);
 

@@ -9,7 +9,6 @@
 #include <set>
 #include <utility>
 
-#include "net/dispatch_center.h"
 #include "base/pointer_table.h"
 #include "base/standard_descriptors.h"
 #include "protocol/text_forms.h"
@@ -23,10 +22,9 @@ net_service& net_service::instance() {
     return service;
 }
 
-bool net_service::open(dispatch_center& messages) {
-    if (center) return false;  // one session at a time: the open one keeps its socket
-    center = &messages;
-    messages.register_reactor(this);
+bool net_service::open() {
+    if (arrivals) return false;  // one session at a time: the open one keeps its socket
+    arrivals = std::make_unique<arrival_events>([this] { receive_one(); });
     if (!open_socket()) {
         close();
         return false;
@@ -39,10 +37,10 @@ bool net_service::open_socket() {
     const int s = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
     if (s == -1) return false;
     udp_socket = s;
-    // One posted message per queued datagram, so that a nested loop reads the next ones too.
+    // One posted event per queued datagram, so that a nested loop reads the next ones too.
     queue = std::make_unique<socket_queue>(s, [this](std::size_t queued) {
         unannounced += queued;
-        post_messages();
+        post_arrivals();
     });
     const int on = 1;  // Linux wants the option as a full int
     if (!queue->watch() || setsockopt(s, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0) return false;
@@ -70,16 +68,15 @@ std::uint16_t net_service::local_port() const {
     return ntohs(own.sin_port);
 }
 
-// The event loop handles in one pass only the messages posted before it began: with at most
+// The event loop handles in one pass only the events posted before it began: with at most
 // `most_posted` waiting, a burst of answers is worked through a few milliseconds at a time, and
 // a key press or a repaint waits no longer than that.
-void net_service::post_messages() {
-    for (; unannounced > 0 && posted < most_posted; --unannounced, ++posted)
-        center->post(message_id, static_cast<std::uintptr_t>(udp_socket), 1);
+void net_service::post_arrivals() {
+    for (; unannounced > 0 && posted < most_posted; --unannounced, ++posted) arrivals->post();
 }
 
 void net_service::close() {
-    queue.reset();  // its datagrams go with it; messages still posted for them find nothing
+    queue.reset();  // its datagrams go with it, and so do the events still posted for them
     unannounced = 0;
     posted = 0;
     if (udp_socket != 0) {
@@ -87,8 +84,7 @@ void net_service::close() {
         udp_socket = 0;
     }
     datagram_listeners.clear();
-    if (center) center->unregister_reactor(this);
-    center = nullptr;
+    arrivals.reset();
 }
 
 bool net_service::send_datagram(const std::uint8_t* data, std::int32_t length, std::uint32_t address) {
@@ -133,7 +129,7 @@ void net_service::remove_listener(datagram_listener* listener) { remove_first(da
 
 void net_service::discard_waiting() {
     if (queue) queue->discard_waiting();
-    unannounced = 0;  // messages already posted find the queue empty
+    unannounced = 0;  // events already posted find the queue empty
 }
 
 std::uint64_t net_service::drops() const {
@@ -143,10 +139,10 @@ std::uint64_t net_service::drops() const {
     return (read ? info[8] : 0) + (queue ? queue->drops() : 0);  // info[8]: SK_MEMINFO_DROPS
 }
 
-void net_service::handle_message(std::uintptr_t, std::uintptr_t) {
+void net_service::receive_one() {
     if (!queue) return;
     if (posted > 0) --posted;
-    post_messages();  // for the next pass, and for a listener's nested loop
+    post_arrivals();  // for the next pass, and for a listener's nested loop
     std::uint8_t buffer[receive_size];
     sockaddr_in from{};
     const int length = queue->read(buffer, receive_size, from);

@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "net/arrival_events.h"
 #include "net/interface_table.h"
-#include "net/message_reactor.h"
 #include "net/socket_queue.h"
 #include "protocol/datagram_port.h"
 #include "registry/datagram_listener.h"
@@ -17,8 +17,6 @@
 #include "net/namespace.h"
 
 namespace vornel::net {
-
-class dispatch_center;
 
 // Tells, for a datagram the UDP socket received, the Ethernet source of the frame it came in
 // (layer 2, where the program may see frames), or nothing when it does not know.
@@ -32,9 +30,9 @@ protected:
 };
 
 // One per process. The network session opens it, makes it the registry's port and adds the
-// registry as listener; it removes the listener and closes it again. Notifications arrive
-// through the session's dispatch center, one message per datagram.
-class net_service : public message_reactor, public datagram_port {
+// registry as listener; it removes the listener and closes it again. Each datagram reaches the
+// listeners in a step of the main thread's event loop of its own, one posted event each.
+class net_service : public datagram_port {
 public:
     static net_service& instance();
 
@@ -42,10 +40,10 @@ public:
     // Room in the kernel for a burst of some 20,000 answers, each costing ~832 bytes there.
     static constexpr int receive_buffer_bytes = 16 * 1024 * 1024;
 
-    // Registers with `messages`, creates the socket, watches it, allows broadcasts and reads
+    // Creates the socket, watches it, allows broadcasts and reads
     // the interface table. False at the first failure, with all of it undone; false at once,
     // changing nothing, while the service is open already.
-    bool open(dispatch_center& messages);
+    bool open();
     // Closes the socket if there is one, empties the listeners, unregisters.
     void close();
 
@@ -60,9 +58,6 @@ public:
 
     bool add_listener(datagram_listener* listener);
     void remove_listener(datagram_listener* listener);
-
-    // Reads one datagram and passes it to every listener.
-    void handle_message(std::uintptr_t first, std::uintptr_t second) override;
 
     // Drops every datagram received and not yet handed to the listeners, so that a new search
     // counts only the answers to its own requests, not a burst still queued from the last one.
@@ -82,16 +77,18 @@ public:
 private:
     net_service() = default;
     bool open_socket();
-    // Posts a message for each queued datagram that has none, while fewer than most_posted wait.
-    void post_messages();
+    // Posts an event for each queued datagram that has none, while fewer than most_posted wait.
+    void post_arrivals();
+    // Reads one datagram and passes it to every listener: one posted event's work.
+    void receive_one();
     bool send_datagram(const std::uint8_t* data, std::int32_t length, std::uint32_t address);
 
     int udp_socket = 0;
     std::vector<local_interface> local_interfaces;
     std::vector<datagram_listener*> datagram_listeners;
     frame_witness* witness = nullptr;
-    dispatch_center* center = nullptr;  // while open: where the messages for the datagrams go
-    // Queued datagrams without a message yet, and messages posted and not yet handled.
+    std::unique_ptr<arrival_events> arrivals;  // while open: one event for each datagram queued
+    // Queued datagrams without an event yet, and events posted and not yet handled.
     std::size_t unannounced = 0;
     std::size_t posted = 0;
     static constexpr std::size_t most_posted = 1024;

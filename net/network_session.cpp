@@ -8,16 +8,15 @@
 #include <cstring>
 #include <fstream>
 
-#include "net/dispatch_center.h"
 #include "net/net_service.h"
 #include "registry/printer_registry.h"
 #include "net/namespace.h"
 
 namespace vornel::net {
 
-network_session::network_session(const std::string& interface_name) : center_(std::make_unique<dispatch_center>()) {
+network_session::network_session(const std::string& interface_name) {
     net_service& service = net_service::instance();
-    opened_ = service.open(*center_);
+    opened_ = service.open();
     if (!opened_) return;
     if (!interface_name.empty()) {
         const unsigned index = if_nametoindex(interface_name.c_str());
@@ -34,8 +33,7 @@ network_session::~network_session() {
     net_service& service = net_service::instance();
     service.remove_listener(&printer_registry::instance());
     printer_registry::instance().set_port(nullptr);
-    service.close();
-    // The dispatch center goes next, with the messages still queued for it.
+    service.close();  // the events still posted for datagrams go with it
 }
 
 bool network_session::has_searchable_interface() const {

@@ -11,9 +11,7 @@
 
 namespace vornel::net {
 
-class dispatch_center;
-
-// While it lives: its dispatch center, the open UDP service, the registry sending through it
+// While it lives: the open UDP service, the registry sending through it
 // and listening to it. Made on the main thread after the application object, before any
 // search; taken down in the reverse order. One at a time: a session made while another is
 // open does not open.
@@ -45,7 +43,6 @@ public:
     std::optional<std::string> interface_lost() const;
 
 private:
-    std::unique_ptr<dispatch_center> center_;
     bool opened_ = false;
 };
 

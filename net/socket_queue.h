@@ -20,7 +20,7 @@ class QSocketNotifier;
 namespace vornel::net {
 
 // Owned by net_service on the main thread. `on_queued(n)` is called from the event loop after
-// each drain that queued n datagrams; the owner hands out one message per datagram.
+// each drain that queued n datagrams; the owner posts one event per datagram.
 class socket_queue {
 public:
     socket_queue(int socket, std::function<void(std::size_t)> on_queued);

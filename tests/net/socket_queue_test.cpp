@@ -1,4 +1,4 @@
-// The socket's own queue: datagrams drained in batches still arrive one message each, in
+// The socket's own queue: datagrams drained in batches still arrive one event each, in
 // order, with the same errors, to whichever event loop runs, and go when the queue closes.
 #include "net/socket_queue.h"
 
@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "net/dispatch_center.h"
+#include "net/arrival_events.h"
 #include "net/event_loop.h"
 
 using namespace vornel::net;
@@ -23,14 +23,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Reads one datagram per message and keeps its first four bytes as a number, or -1 for an error.
-class reading_reactor : public message_reactor {
+// Reads one datagram per event and keeps its first four bytes as a number, or -1 for an error.
+class reading_receiver {
 public:
     std::unique_ptr<socket_queue> queue;
     std::vector<int> read;
-    std::function<void()> on_first;  // runs inside the first message's handling
+    std::function<void()> on_first;  // runs inside the first event's handling
 
-    void handle_message(std::uintptr_t, std::uintptr_t) override {
+    void read_one() {
         std::uint8_t buffer[512];
         sockaddr_in from{};
         const int n = queue ? queue->read(buffer, sizeof buffer, from) : -1;
@@ -56,9 +56,8 @@ protected:
         getsockname(receiving, reinterpret_cast<sockaddr*>(&address), &size);
         const int room = 4 << 20;
         setsockopt(receiving, SOL_SOCKET, SO_RCVBUF, &room, sizeof room);
-        center.register_reactor(&receiver);
         receiver.queue = std::make_unique<socket_queue>(receiving, [this](std::size_t queued) {
-            for (std::size_t i = 0; i < queued; ++i) center.post(receiver.message_id, 0, 0);
+            for (std::size_t i = 0; i < queued; ++i) events.post();
         });
         ASSERT_TRUE(receiver.queue->watch());
         sender = socket(AF_INET, SOCK_DGRAM, 0);
@@ -77,8 +76,8 @@ protected:
         for (int i = 0; i < 300 && receiver.read.size() < count; ++i) run_event_loop(10ms);
     }
 
-    dispatch_center center;
-    reading_reactor receiver;
+    reading_receiver receiver;
+    arrival_events events{[this] { receiver.read_one(); }};
     int receiving = -1;
     sockaddr_in address{};
     int sender = -1;
@@ -114,7 +113,7 @@ TEST_F(SocketQueue, DiscardingDropsWhatWaitedUnread) {
     for (int i = 0; i < 300 && std::find(receiver.read.begin(), receiver.read.end(), 1000) == receiver.read.end(); ++i)
         run_event_loop(10ms);
     run_event_loop(20ms);
-    // Messages posted for the dropped datagrams find nothing (-1); the one sent after arrives.
+    // Events posted for the dropped datagrams find nothing (-1); the one sent after arrives.
     std::erase(receiver.read, -1);
     EXPECT_EQ(receiver.read, std::vector<int>{1000});
 }
@@ -140,7 +139,7 @@ TEST_F(SocketQueue, ClosingDropsTheQueueAndWhatWasPostedForIt) {
     run_event_loop(20ms);
     ASSERT_FALSE(receiver.read.empty());
     EXPECT_EQ(receiver.read[0], 0);
-    for (std::size_t i = 1; i < receiver.read.size(); ++i) EXPECT_EQ(receiver.read[i], -1) << "message " << i;
+    for (std::size_t i = 1; i < receiver.read.size(); ++i) EXPECT_EQ(receiver.read[i], -1) << "event " << i;
 }
 
 }  // namespace
