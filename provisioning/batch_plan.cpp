@@ -74,7 +74,6 @@ batch_plan plan_batch(const std::vector<const device_info*>& listed, const std::
         batch_row row;
         row.printer = selected[k];
         row.before = *listed[row.printer];
-        row.before.password.clear();
         row.after = row.before;
         if (new_addresses) {
             const std::uint32_t own = host_order(row.before.ip);

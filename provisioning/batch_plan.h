@@ -24,7 +24,7 @@ struct batch_settings {
     std::wstring start_id_text;  // empty: each printer keeps its ID
 };
 
-// One selected printer: as it is listed and as the plan leaves it (neither with a password).
+// One selected printer: as it is listed and as the plan leaves it.
 struct batch_row {
     std::size_t printer = 0;  // index into the listed printers
     device_info before;

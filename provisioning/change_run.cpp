@@ -542,8 +542,6 @@ bool change_run::ask_to_record() {
         if (r.decided || !r.before) continue;
         journal_change change{password_change ? journal_kind::password : journal_kind::parameters, options.program,
                               *r.before, *r.planned, r.row.undo ? r.row.undo->number : 0};
-        change.before.password.clear();
-        change.asked.password.clear();
         to_record.push_back(std::move(change));
     }
     if (to_record.empty()) return false;

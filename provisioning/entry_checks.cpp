@@ -126,7 +126,6 @@ bool params_changed(const param_entry& entry, const device_info& device) {
 
 device_info planned_record(const param_entry& entry, const device_info& current) {
     device_info planned = current;
-    planned.password.clear();
     planned.id = static_cast<std::int32_t>(entry.new_id);
     planned.ip = *typed_text_to_ip(entry.ip_text);
     planned.mask = *typed_text_to_ip(entry.mask_text);

@@ -29,8 +29,6 @@ request_tracker::~request_tracker() {
 }
 
 std::size_t request_tracker::add(tracked_request request) {
-    wipe(request.before.password);
-    wipe(request.planned.password);
     requests.push_back(std::move(request));
     ++unsettled;
     return requests.size() - 1;

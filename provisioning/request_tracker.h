@@ -54,7 +54,7 @@ send_pacing pacing_for_neighbours(std::size_t entries, milliseconds held);
 
 struct tracked_request {
     request_kind kind = request_kind::parameters;
-    device_info before;               // the printer as its discovery answer showed it (no password)
+    device_info before;               // the printer as its discovery answer showed it
     device_info planned;              // parameters: the record asked for; password: as before
     std::vector<std::uint8_t> bytes;  // what goes on the wire, sent again unchanged; wiped once settled
     std::string new_password;         // password: the new password's bytes, to know its answer; wiped too

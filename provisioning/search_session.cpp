@@ -30,8 +30,7 @@ search_session::search_session(search_plan asked, moment at) : plan(std::move(as
 }
 
 search_session::search_session(std::vector<device_info> listed) : start(), last_news(), over(true) {
-    for (device_info& d : listed) d.password.clear();  // nothing more is found: `seen` stays empty
-    found_printers = std::move(listed);
+    found_printers = std::move(listed);  // nothing more is found: `seen` stays empty
 }
 
 milliseconds search_session::quiet_interval() const {
@@ -65,12 +64,10 @@ search_session::step search_session::advance(moment now) {
 
 void search_session::found(const device_info& record, moment now) {
     if (over || !seen.insert(fields_of(record)).second) return;
-    device_info copy = record;
-    copy.password.clear();
-    const conflict_keys keys = conflict_keys_of(copy);
+    const conflict_keys keys = conflict_keys_of(record);
     for (const conflict_field field : conflict_fields)
         unanswered[static_cast<std::size_t>(field)].erase(keys.of(field));
-    found_printers.push_back(std::move(copy));
+    found_printers.push_back(record);
     last_news = now;
 }
 

@@ -43,7 +43,7 @@ public:
     // A record that answered; one equal to a record found before is not counted again.
     void found(const device_info& record, moment now);
 
-    // The printers in the order they answered, passwords left out.
+    // The printers in the order they answered.
     const std::vector<device_info>& printers() const { return found_printers; }
     unsigned passes_sent() const { return sent; }
 

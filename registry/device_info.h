@@ -16,8 +16,6 @@ struct device_info {
     ipv4_bytes mask{};
     ipv4_bytes gateway{};
     mac_bytes mac{};
-    // Carries the current password into a request; never shown in the list.
-    std::wstring password;
     std::uint8_t dhcp = 0;
     // The Ethernet source of the frame its answer came in, where frames are seen (layer 2): the
     // device that really answered, which a write by frame goes to.
@@ -26,7 +24,7 @@ struct device_info {
     // Its answer came from another device than the MAC address it claims: a clone or an impostor.
     bool claims_other_mac() const { return frame_mac && *frame_mac != mac; }
 
-    // Same ID, addresses and MAC address; the password and the DHCP flag do not count.
+    // Same ID, addresses and MAC address; the DHCP flag does not count.
     bool equals(const device_info& other) const;
     // Takes ID, MAC address, addresses and DHCP flag from a parameter block.
     void assign(const parameter_block& block);

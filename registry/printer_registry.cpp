@@ -132,11 +132,9 @@ void printer_registry::on_receive(const std::uint8_t* data, std::int32_t length,
                            notify_update(d, update_addresses);
                        }
                    },
+                   // The record keeps no password: the listeners hear that the printer took one.
                    [this](const password_answer& a) {
-                       if (device_info* d = find_device(a.header_id)) {
-                           d->password = locale_to_wide(a.password_bytes);
-                           notify_update(d, update_password);
-                       }
+                       if (device_info* d = find_device(a.header_id)) notify_update(d, update_password);
                    },
                    [](const status_answer&) {},
                },

@@ -39,7 +39,7 @@ public:
     void clear();
 
     // The listed record equal to `before` (by ID, addresses and MAC) takes `after`'s parameters,
-    // its password kept, and the listeners are told: how a change's outcome shows in the list.
+    // and the listeners are told: how a change's outcome shows in the list.
     // False when no such record is listed, when another equal to `after` is, or when nothing
     // would change.
     bool update(const device_info& before, const device_info& after);

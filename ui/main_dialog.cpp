@@ -96,7 +96,10 @@ void main_dialog::keyPressEvent(QKeyEvent* event) {
 
 void main_dialog::on_device_found(device_info* device) { m_printer_list->model().append(device); }
 
-void main_dialog::on_device_update(device_info* device, update_kind) { m_printer_list->model().updated(device); }
+void main_dialog::on_device_update(device_info* device, update_kind kind) {
+    if (kind == update_password) m_passwords.confirmed(device);
+    m_printer_list->model().updated(device);
+}
 
 void main_dialog::show_outcome(const change_run& run) {
     if (const auto& problem = run.problem()) {
@@ -187,28 +190,28 @@ void main_dialog::on_history_clicked() {
 // Rows go before the records they point to.
 void main_dialog::on_search_clicked() {
     m_printer_list->model().clear();
+    m_passwords.clear();
     printer_registry::instance().clear();
     printer_registry::instance().search();
 }
 
-device_info* main_dialog::selected_record() {
+const device_info* main_dialog::selected_record() {
     const device_info* device = m_printer_list->first_selected_record();
     if (!device) show_message_box(this, message_text(window_texts::no_printer_selected), box_icon::none);
-    // The list only shows the record; the registry lets the dialogs keep a password in it.
-    return const_cast<device_info*>(device);
+    return device;
 }
 
 void main_dialog::on_set_printer_clicked() {
-    device_info* device = selected_record();
+    const device_info* device = selected_record();
     if (!device) return;
-    parameter_dialog dialog(device, this);
+    parameter_dialog dialog(device, m_passwords, this);
     dialog.exec();
 }
 
 void main_dialog::on_change_password_clicked() {
-    device_info* device = selected_record();
+    const device_info* device = selected_record();
     if (!device) return;
-    password_dialog dialog(device, this);
+    password_dialog dialog(device, m_passwords, this);
     dialog.exec();
 }
 

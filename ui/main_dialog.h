@@ -12,6 +12,7 @@
 
 #include "controls/printer_list_view.h"
 #include "registry/registry_listener.h"
+#include "ui/printer_passwords.h"
 #include "ui/template_dialog.h"
 #include "ui/namespace.h"
 
@@ -47,6 +48,8 @@ public:
 
     printer_list_view* m_printer_list;
     printer_filter_bar* m_filter_bar;
+    // The passwords typed for the listed printers, for the next dialog on each.
+    printer_passwords m_passwords;
 
 protected:
     bool prepare() override;
@@ -55,7 +58,7 @@ protected:
 private:
     void add_workbench_items();
     // The record of the selected row with the lowest index, or null after telling the user.
-    device_info* selected_record();
+    const device_info* selected_record();
     // A change the printer refused, did not confirm, or that could not be sent.
     void show_outcome(const change_run& run);
 

@@ -16,8 +16,8 @@
 
 namespace vornel::ui {
 
-parameter_dialog::parameter_dialog(device_info* record, QWidget* parent)
-    : template_dialog(IDD_PARAM_DLG, parent), device(record) {}
+parameter_dialog::parameter_dialog(const device_info* record, printer_passwords& kept, QWidget* parent)
+    : template_dialog(IDD_PARAM_DLG, parent), device(record), passwords(kept) {}
 
 parameter_dialog::~parameter_dialog() { wipe(password_text); }
 
@@ -51,7 +51,7 @@ bool parameter_dialog::prepare() {
     mask_text = ip_to_text(device->mask.data());
     gateway_text = ip_to_text(device->gateway.data());
     mac_text = mac_to_text(device->mac.data());
-    password_text = device->password;
+    password_text = passwords.of(device);
     new_id = static_cast<std::uint32_t>(device->id);  // shown unsigned: a negative ID reads 2147483648 or more
     use_dhcp = device->dhcp;
     show_fields();
@@ -71,7 +71,9 @@ void parameter_dialog::on_ok_clicked() {
         auto run = std::make_unique<change_run>(std::move(rows), entry.password_text, writes.run_options(false, true),
                                                 std::chrono::steady_clock::now());
         start_from(*this, std::move(run), [this] {
-            device->password = password_text;  // remembered for the next time the dialog opens on it
+            std::wstring& kept = passwords.of(device);  // for the next time the dialog opens on it
+            wipe(kept);
+            kept = password_text;
             QDialog::accept();
         });
         return;

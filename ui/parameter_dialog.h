@@ -7,6 +7,7 @@
 #include <string>
 
 #include "registry/device_info.h"
+#include "ui/printer_passwords.h"
 #include "ui/template_dialog.h"
 #include "ui/namespace.h"
 
@@ -14,7 +15,8 @@ namespace vornel::ui {
 
 class parameter_dialog : public template_dialog {
 public:
-    parameter_dialog(device_info* device, QWidget* parent);
+    // `passwords`: the one kept for the printer is shown, and the typed one kept once it was sent.
+    parameter_dialog(const device_info* device, printer_passwords& passwords, QWidget* parent);
     ~parameter_dialog() override;  // wipes the typed password
 
     std::uint32_t new_id = 0;
@@ -23,7 +25,8 @@ public:
     std::wstring gateway_text;
     std::wstring mac_text;
     std::wstring password_text;
-    device_info* device;  // owned by the registry
+    const device_info* device;  // owned by the registry
+    printer_passwords& passwords;
     int use_dhcp = 0;
 
     // The fields into the controls.

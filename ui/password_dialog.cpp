@@ -14,8 +14,8 @@
 
 namespace vornel::ui {
 
-password_dialog::password_dialog(device_info* record, QWidget* parent)
-    : template_dialog(IDD_MODIFY_PSWD_DLG, parent), device(record) {}
+password_dialog::password_dialog(const device_info* record, printer_passwords& kept, QWidget* parent)
+    : template_dialog(IDD_MODIFY_PSWD_DLG, parent), device(record), passwords(kept) {}
 
 password_dialog::~password_dialog() {
     for (std::wstring* password : {&old_password, &new_password, &confirm_password}) wipe(*password);
@@ -45,7 +45,7 @@ void password_dialog::on_ok_clicked() {
     auto run = std::make_unique<change_run>(change_runner::listed_row(*device), old_password, new_password,
                                             writes.run_options(false, true), std::chrono::steady_clock::now());
     start_from(*this, std::move(run), [this] {
-        wipe(device->password);  // the printer's answer fills it with the new one
+        passwords.expect(device, new_password);  // the printer's answer tells when it has it
         QDialog::accept();
     });
 }

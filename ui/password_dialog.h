@@ -6,6 +6,7 @@
 #include <string>
 
 #include "registry/device_info.h"
+#include "ui/printer_passwords.h"
 #include "ui/template_dialog.h"
 #include "ui/namespace.h"
 
@@ -13,13 +14,16 @@ namespace vornel::ui {
 
 class password_dialog : public template_dialog {
 public:
-    password_dialog(device_info* device, QWidget* parent);
+    // `passwords`: the one kept for the printer goes, and the new one is kept once the printer
+    // confirms it.
+    password_dialog(const device_info* device, printer_passwords& passwords, QWidget* parent);
     ~password_dialog() override;  // wipes the typed passwords
 
     std::wstring old_password;
     std::wstring new_password;
     std::wstring confirm_password;
-    device_info* device;  // owned by the registry
+    const device_info* device;  // owned by the registry
+    printer_passwords& passwords;
 
     // The three fields from the controls.
     void read_fields();

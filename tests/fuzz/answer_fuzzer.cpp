@@ -25,7 +25,6 @@ struct model_record {
     std::int32_t id;
     std::uint8_t mac[6], ip[4], mask[4], gateway[4];
     std::uint8_t dhcp;
-    std::string password;  // as the printer sent it, up to the first zero byte
 };
 
 std::int32_t le32(const std::uint8_t* p) {
@@ -99,18 +98,12 @@ void apply(std::vector<model_record>& model, const std::vector<std::uint8_t>& d,
             std::memcpy(r->gateway, &d[17], 4);
             r->dhcp = d[21];
         }
-    } else if (item == 0 && size >= 17) {
-        if (model_record* r = first_with_id(model, header_id)) {
-            const auto* text = reinterpret_cast<const char*>(&d[9]);
-            r->password.assign(text, strnlen(text, 8));
-        }
     }
 }
 
 bool matches(const device_info& d, const model_record& r) {
     return d.id == r.id && !std::memcmp(d.mac.data(), r.mac, 6) && !std::memcmp(d.ip.data(), r.ip, 4) &&
-           !std::memcmp(d.mask.data(), r.mask, 4) && !std::memcmp(d.gateway.data(), r.gateway, 4) && d.dhcp == r.dhcp &&
-           d.password == locale_to_wide(r.password);
+           !std::memcmp(d.mask.data(), r.mask, 4) && !std::memcmp(d.gateway.data(), r.gateway, 4) && d.dhcp == r.dhcp;
 }
 
 // Every notification must name a listed record; a found record must be the newest one.

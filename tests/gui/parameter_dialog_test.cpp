@@ -107,8 +107,9 @@ TEST_P(ParameterDialog, ChecksThenSendsOnlyAChange) {
     request_capture requests;
     ASSERT_TRUE(session.network.opened() && requests.bound);
     device_info& device = listed(record);
+    printer_passwords passwords;
     message_box_log boxes;
-    parameter_dialog dialog(&device, nullptr);
+    parameter_dialog dialog(&device, passwords, nullptr);
     const auto result = run_modal(dialog, [&] {
         QWidget& window = dialog;
         child<QLineEdit>(window, IDC_PASSWORD)->setText("12345678");
@@ -135,9 +136,9 @@ TEST_P(ParameterDialog, ChecksThenSendsOnlyAChange) {
         ASSERT_EQ(request->size(), set_params_request_size);
         EXPECT_EQ(header_id(*request), 1);  // the printer's current ID
         EXPECT_EQ(decode_parameter_block(request->data() + header_size + text_field_size).id, *c.sent);
-        EXPECT_EQ(device.password, L"12345678");  // kept for the next time
+        EXPECT_EQ(passwords.of(&device), L"12345678");  // kept for the next time
     } else {
-        EXPECT_EQ(device.password, L"");
+        EXPECT_EQ(passwords.of(&device), L"");
     }
     EXPECT_TRUE(device.equals(record));  // only the printer's answer changes the record
 }
@@ -146,8 +147,9 @@ TEST(ParameterDialogRun, FillsFromTheRecordAndShowsTheStoredPasswordNextTime) {
     window_session session;
     request_capture requests;
     device_info& device = listed(record);
+    printer_passwords passwords;
     device.id = -1;
-    parameter_dialog first(&device, nullptr);
+    parameter_dialog first(&device, passwords, nullptr);
     run_modal(first, [&] {
         QWidget& window = first;
         EXPECT_EQ(child<QLineEdit>(window, IDC_PRINTER_ID)->text(), "4294967295");  // unsigned here
@@ -162,7 +164,7 @@ TEST(ParameterDialogRun, FillsFromTheRecordAndShowsTheStoredPasswordNextTime) {
         child<QPushButton>(window, IDOK)->click();
     });
     ASSERT_TRUE(requests.next());
-    parameter_dialog second(&device, nullptr);
+    parameter_dialog second(&device, passwords, nullptr);
     run_modal(second, [&] {
         auto* password = child<QLineEdit>(second, IDC_PASSWORD);
         EXPECT_EQ(password->text(), "abcdefgh");
@@ -174,7 +176,8 @@ TEST(ParameterDialogRun, CancelNeitherSendsNorKeepsThePassword) {
     window_session session;
     request_capture requests;
     device_info& device = listed(record);
-    parameter_dialog dialog(&device, nullptr);
+    printer_passwords passwords;
+    parameter_dialog dialog(&device, passwords, nullptr);
     EXPECT_EQ(run_modal(dialog,
                         [&] {
                             QWidget& window = dialog;
@@ -184,7 +187,7 @@ TEST(ParameterDialogRun, CancelNeitherSendsNorKeepsThePassword) {
                         }),
               QDialog::Rejected);
     EXPECT_FALSE(requests.next());
-    EXPECT_EQ(device.password, L"");
+    EXPECT_EQ(passwords.of(&device), L"");
 }
 
 // A DHCP value the printer reported that is neither 0 nor 1 shows half-ticked and, untouched,
@@ -193,7 +196,8 @@ TEST(ParameterDialogRun, AThirdDhcpStateIsShownAndKept) {
     window_session session;
     request_capture requests;
     device_info& device = listed(printer(1, {127, 0, 0, 1}, 1, 2));
-    parameter_dialog dialog(&device, nullptr);
+    printer_passwords passwords;
+    parameter_dialog dialog(&device, passwords, nullptr);
     EXPECT_EQ(run_modal(dialog,
                         [&] {
                             EXPECT_EQ(child<QCheckBox>(dialog, IDC_DHCP)->checkState(), Qt::PartiallyChecked);
@@ -210,8 +214,9 @@ TEST(ParameterDialogRun, AChangeTheJournalCannotRecordIsNotSent) {
     window_session session(folder.path());  // a folder is no journal
     request_capture requests;
     device_info& device = listed(record);
+    printer_passwords passwords;
     message_box_log boxes;
-    parameter_dialog parameters(&device, nullptr);
+    parameter_dialog parameters(&device, passwords, nullptr);
     EXPECT_EQ(run_modal(parameters,
                         [&] {
                             child<QLineEdit>(parameters, IDC_PRINTER_ID)->setText("5");
@@ -222,7 +227,7 @@ TEST(ParameterDialogRun, AChangeTheJournalCannotRecordIsNotSent) {
                             EXPECT_TRUE(parameters.isEnabled());
                         }),
               QDialog::Rejected);
-    password_dialog password(&device, nullptr);
+    password_dialog password(&device, passwords, nullptr);
     run_modal(password, [&] {
         for (const int id : {IDC_PASSWORD, IDC_NEW_PASSWORD, IDC_CONFIRM_PASSWORD})
             child<QLineEdit>(password, id)->setText("12345678");
@@ -250,7 +255,8 @@ TEST(ParameterDialogRun, TheWindowGoesOnWhileAnotherProgramHoldsTheJournal) {
     window_session session(journal_file);
     request_capture requests;
     device_info& device = listed(record);
-    parameter_dialog parameters(&device, nullptr);
+    printer_passwords passwords;
+    parameter_dialog parameters(&device, passwords, nullptr);
     EXPECT_EQ(run_modal(parameters,
                         [&] {
                             child<QLineEdit>(parameters, IDC_PRINTER_ID)->setText("5");

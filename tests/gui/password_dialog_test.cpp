@@ -48,9 +48,10 @@ TEST_P(PasswordDialog, ChecksThenSendsWithTheSlotEmptiedAfterwards) {
     request_capture requests;
     ASSERT_TRUE(session.network.opened() && requests.bound);
     device_info& device = listed(printer(5, {127, 0, 0, 1}));
-    device.password = L"reported";
+    printer_passwords passwords;
+    passwords.of(&device) = L"reported";
     message_box_log boxes;
-    password_dialog dialog(&device, nullptr);
+    password_dialog dialog(&device, passwords, nullptr);
     const auto result = run_modal(dialog, [&] {
         QWidget& window = dialog;
         EXPECT_EQ(child<QLineEdit>(window, IDC_PASSWORD)->text(), "");  // nothing comes from the record
@@ -64,22 +65,23 @@ TEST_P(PasswordDialog, ChecksThenSendsWithTheSlotEmptiedAfterwards) {
     const std::optional<bytes> request = requests.next();
     ASSERT_EQ(request.has_value(), c.message == nullptr);
     if (!request) {
-        EXPECT_EQ(device.password, L"reported");
+        EXPECT_EQ(passwords.of(&device), L"reported");
         return;
     }
     ASSERT_EQ(request->size(), password_request_size);
     EXPECT_EQ(header_id(*request), 5);
     EXPECT_EQ(decode_text_field(request->data() + header_size), c.old_password);
     EXPECT_EQ(decode_text_field(request->data() + header_size + text_field_size), c.new_password);
-    EXPECT_EQ(device.password, L"");  // until the printer's answer fills it
+    EXPECT_EQ(passwords.of(&device), L"");  // until the printer's answer fills it
 }
 
 TEST(PasswordDialogRun, CancelSendsNothingAndLeavesTheSlot) {
     window_session session;
     request_capture requests;
     device_info& device = listed(printer(5, {127, 0, 0, 1}));
-    device.password = L"reported";
-    password_dialog dialog(&device, nullptr);
+    printer_passwords passwords;
+    passwords.of(&device) = L"reported";
+    password_dialog dialog(&device, passwords, nullptr);
     EXPECT_EQ(run_modal(dialog,
                         [&] {
                             QWidget& window = dialog;
@@ -90,7 +92,24 @@ TEST(PasswordDialogRun, CancelSendsNothingAndLeavesTheSlot) {
                         }),
               QDialog::Rejected);
     EXPECT_FALSE(requests.next());
-    EXPECT_EQ(device.password, L"reported");
+    EXPECT_EQ(passwords.of(&device), L"reported");
+}
+
+// The new password is kept only once the printer's answer says it has it; a new search drops all.
+TEST(PrinterPasswords, TheNewOneIsKeptOnceThePrinterConfirmsIt) {
+    const device_info printer_a = printer(5, {127, 0, 0, 1}), printer_b = printer(6, {127, 0, 0, 2});
+    printer_passwords passwords;
+    passwords.of(&printer_a) = L"12345678";
+    passwords.expect(&printer_a, L"abcdefgh");
+    EXPECT_EQ(passwords.of(&printer_a), L"");
+    passwords.confirmed(&printer_b);  // another printer's answer
+    EXPECT_EQ(passwords.of(&printer_b), L"");
+    passwords.confirmed(&printer_a);
+    EXPECT_EQ(passwords.of(&printer_a), L"abcdefgh");
+    passwords.confirmed(&printer_a);  // an answer twice keeps it
+    EXPECT_EQ(passwords.of(&printer_a), L"abcdefgh");
+    passwords.clear();
+    EXPECT_EQ(passwords.of(&printer_a), L"");
 }
 
 }  // namespace

@@ -140,15 +140,13 @@ TEST_P(BatchPlan, PlansOrRefuses) {
                                                [](const std::string& r) { return r.find('!') != std::string::npos; }));
 }
 
-// The rows carry what the printers reported, the plan's mask and gateway, and no password;
-// a row is a change only where the plan differs from the report.
-TEST(BatchPlanRows, BeforeAndAfterWithoutPasswords) {
+// The rows carry what the printers reported and the plan's mask and gateway; a row is a change
+// only where the plan differs from the report.
+TEST(BatchPlanRows, BeforeAndAfter) {
     device_info kept = printer(1, {10, 1, 0, 20}, 1);
     kept.mask = {255, 255, 255, 0};
     kept.gateway = {10, 1, 0, 1};
-    kept.password = L"12345678";
-    device_info moved = printer(2, {10, 1, 0, 21}, 2);
-    moved.password = L"12345678";
+    const device_info moved = printer(2, {10, 1, 0, 21}, 2);
     const batch_plan plan = plan_batch({&kept, &moved}, {0, 1}, fixed(L"10.1.0.20"));
     ASSERT_EQ(plan.rows.size(), 2u);
     EXPECT_FALSE(plan.rows[0].changed());
@@ -157,7 +155,6 @@ TEST(BatchPlanRows, BeforeAndAfterWithoutPasswords) {
     EXPECT_EQ(plan.rows[1].after.gateway, (ipv4_bytes{10, 1, 0, 1}));
     EXPECT_EQ(plan.rows[1].after.mask, (ipv4_bytes{255, 255, 255, 0}));
     EXPECT_EQ(plan.rows[1].printer, 1u);
-    for (const batch_row& row : plan.rows) EXPECT_TRUE(row.before.password.empty() && row.after.password.empty());
     const batch_plan switched = plan_batch({&kept}, {0}, dhcp(L""));
     EXPECT_TRUE(switched.rows[0].changed());  // DHCP alone is a change
 }

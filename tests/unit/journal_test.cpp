@@ -68,7 +68,6 @@ void expect_settings(const device_info& stored, const device_info& expected) {
     EXPECT_EQ(stored.mask, expected.mask);
     EXPECT_EQ(stored.gateway, expected.gateway);
     EXPECT_EQ(stored.dhcp, expected.dhcp);
-    EXPECT_TRUE(stored.password.empty());
 }
 
 std::string utc_text(std::time_t when) {
@@ -328,33 +327,6 @@ TEST(JournalProcesses, AnEntryWhoseProgramWasKilledStaysUnknown) {
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].outcome, journal_outcome::unknown);
     EXPECT_EQ(entries[0].asked.ip, (ipv4_bytes{10, 77, 0, 140}));
-}
-
-TEST(JournalFile, HoldsNoPassword) {
-    const std::wstring password = L"Qz7#pW2k";
-    const std::string narrow = "Qz7#pW2k";
-    const std::string wide(reinterpret_cast<const char*>(password.data()), password.size() * sizeof(wchar_t));
-    device_info before = office, asked = moved(office, {10, 77, 0, 150});
-    before.password = asked.password = password;
-    temporary_folder folder;
-    const std::string path = folder / "journal.sqlite";
-    const auto holds_password = [&](const std::string& file) {
-        const std::string bytes = file_bytes(file);
-        return bytes.find(narrow) != std::string::npos || bytes.find(wide) != std::string::npos;
-    };
-    {
-        auto journal = open_journal(path);
-        ASSERT_TRUE(journal);
-        const auto parameters = recorded(*journal, change_of(before, asked));
-        journal->settle({{parameters, journal_outcome::verified, ""}});
-        const auto password_change = recorded(*journal, change_of(before, before, journal_kind::password));
-        journal->settle({{password_change, journal_outcome::refused, "code 3"}});
-        // The entries are in the write-ahead log until the last connection closes.
-        ASSERT_FALSE(file_bytes(path + "-wal").empty());
-        for (const char* suffix : {"", "-wal", "-shm"}) EXPECT_FALSE(holds_password(path + suffix)) << suffix;
-    }
-    EXPECT_FALSE(holds_password(path));
-    ASSERT_FALSE(file_bytes(path).empty());
 }
 
 }  // namespace

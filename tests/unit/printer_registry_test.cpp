@@ -80,9 +80,7 @@ protected:
 
 class OnReceive : public Registry, public ::testing::WithParamInterface<receive_case> {};
 
-bool same_record(const device_info& a, const device_info& b) {
-    return a.equals(b) && a.dhcp == b.dhcp && a.password == b.password;
-}
+bool same_record(const device_info& a, const device_info& b) { return a.equals(b) && a.dhcp == b.dhcp; }
 
 TEST_P(OnReceive, ChangesRecordsAndNotifies) {
     const auto& c = GetParam();
@@ -159,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {p1},
                      datagram(write_command, 0, 8, 1, {'a', 'b', 'c', 0, 0, 0, 0, 0}),
                      addr_a,
-                     {with(p1, [](auto& d) { d.password = L"abc"; })},
+                     {p1},  // the record keeps no password: the listeners hear of it
                      {{0, update_password}}},
         receive_case{"write_unknown_item_is_dropped", {p1}, datagram(write_command, 16, 4, 1, {1, 2, 3, 4}), addr_a,
                      {p1}, {}},
@@ -177,10 +175,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& instance) { return std::string(instance.param.name); });
 
 // How a change's outcome shows in the list: the record equal to `before` takes `after`'s
-// parameters in place, keeps its password, and the listeners hear it once.
+// parameters in place, and the listeners hear it once.
 struct update_case {
     const char* name;
-    std::vector<device_info> listed;  // passwords included: the records are given them
+    std::vector<device_info> listed;
     device_info before, after;
     bool updated;
     std::vector<device_info> result;
@@ -194,11 +192,7 @@ class Update : public Registry, public ::testing::WithParamInterface<update_case
 TEST_P(Update, ChangesTheRecordEqualToBeforeInPlace) {
     const auto& c = GetParam();
     std::vector<const device_info*> records;
-    for (const auto& d : c.listed) {
-        device_info& record = listed(d);
-        record.password = d.password;
-        records.push_back(&record);
-    }
+    for (const auto& d : c.listed) records.push_back(&listed(d));
     EXPECT_EQ(registry.update(c.before, c.after), c.updated);
     ASSERT_EQ(registry.records().size(), c.result.size());
     for (std::size_t i = 0; i < c.result.size(); ++i) {
@@ -215,14 +209,6 @@ TEST_P(Update, ChangesTheRecordEqualToBeforeInPlace) {
     EXPECT_EQ(registry.records().size(), c.result.size() + 1) << "as it stood";
 }
 
-device_info with_password(device_info d, const wchar_t* password) {
-    d.password = password;
-    return d;
-}
-
-const device_info p1_locked = with_password(p1, L"12345678");
-const device_info p2_locked = with_password(p2, L"abcdefgh");
-const device_info twin_locked = with_password(twin, L"secret!!");
 const device_info p2_moved = with(p2, [](auto& d) {
     d.id = 20;
     d.ip = {10, 0, 0, 20};
@@ -230,57 +216,50 @@ const device_info p2_moved = with(p2, [](auto& d) {
     d.gateway = {10, 0, 0, 1};
     d.mac = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x20};
     d.dhcp = 1;
-    d.password = L"87654321";  // not the record's to take
 });
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, Update,
-    ::testing::Values(update_case{"every_parameter_taken_and_the_password_kept",
-                                  {p1_locked, p2_locked},
-                                  p2,
-                                  p2_moved,
-                                  true,
-                                  {p1_locked, with_password(p2_moved, L"abcdefgh")},
-                                  {{1, update_parameters}}},
-                      // Two records share ID 1: the one equal to `before` in every field changes, not the first.
-                      update_case{"the_record_equal_to_before_not_the_first_with_its_id",
-                                  {p1_locked, twin_locked},
-                                  twin,
-                                  with(twin,
-                                       [](auto& d) {
-                                           d.ip = {10, 0, 0, 30};
-                                       }),
-                                  true,
-                                  {p1_locked, with(twin_locked,
-                                                   [](auto& d) {
-                                                       d.ip = {10, 0, 0, 30};
-                                                   })},
-                                  {{1, update_parameters}}},
-                      update_case{"before_not_listed", {p1_locked}, p2, p2_moved, false, {p1_locked}, {}},
-                      update_case{"before_listed_with_another_mask_is_not_listed",
-                                  {p1_locked},
-                                  with(p1,
-                                       [](auto& d) {
-                                           d.mask = {255, 255, 0, 0};
-                                       }),
-                                  with(p1,
-                                       [](auto& d) {
-                                           d.ip = {10, 0, 0, 30};
-                                       }),
-                                  false,
-                                  {p1_locked},
-                                  {}},
-                      update_case{
-                          "after_listed_already", {p1_locked, p2_locked}, p1, p2, false, {p1_locked, p2_locked}, {}},
-                      // DHCP is no part of a record's key, yet a change of it alone still shows.
-                      update_case{"dhcp_alone_changes",
-                                  {p1_locked},
-                                  p1,
-                                  with(p1, [](auto& d) { d.dhcp = !d.dhcp; }),
-                                  true,
-                                  {with(p1_locked, [](auto& d) { d.dhcp = !d.dhcp; })},
-                                  {{0, update_parameters}}},
-                      update_case{"nothing_to_change_tells_no_one", {p1_locked}, p1, p1, false, {p1_locked}, {}}),
+    ::testing::Values(
+        update_case{"every_parameter_taken", {p1, p2}, p2, p2_moved, true, {p1, p2_moved}, {{1, update_parameters}}},
+        // Two records share ID 1: the one equal to `before` in every field changes, not the first.
+        update_case{"the_record_equal_to_before_not_the_first_with_its_id",
+                    {p1, twin},
+                    twin,
+                    with(twin,
+                         [](auto& d) {
+                             d.ip = {10, 0, 0, 30};
+                         }),
+                    true,
+                    {p1, with(twin,
+                              [](auto& d) {
+                                  d.ip = {10, 0, 0, 30};
+                              })},
+                    {{1, update_parameters}}},
+        update_case{"before_not_listed", {p1}, p2, p2_moved, false, {p1}, {}},
+        update_case{"before_listed_with_another_mask_is_not_listed",
+                    {p1},
+                    with(p1,
+                         [](auto& d) {
+                             d.mask = {255, 255, 0, 0};
+                         }),
+                    with(p1,
+                         [](auto& d) {
+                             d.ip = {10, 0, 0, 30};
+                         }),
+                    false,
+                    {p1},
+                    {}},
+        update_case{"after_listed_already", {p1, p2}, p1, p2, false, {p1, p2}, {}},
+        // DHCP is no part of a record's key, yet a change of it alone still shows.
+        update_case{"dhcp_alone_changes",
+                    {p1},
+                    p1,
+                    with(p1, [](auto& d) { d.dhcp = !d.dhcp; }),
+                    true,
+                    {with(p1, [](auto& d) { d.dhcp = !d.dhcp; })},
+                    {{0, update_parameters}}},
+        update_case{"nothing_to_change_tells_no_one", {p1}, p1, p1, false, {p1}, {}}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(PrinterRegistryListeners, AddedTwiceIsToldTwiceAndRemovalTakesOneEntry) {

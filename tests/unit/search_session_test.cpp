@@ -75,10 +75,8 @@ TEST_P(SearchSession, SendsAndEndsOnTime) {
             for (; next_record < test_case.answers.size() && at(test_case.answers[next_record].at) < s.next &&
                    !(fed && after_records);
                  ++next_record) {
-                device_info record = test_case.answers[next_record].record;
-                record.password = L"12345678";
                 now = at(test_case.answers[next_record].at);
-                search.found(record, now);
+                search.found(test_case.answers[next_record].record, now);
                 fed = true;
             }
             if (!fed || !after_records) now = s.next;
@@ -87,10 +85,8 @@ TEST_P(SearchSession, SendsAndEndsOnTime) {
         EXPECT_EQ(ms_of(now), test_case.end);
         EXPECT_EQ(search.passes_sent(), passes.size());
         ASSERT_EQ(search.printers().size(), next_record);
-        for (std::size_t i = 0; i < next_record; ++i) {
+        for (std::size_t i = 0; i < next_record; ++i)
             EXPECT_TRUE(search.printers()[i].equals(test_case.answers[i].record)) << "printer " << i;
-            EXPECT_TRUE(search.printers()[i].password.empty()) << "printer " << i;
-        }
     }
 }
 
@@ -186,8 +182,6 @@ device_info changed(device_info d, auto change) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, SearchSessionRepeats,
                          ::testing::Values(repeat_case{"the_same_record", a, 1, 1100},
-                                           repeat_case{"the_same_record_with_a_password",
-                                                       changed(a, [](auto& d) { d.password = L"12345678"; }), 1, 1100},
                                            repeat_case{"other_dhcp", changed(a, [](auto& d) { d.dhcp = 1; }), 2, 1900},
                                            repeat_case{"another_address",
                                                        changed(a,
@@ -198,10 +192,10 @@ INSTANTIATE_TEST_SUITE_P(Answers, SearchSessionRepeats,
                                            repeat_case{"another_printer", b, 2, 1900}),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
-// The printers a front end lists: a search over before it began, in the list's order, without
-// their passwords, and deaf to any record found after.
+// The printers a front end lists: a search over before it began, in the list's order, and deaf
+// to any record found after.
 TEST(SearchSessionOverAList, IsOverAtOnceWithTheListedPrinters) {
-    const std::vector<device_info> shown = {changed(c, [](auto& d) { d.password = L"12345678"; }), a, b};
+    const std::vector<device_info> shown = {c, a, b};
     search_session search(shown);
     const search_session::step s = search.advance(at(0));
     EXPECT_TRUE(s.done);
@@ -210,10 +204,8 @@ TEST(SearchSessionOverAList, IsOverAtOnceWithTheListedPrinters) {
     search.found(printer(14, {10, 0, 0, 4}, 4), at(10));
     search.found(a, at(20));
     ASSERT_EQ(search.printers().size(), shown.size());
-    for (std::size_t i = 0; i < shown.size(); ++i) {
+    for (std::size_t i = 0; i < shown.size(); ++i)
         EXPECT_TRUE(search.printers()[i].equals(shown[i])) << "printer " << i;
-        EXPECT_TRUE(search.printers()[i].password.empty()) << "printer " << i;
-    }
     EXPECT_TRUE(search.advance(at(5000)).done);
 }
 
