@@ -74,7 +74,8 @@ bool main_dialog::prepare() {
     add_workbench_items();
     if (const wchar_t* about = find_string(IDS_ABOUTBOX); about && *about) {
         system_menu()->addSeparator();
-        system_menu()->addAction(resource_text(about), this, &main_dialog::on_about_clicked);
+        // Named by its command number, as the controls are by theirs.
+        system_menu()->addAction(resource_text(about), this, &main_dialog::on_about_clicked)->setData(IDM_ABOUTBOX);
     }
     printer_registry::instance().add_listener(this);
     change_runner::instance().on_ended([this](const change_run& run) {

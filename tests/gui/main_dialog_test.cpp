@@ -302,6 +302,7 @@ TEST(MainDialog, TheMenuEndsWithTheAboutItemWhichOpensTheAboutBox) {
         ASSERT_GE(actions.size(), 2);
         EXPECT_TRUE(actions[actions.size() - 2]->isSeparator());
         EXPECT_EQ(actions.back()->text(), "关于 Vornel(&A)...");
+        EXPECT_EQ(actions.back()->data().toUInt(), IDM_ABOUTBOX);
         QString title, mode;
         bool mode_inside = false;
         EXPECT_TRUE(open_modal([&] { actions.back()->trigger(); },
