@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTableWidget>
 #include <QTest>
 
 #include <clocale>
@@ -22,6 +23,7 @@
 #include "link/link_layer.h"
 #include "support/test_namespace.h"
 #include "ui/batch_dialog.h"
+#include "ui/history_dialog.h"
 
 using namespace vornel::l10n;
 using namespace vornel::link;
@@ -112,7 +114,13 @@ int main(int argc, char** argv) {
                     std::fprintf(stderr, "vornel-screenshots: printer 1002 did not take its new ID\n");
                 QTest::qWait(100);  // the journal settles with the answer
                 open_modal([&] { dialog.on_history_clicked(); },
-                           [&](QDialog& history) { save(history, files["--history"]); });
+                           [&](QDialog& shown) {
+                               // The entries come from the journal's thread after the dialog opens.
+                               auto& history = static_cast<history_dialog&>(shown);
+                               if (!QTest::qWaitFor([&] { return history.table().rowCount() > 0; }, 5000))
+                                   std::fprintf(stderr, "vornel-screenshots: the history shows no entry\n");
+                               save(history, files["--history"]);
+                           });
             }
             return;
         }
