@@ -90,7 +90,7 @@ batch_plan plan_batch(const std::vector<const device_info*>& listed, const std::
         if (auto problem = address_entry_error(ip_to_text(row.after.ip.data()), settings.mask_text,
                                                settings.gateway_text, settings.use_dhcp))
             return {problem, {}};
-        plan.rows.push_back(std::move(row));
+        plan.rows.push_back(row);
     }
     flag_conflicts(listed, plan.rows);
     return plan;

@@ -108,7 +108,7 @@ void printer_registry::on_receive(const std::uint8_t* data, std::int32_t length,
                        const record_key key = key_of(found);
                        if (keys.count(key)) return;  // an equal record is listed already
                        keys.insert(key);
-                       device_info* added = devices.emplace_back(std::make_unique<device_info>(std::move(found))).get();
+                       device_info* added = devices.emplace_back(std::make_unique<device_info>(found)).get();
                        for (std::size_t i = 0; i < registry_listeners.size(); ++i)
                            registry_listeners[i]->on_device_found(added);
                    },
