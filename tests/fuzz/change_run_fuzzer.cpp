@@ -424,9 +424,11 @@ private:
 
     // Sends of one request: each pause at least the first, within give_up of the first send and
     // again of the password question's.
+    // A password change may ask again with its probe, and a move's resends go to both its
+    // addresses: twice the sends that fit in one wait, at most.
     unsigned most_sends() const {
         const auto per_wait = static_cast<unsigned>(sc.options.writes.give_up / sc.options.writes.first_pause) + 1;
-        return (sc.password_change ? 2 : 1) * per_wait + 1;
+        return 2 * per_wait + 1;
     }
 
     void check_end() {
