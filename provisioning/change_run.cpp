@@ -173,8 +173,10 @@ void change_run::recorded(const std::variant<std::vector<std::int64_t>, std::str
     if (waiting != awaiting::recording) return;
     waiting = awaiting::none;
     if (const auto* reason = std::get_if<std::string>(&numbers)) {
-        refusal = run_problem{
-            0, "", "", "cannot record the change in the journal, so nothing was sent: " + *reason, "", false, *reason};
+        refusal = run_problem{.message = "cannot record the change in the journal, so nothing was sent: " + *reason,
+                              .input = false,
+                              .journal_reason = *reason,
+                              .kind = run_refusal::journal};
         stage = phase::done;
         return;
     }
@@ -281,16 +283,15 @@ void change_run::probed(const std::vector<address_holder>& holders) {
         if (r.decided && r.outcome.status != outcome_status::would_change) continue;
         const auto stranger = strangers.find(ip_key(r.planned->ip));
         if (stranger == strangers.end()) continue;
-        refusal =
-            run_problem{r.row.line,
-                        "ip",
-                        ip_text(r.planned->ip),
-                        ip_text(r.planned->ip) + " is held on the link by a device that is no listed printer (MAC " +
-                            mac_text(stranger->second->mac) + "): choose a free address",
-                        "",
-                        true,
-                        {},
-                        true};
+        refusal = run_problem{.line = r.row.line,
+                              .field = "ip",
+                              .value = ip_text(r.planned->ip),
+                              .message = ip_text(r.planned->ip) +
+                                         " is held on the link by a device that is no listed printer (MAC " +
+                                         mac_text(stranger->second->mac) + "): choose a free address",
+                              .overridable = true,
+                              .kind = run_refusal::held_address,
+                              .detail = mac_text(stranger->second->mac)};
         return after_checks();
     }
     // A free address found held is not gone through: another is chosen and checked in turn.
@@ -363,14 +364,15 @@ void change_run::resolve_undo(row_state& state) {
     const auto checked = check_undo(*state.row.undo, listed, password, options.force);
     if (const auto* problem = std::get_if<undo_problem>(&checked)) {
         const auto& failed = problem->failed_check;
-        refusal = run_problem{state.row.line,
-                              failed ? field_key(failed->field) : "",
-                              failed ? problem->detail : "",
-                              undo_problem_message(*problem, state.row.undo->number),
-                              failed ? field_rule(failed->field) : "",
-                              failed.has_value(),
-                              {},
-                              problem->reason == undo_refusal::address_taken};
+        refusal = run_problem{.line = state.row.line,
+                              .field = failed ? field_key(failed->field) : "",
+                              .value = failed ? problem->detail : "",
+                              .message = undo_problem_message(*problem, state.row.undo->number),
+                              .allowed = failed ? field_rule(failed->field) : "",
+                              .input = failed.has_value(),
+                              .overridable = problem->reason == undo_refusal::address_taken,
+                              .kind = run_refusal::undo,
+                              .undo = *problem};
         return;
     }
     const undo_plan& plan = std::get<undo_plan>(checked);
@@ -426,15 +428,14 @@ void change_run::check_collisions() {
     const auto taken = ending_alike([](const device_info& d) { return ip_key(d.ip); });
     if (!taken) return;
     const row_state& r = *taken->first;
-    refusal = run_problem{r.row.line,
-                          "ip",
-                          ip_text(r.planned->ip),
-                          ip_text(r.planned->ip) + " is the IP address of another printer (" +
-                              record_summary(printers()[taken->second]) + ")",
-                          "",
-                          true,
-                          {},
-                          true};
+    refusal = run_problem{.line = r.row.line,
+                          .field = "ip",
+                          .value = ip_text(r.planned->ip),
+                          .message = ip_text(r.planned->ip) + " is the IP address of another printer (" +
+                                     record_summary(printers()[taken->second]) + ")",
+                          .overridable = true,
+                          .kind = run_refusal::taken_address,
+                          .detail = record_summary(printers()[taken->second])};
 }
 
 // A write goes to an address: it must reach one printer only, unless it goes in a frame to the
@@ -450,31 +451,30 @@ void change_run::check_identities() {
         std::vector<const device_info*> holders;
         holders.reserve(sharing.size());
         for (std::size_t i : sharing) holders.push_back(&found[i]);
-        refusal = run_problem{r.row.line,
-                              "",
-                              "",
-                              std::to_string(sharing.size()) + " printers answer from " + ip_text(r.before->ip) +
-                                  ": they cannot be told apart by address, and each would take the change (" +
-                                  summaries(holders) + "); connect them one at a time to give each its own address",
-                              "",
-                              false,
-                              {},
-                              true};
+        refusal =
+            run_problem{.line = r.row.line,
+                        .value = ip_text(r.before->ip),
+                        .message = std::to_string(sharing.size()) + " printers answer from " + ip_text(r.before->ip) +
+                                   ": they cannot be told apart by address, and each would take the change (" +
+                                   summaries(holders) + "); connect them one at a time to give each its own address",
+                        .input = false,
+                        .overridable = true,
+                        .kind = run_refusal::shared_address,
+                        .detail = std::to_string(sharing.size())};
         return;
     }
     if (password_change) return;
     const auto taken = ending_alike([](const device_info& d) { return name_key({d.mac}).second; });
     if (!taken) return;
     const row_state& r = *taken->first;
-    refusal = run_problem{r.row.line,
-                          "mac",
-                          mac_text(r.planned->mac),
-                          mac_text(r.planned->mac) + " is the MAC address of another printer (" +
-                              record_summary(found[taken->second]) + ")",
-                          "",
-                          true,
-                          {},
-                          true};
+    refusal = run_problem{.line = r.row.line,
+                          .field = "mac",
+                          .value = mac_text(r.planned->mac),
+                          .message = mac_text(r.planned->mac) + " is the MAC address of another printer (" +
+                                     record_summary(found[taken->second]) + ")",
+                          .overridable = true,
+                          .kind = run_refusal::taken_mac,
+                          .detail = record_summary(found[taken->second])};
 }
 
 void change_run::order_moves() {
@@ -527,11 +527,14 @@ bool change_run::choose_detour(row_state& first) {
         circle += " -> " + ip_text(next->planned->ip);
         next = &rows[*next->waits_for];
     } while (next != &first);
-    refusal = run_problem{first.row.line, "ip", ip_text(first.planned->ip),
-                          "the plan moves printers round in a circle (" + circle +
-                              ") and no address of their subnet is free to go through: whichever goes "
-                              "first, a write would reach two printers",
-                          ""};
+    refusal = run_problem{.line = first.row.line,
+                          .field = "ip",
+                          .value = ip_text(first.planned->ip),
+                          .message = "the plan moves printers round in a circle (" + circle +
+                                     ") and no address of their subnet is free to go through: whichever goes "
+                                     "first, a write would reach two printers",
+                          .kind = run_refusal::circle,
+                          .detail = circle};
     return false;
 }
 

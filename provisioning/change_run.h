@@ -89,17 +89,33 @@ struct change_options {
     std::optional<std::vector<device_info>> listed = {};
 };
 
+// What stood in the way of a run, for each front end to word: `message` is the engine's own
+// sentence (English, or the entry check's text), the rest what a front end needs to say it its way.
+enum class run_refusal {
+    entry,           // an entry check refused a typed value (`message` is its text)
+    undo,            // the undo check refused (`undo`)
+    journal,         // the journal could not record the changes (`journal_reason`)
+    held_address,    // `value`, the planned address, answers for a device no listed printer (`detail`: its MAC)
+    taken_address,   // `value` is another listed printer's address (`detail`: that printer)
+    taken_mac,       // `value` is another listed printer's MAC address (`detail`: that printer)
+    shared_address,  // `detail` printers answer from `value`, the address the write would go to
+    circle,          // moves round in a circle, and no free address to go through
+};
+
 // What was asked, found wrong once the printers answered: nothing is sent.
 struct run_problem {
-    int line = 0;       // the row's plan line, 0 for none
-    std::string field;  // "ip", "mac", ...; empty for the row as a whole
-    std::string value;  // what was typed
-    std::string message;
-    std::string allowed;              // what the field takes; empty when the message says it
+    int line = 0;            // the row's plan line, 0 for none
+    std::string field = {};  // "ip", "mac", ...; empty for the row as a whole
+    std::string value = {};  // what was typed
+    std::string message = {};
+    std::string allowed = {};         // what the field takes; empty when the message says it
     bool input = true;                // false: not the entries but the printer or the journal stood in the way
     std::string journal_reason = {};  // set when the journal could not record the plan
     // A run forced (change_options::force) would send it all the same: each front end says how.
     bool overridable = false;
+    run_refusal kind = run_refusal::entry;
+    std::string detail = {};
+    std::optional<undo_problem> undo = {};
 };
 
 class change_run {

@@ -40,8 +40,25 @@ QString not_journalled_message(const std::string& reason) {
 }
 
 QString run_problem_text(const run_problem& problem) {
-    if (!problem.journal_reason.empty()) return not_journalled_message(problem.journal_reason);
-    return QString::fromStdString(problem.message);
+    const auto wide = [](const std::string& text) { return QString::fromStdString(text).toStdWString(); };
+    const std::wstring value = wide(problem.value), detail = wide(problem.detail);
+    switch (problem.kind) {
+    case run_refusal::journal: return not_journalled_message(problem.journal_reason);
+    case run_refusal::undo:
+        if (problem.undo) return QString::fromStdWString(undo_problem_text(*problem.undo, wide_message_text));
+        break;
+    case run_refusal::held_address:
+        return formatted_message(window_texts::refused_address_held, value.c_str(), detail.c_str());
+    case run_refusal::taken_address:
+        return formatted_message(window_texts::refused_address_taken, value.c_str(), detail.c_str());
+    case run_refusal::taken_mac:
+        return formatted_message(window_texts::refused_mac_taken, value.c_str(), detail.c_str());
+    case run_refusal::shared_address:
+        return formatted_message(window_texts::refused_address_shared, detail.c_str(), value.c_str());
+    case run_refusal::circle: return formatted_message(window_texts::refused_circle, detail.c_str());
+    case run_refusal::entry: break;
+    }
+    return QString::fromStdString(utf8_message_text(problem.message));
 }
 
 void start_from(QWidget& dialog, std::unique_ptr<change_run> run, std::function<void()> accepted) {

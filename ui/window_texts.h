@@ -23,6 +23,18 @@ inline constexpr const wchar_t* cannot_start = L"无法打开网络连接（UDP�
 // IP and MAC addresses. The row keeps what the printer last reported.
 inline constexpr const wchar_t* write_unanswered = L"打印机：%d（%ls）没有回应，设置可能没有生效!";
 
+// A change refused before anything was sent, by what stands in its way: the planned address
+// (%ls) and the device's MAC address that holds it (%ls); the address or MAC address (%ls) and
+// the other printer (%ls); how many printers (%ls) answer from the address (%ls); the circle of
+// addresses (%ls).
+inline constexpr const wchar_t* refused_address_held = L"IP地址 %ls 已被网络上另一台设备（MAC %ls）占用，未发送!";
+inline constexpr const wchar_t* refused_address_taken = L"IP地址 %ls 已被另一台打印机使用（%ls），未发送!";
+inline constexpr const wchar_t* refused_mac_taken = L"MAC地址 %ls 已被另一台打印机使用（%ls），未发送!";
+inline constexpr const wchar_t* refused_address_shared =
+    L"%ls 台打印机都使用IP地址 %ls，无法按地址区分，每台都会接受这次更改，未发送!请逐台连接，分别设置各自的地址。";
+inline constexpr const wchar_t* refused_circle =
+    L"计划中的打印机地址互相交换（%ls），而子网内没有空闲地址可以周转，未发送!";
+
 // The system would not send the request (is the link up?).
 inline constexpr const wchar_t* write_not_sent = L"无法向打印机：%d（%ls）发送请求!";
 

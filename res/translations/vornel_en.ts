@@ -489,7 +489,27 @@ Printer: %d: setting the parameters failed!</translation>
    <source>要恢复的IP地址已被列表中另一台打印机使用，未发送!</source>
    <translation>Another listed printer has the IP address to go back to; nothing was sent!</translation>
   </message>
- </context>
+   <message>
+   <source>IP地址 %ls 已被网络上另一台设备（MAC %ls）占用，未发送!</source>
+   <translation>IP address %ls is held on the link by another device (MAC %ls): nothing was sent!</translation>
+  </message>
+  <message>
+   <source>IP地址 %ls 已被另一台打印机使用（%ls），未发送!</source>
+   <translation>IP address %ls is another printer's (%ls): nothing was sent!</translation>
+  </message>
+  <message>
+   <source>MAC地址 %ls 已被另一台打印机使用（%ls），未发送!</source>
+   <translation>MAC address %ls is another printer's (%ls): nothing was sent!</translation>
+  </message>
+  <message>
+   <source>%ls 台打印机都使用IP地址 %ls，无法按地址区分，每台都会接受这次更改，未发送!请逐台连接，分别设置各自的地址。</source>
+   <translation>%ls printers answer from IP address %ls and cannot be told apart by address: each would take the change, so nothing was sent! Connect them one at a time to give each its own address.</translation>
+  </message>
+  <message>
+   <source>计划中的打印机地址互相交换（%ls），而子网内没有空闲地址可以周转，未发送!</source>
+   <translation>The plan moves printers round in a circle (%ls) and no address of their subnet is free to go through: nothing was sent!</translation>
+  </message>
+</context>
  <context>
   <name>res</name>
   <message>

@@ -242,6 +242,31 @@ TEST(ParameterDialogRun, AChangeTheJournalCannotRecordIsNotSent) {
     EXPECT_FALSE(requests.next());
 }
 
+// Two printers answer from the address the write would go to: the window says so in its own
+// words, and nothing is sent.
+TEST(ParameterDialogRun, AWriteTwoPrintersWouldTakeIsRefusedInTheWindowsWords) {
+    window_session session;
+    request_capture requests;
+    device_info& device = listed(record);
+    listed(printer(2, {127, 0, 0, 1}, 2));
+    printer_passwords passwords;
+    message_box_log boxes;
+    parameter_dialog dialog(&device, passwords, nullptr);
+    run_modal(dialog, [&] {
+        child<QLineEdit>(dialog, IDC_PRINTER_ID)->setText("5");
+        child<QLineEdit>(dialog, IDC_PASSWORD)->setText("12345678");
+        child<QPushButton>(dialog, IDOK)->click();
+        ASSERT_EVENTUALLY_EQ(boxes.boxes.size(), 1u);
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.reject();
+    });
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_EQ(boxes.texts()[0],
+              L"2 台打印机都使用IP地址 127.0.0.1，无法按地址区分，每台都会接受这次更改，未发送!"
+              L"请逐台连接，分别设置各自的地址。");
+    EXPECT_FALSE(requests.next());
+}
+
 // Another program holds the journal's write lock: the change waits for it on the journal's
 // thread while the window goes on (its loop runs, the dialog takes no second OK), and is sent
 // once the lock is let go.
