@@ -83,7 +83,7 @@ protected:
     int sender = -1;
 };
 
-TEST_F(SocketQueue, EveryDatagramOneMessageInOrderWithTheSameErrors) {
+TEST_F(SocketQueue, EveryDatagramOneEventInOrderWithTheSameErrors) {
     std::vector<int> expected;
     for (int i = 0; i < 3000; ++i) {
         if (i % 250 == 0) run_event_loop(1ms);  // read in between, so that a small receive buffer loses none
