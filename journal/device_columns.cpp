@@ -34,23 +34,24 @@ std::optional<std::int32_t> stored_id(sqlite3_stmt* statement, int column) {
 
 }  // namespace
 
-void bind_settings(sqlite3_stmt* query, int first, const device_info& device) {
+void bind_settings(sqlite3_stmt* query, int first, const device_info& device, bool reported_dhcp) {
     sqlite3_bind_int64(query, first, device.id);
     bind_text(query, first + 1, ip_text(device.ip));
     bind_text(query, first + 2, mac_text(device.mac));
     bind_text(query, first + 3, ip_text(device.mask));
     bind_text(query, first + 4, ip_text(device.gateway));
-    sqlite3_bind_int(query, first + 5, device.dhcp ? 1 : 0);
+    sqlite3_bind_int(query, first + 5, reported_dhcp ? device.dhcp : device.dhcp ? 1 : 0);
 }
 
-std::optional<device_info> read_settings(sqlite3_stmt* query, int first) {
+std::optional<device_info> read_settings(sqlite3_stmt* query, int first, bool reported_dhcp) {
     const auto id = stored_id(query, first);
     const auto ip = stored_ip(column_text(query, first + 1));
     const auto mac = typed_text_to_mac(widened(column_text(query, first + 2)));
     const auto mask = stored_ip(column_text(query, first + 3));
     const auto gateway = stored_ip(column_text(query, first + 4));
     const int dhcp = sqlite3_column_int(query, first + 5);
-    if (!id || !ip || !mac || !mask || !gateway || (dhcp != 0 && dhcp != 1)) return std::nullopt;
+    const bool dhcp_fits = reported_dhcp ? dhcp >= 0 && dhcp <= 255 : dhcp == 0 || dhcp == 1;
+    if (!id || !ip || !mac || !mask || !gateway || !dhcp_fits) return std::nullopt;
     device_info device;
     device.id = *id;
     device.ip = *ip;

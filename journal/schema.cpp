@@ -43,6 +43,41 @@ constexpr const char* steps[] = {
     PRAGMA application_id = 1450339948;  -- vornel_application_id
     PRAGMA user_version = 1;
     )",
+    // 2: the watch's list of printers, the conflicts standing, and every event it saw.
+    R"(
+    CREATE TABLE watched_printer (
+        id INTEGER NOT NULL,
+        ip TEXT NOT NULL,
+        mac TEXT PRIMARY KEY,
+        mask TEXT NOT NULL,
+        gateway TEXT NOT NULL,
+        dhcp INTEGER NOT NULL,  -- as the printer reported it
+        position INTEGER NOT NULL,  -- the order first seen
+        first_seen TEXT NOT NULL,
+        last_seen TEXT NOT NULL,
+        missed INTEGER NOT NULL,
+        gone INTEGER NOT NULL CHECK (gone IN (0, 1))
+    );
+    CREATE TABLE standing_conflict (
+        field TEXT NOT NULL,
+        value TEXT NOT NULL,
+        PRIMARY KEY (field, value)
+    );
+    CREATE TABLE watch_event (
+        number INTEGER PRIMARY KEY AUTOINCREMENT,
+        time TEXT NOT NULL,
+        kind TEXT NOT NULL
+            CHECK (kind IN ('appeared', 'changed', 'gone', 'back', 'conflict began', 'conflict ended')),
+        mac TEXT NOT NULL,  -- empty for a conflict
+        before_id INTEGER, before_ip TEXT, before_mac TEXT, before_mask TEXT, before_gateway TEXT, before_dhcp INTEGER,
+        after_id INTEGER, after_ip TEXT, after_mac TEXT, after_mask TEXT, after_gateway TEXT, after_dhcp INTEGER,
+        field TEXT NOT NULL,
+        value TEXT NOT NULL,
+        printers TEXT NOT NULL  -- a conflict's MAC addresses, separated by spaces
+    );
+    CREATE INDEX watch_event_time ON watch_event (time);
+    PRAGMA user_version = 2;
+    )",
 };
 static_assert(std::size(steps) == schema_version);
 

@@ -136,6 +136,20 @@ std::vector<journal_entry> sqlite_journal::entries(const std::string& since) con
     return found;
 }
 
+std::optional<std::string> sqlite_journal::keep_watch(const std::vector<watched_printer>& printers,
+                                                      const std::vector<standing_conflict>& conflicts,
+                                                      const std::vector<watch_event>& events) {
+    const auto failure = in_transaction([&] { return write_watch(db_.get(), printers, conflicts, events); });
+    if (failure) return path_ + ": the watch's list cannot be kept: " + *failure;
+    return std::nullopt;
+}
+
+stored_watch sqlite_journal::watch() const { return read_watch(db_.get()); }
+
+std::vector<stored_event> sqlite_journal::watch_events(const std::string& since) const {
+    return read_events(db_.get(), since);
+}
+
 std::optional<journal_entry> sqlite_journal::entry(std::int64_t number) const {
     const statement query = prepare(db_.get(), entry_numbered.c_str());
     if (!query) return std::nullopt;

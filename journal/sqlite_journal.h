@@ -11,6 +11,7 @@
 
 #include "journal/connection.h"
 #include "journal/journal_entry.h"
+#include "journal/watch_rows.h"
 #include "provisioning/journal.h"
 #include "journal/namespace.h"
 
@@ -44,6 +45,16 @@ public:
     // empty for all. An entry whose values do not read back (a file changed by hand) is left out.
     std::vector<journal_entry> entries(const std::string& since = {}) const;
     std::optional<journal_entry> entry(std::int64_t number) const;
+
+    // One search of a watch, in one transaction: its list and standing conflicts replace those
+    // kept, and its events are added. A journal opened read_only refuses.
+    std::optional<std::string> keep_watch(const std::vector<watched_printer>& printers,
+                                          const std::vector<standing_conflict>& conflicts,
+                                          const std::vector<watch_event>& events);
+    // What the last watch kept; empty when none ever ran here.
+    stored_watch watch() const;
+    // The watch's events from `since` (as `entries` takes it), oldest first.
+    std::vector<stored_event> watch_events(const std::string& since = {}) const;
 
 private:
     sqlite_journal(connection db, std::string path);

@@ -12,12 +12,23 @@
 namespace vornel::journal {
 
 std::string utc_now_text() {
-    const std::time_t now = std::time(nullptr);
+    return utc_text(std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
+}
+
+std::string utc_text(std::chrono::sys_seconds at) {
+    const std::time_t when = std::chrono::system_clock::to_time_t(at);
     std::tm parts{};
-    gmtime_r(&now, &parts);
+    gmtime_r(&when, &parts);
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
     return text;
+}
+
+std::optional<std::chrono::sys_seconds> utc_time(const std::string& text) {
+    std::tm parts{};
+    const char* end = strptime(text.c_str(), "%Y-%m-%dT%H:%M:%SZ", &parts);
+    if (!end || *end) return std::nullopt;
+    return std::chrono::sys_seconds{std::chrono::seconds{timegm(&parts)}};
 }
 
 std::string user_name() {
