@@ -5,7 +5,7 @@ _vornel_cli() {
     prev=${COMP_WORDS[COMP_CWORD - 1]}
     command=${COMP_WORDS[1]}
     if [ "$COMP_CWORD" -eq 1 ]; then
-        mapfile -t COMPREPLY < <(compgen -W "search set passwd apply history undo help --help --version" -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W "search set passwd apply history undo watch help --help --version" -- "$cur")
         return
     fi
     case $prev in
@@ -18,7 +18,7 @@ _vornel_cli() {
         --format)
             mapfile -t COMPREPLY < <(compgen -W "table json csv tsv" -- "$cur")
             return ;;
-        --timeout | --passes | --id | --ip | --mask | --gateway | --mac | --since)
+        --timeout | --passes | --id | --ip | --mask | --gateway | --mac | --since | --interval | --gone-after)
             return ;;
     esac
     local options="--timeout --passes --interface --format --json --help"
@@ -27,6 +27,7 @@ _vornel_cli() {
         apply) options+=" --dry-run --force --no-verify" ;;
         undo) options+=" --last --dry-run --no-verify" ;;
         history) options="--since --format --json --help" ;;
+        watch) options+=" --interval --gone-after --once" ;;
     esac
     # The plan: a CSV file, or - for standard input (offered with the options once - is typed).
     if [ "$command" = apply ] && [[ $cur != -?* ]]; then

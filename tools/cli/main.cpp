@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
     app.require_subcommand(1, 1);
     app.fallthrough(false);
     const std::vector<command> commands{add_search_command(app), add_set_command(app),     add_passwd_command(app),
-                                        add_apply_command(app),  add_history_command(app), add_undo_command(app)};
+                                        add_apply_command(app),  add_history_command(app), add_undo_command(app),
+                                        add_watch_command(app)};
     // `vornel-cli help` as well as --help.
     if (argc >= 2 && std::string(argv[1]) == "help") {
         std::fputs(app.help().c_str(), stdout);

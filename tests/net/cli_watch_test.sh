@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# vornel-cli watch against the printers of printers.txt: what each search finds new, kept in
+# the journal so that the next watch goes on from there; a change and a conflict between two
+# searches; the words without --json; and SIGTERM between searches. Run through in-netns.
+#   cli_watch_test.sh VORNEL_CLI
+set -uo pipefail
+cli=$1
+export LC_ALL=C.UTF-8 VORNEL_PASSWORD=12345678
+source "$(dirname "$0")/checks.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export VORNEL_JOURNAL=$work/journal.sqlite
+watch_once() { "$cli" watch --once --json --timeout 1 "$@"; }
+# check_lines NAME WANT COMMAND...: the command's standard output is exactly WANT.
+check_lines() {
+  local name=$1 want=$2 got
+  shift 2
+  got=$("$@" 2>/dev/null)
+  if [ "$got" = "$want" ]; then passes=$((passes + 1)); else
+    echo "FAIL $name:"; diff <(echo "$want") <(echo "$got"); failures=$((failures + 1)); fi
+}
+
+check first_search_five_appeared 0 '"event":"appeared","mac":"00-1A-2B-3C-4D-08"' -- watch_once
+check_lines five_lines 5 env VORNEL_JOURNAL="$work/count.sqlite" \
+  sh -c "$(printf '%q ' "$cli") watch --once --json --timeout 1 | wc -l"
+check_lines nothing_new '' watch_once
+# A change and a conflict between two searches: printer 1 takes ID 41, then printer 2 too.
+check set_id 0 'wrote to 10.77.0.100' -- "$cli" set 10.77.0.100 --id 41 --timeout 1
+check_lines one_change '{"event":"changed","mac":"00-1A-2B-3C-4D-01","before":{"id":1,"ip":"10.77.0.100","mask":"255.255.255.0","gateway":"10.77.0.254","mac":"00-1A-2B-3C-4D-01","dhcp":false},"after":{"id":41,"ip":"10.77.0.100","mask":"255.255.255.0","gateway":"10.77.0.254","mac":"00-1A-2B-3C-4D-01","dhcp":false}}' \
+  sh -c "$(printf '%q ' "$cli") watch --once --json --timeout 1 | sed -E 's/\"time\":\"[^\"]*\",//'"
+check set_same_id 0 'wrote to 10.77.0.101' -- "$cli" set 10.77.0.101 --id 41 --timeout 1
+check_lines conflict_began "$(printf '%s\n' \
+  '{"event":"changed","mac":"00-1A-2B-3C-4D-02","before":{"id":2,"ip":"10.77.0.101","mask":"255.255.255.0","gateway":"10.77.0.254","mac":"00-1A-2B-3C-4D-02","dhcp":true},"after":{"id":41,"ip":"10.77.0.101","mask":"255.255.255.0","gateway":"10.77.0.254","mac":"00-1A-2B-3C-4D-02","dhcp":true}}' \
+  '{"event":"conflict began","field":"id","value":"41","printers":["00-1A-2B-3C-4D-01","00-1A-2B-3C-4D-02"]}')" \
+  sh -c "$(printf '%q ' "$cli") watch --once --json --timeout 1 | sed -E 's/\"time\":\"[^\"]*\",//'"
+check set_id_back 0 'wrote to 10.77.0.101' -- "$cli" set 10.77.0.101 --id 2 --timeout 1
+check conflict_ended 0 '"event":"conflict ended","field":"id","value":"41"' -- watch_once
+# In words, for a person or a log.
+check words 0 'appeared id 3, ip 10.77.0.102, mac 00-1A-2B-3C-4D-03' -- \
+  env VORNEL_JOURNAL="$work/words.sqlite" "$cli" watch --once --timeout 1
+
+# SIGTERM while it waits between searches: it ends as the signal says, and what it kept reads back.
+VORNEL_JOURNAL=$work/term.sqlite "$cli" watch --json --timeout 1 --interval 30 >"$work/term.out" 2>&1 &
+pid=$!
+for _ in $(seq 100); do grep -q appeared "$work/term.out" && break; sleep 0.1; done
+sleep 0.3
+kill -TERM "$pid"
+wait "$pid"
+status=$?
+if [ "$status" -eq 143 ] && [ "$(grep -c appeared "$work/term.out")" -eq 5 ]; then passes=$((passes + 1)); else
+  echo "FAIL sigterm: status $status, output:"; sed 's/^/    /' "$work/term.out"; failures=$((failures + 1)); fi
+check_lines after_sigterm '' env VORNEL_JOURNAL="$work/term.sqlite" "$cli" watch --once --json --timeout 1
+
+echo "watch: $passes passed, $failures failed"
+[ "$failures" -eq 0 ]

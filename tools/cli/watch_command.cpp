@@ -1,0 +1,137 @@
+// `vornel-cli watch`: searches every interval and says what changed among the printers, which
+// appeared, changed, went and came back, and which conflicts began and ended. The list and every
+// event are kept in the journal, so a watch started again (or --once from a timer) goes on from
+// where the last one stopped.
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "commands.h"
+#include "engine_driver.h"
+#include "interruption.h"
+#include "journal_access.h"
+#include "journal/stamp.h"
+#include "net/event_loop.h"
+#include "provisioning/record_text.h"
+#include "provisioning/watch_list.h"
+#include "report.h"
+#include "namespace.h"
+
+namespace vornel::cli {
+
+namespace {
+
+struct watch_options {
+    search_options search;
+    double interval_seconds = 60.0;
+    unsigned gone_after = 3;
+    bool once = false;
+};
+
+const char* kind_name(watch_kind kind) {
+    switch (kind) {
+    case watch_kind::appeared: return "appeared";
+    case watch_kind::changed: return "changed";
+    case watch_kind::gone: return "gone";
+    case watch_kind::back: return "back";
+    case watch_kind::conflict_began: return "conflict began";
+    case watch_kind::conflict_ended: return "conflict ended";
+    }
+    return "";
+}
+
+bool of_conflict(const watch_event& e) {
+    return e.kind == watch_kind::conflict_began || e.kind == watch_kind::conflict_ended;
+}
+
+// One line an event: JSON for --format json, else words.
+void print_event(output_format format, const watch_event& e) {
+    if (format == output_format::json) {
+        nlohmann::ordered_json line{{"time", utc_text(e.at)}, {"event", kind_name(e.kind)}};
+        if (of_conflict(e)) {
+            nlohmann::ordered_json sharing = nlohmann::ordered_json::array();
+            for (const mac_bytes& mac : e.printers) sharing.push_back(mac_text(mac));
+            line["field"] = e.field;
+            line["value"] = e.value;
+            if (e.kind == watch_kind::conflict_began) line["printers"] = sharing;
+        } else {
+            line["mac"] = mac_text(e.mac);
+            if (e.before) line["before"] = record_json(e.before);
+            if (e.after) line["after"] = record_json(e.after);
+        }
+        std::printf("%s\n", line.dump().c_str());
+        return;
+    }
+    std::string text = utc_text(e.at) + " " + kind_name(e.kind) + " ";
+    if (of_conflict(e)) {
+        text += e.field + " " + e.value;
+        for (std::size_t i = 0; i < e.printers.size(); ++i) text += (i ? ", " : ": ") + mac_text(e.printers[i]);
+    } else if (e.kind == watch_kind::changed && e.before && e.after) {
+        text += mac_text(e.mac) + " " + differences(*e.before, *e.after);
+    } else {
+        text += record_summary(e.after ? *e.after : *e.before);
+    }
+    std::printf("%s\n", text.c_str());
+}
+
+// Waits out the interval on the event loop, answers still arriving being dropped; false once a
+// signal came.
+bool wait_between_searches(std::chrono::milliseconds interval) {
+    const auto until = std::chrono::steady_clock::now() + interval;
+    while (!caught_signal()) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return true;
+        run_event_loop(std::min(left, std::chrono::milliseconds(200)));
+    }
+    return false;
+}
+
+int run_watch(const watch_options& options) {
+    const output_format format = options.search.format();
+    const network_session network(options.search.interface_name);
+    if (const auto status = network_unusable(network, options.search)) return *status;
+    std::optional<int> status;
+    const std::unique_ptr<sqlite_journal> journal = open_journal_for_changes(format, status);
+    if (status) return *status;
+    catch_interruptions();
+    const stored_watch kept = journal ? journal->watch() : stored_watch{};
+    watch_list watch(options.gone_after, kept.printers, kept.conflicts);
+    engine_driver driver(false);
+    const auto interval = std::chrono::milliseconds(static_cast<long long>(options.interval_seconds * 1000));
+    do {
+        search_session search(options.search.plan(), std::chrono::steady_clock::now());
+        // A search cut short by a signal is no round: nothing of it is kept.
+        if (!driver.run(search)) break;
+        const std::vector<watch_event> events =
+            watch.round(search.printers(), std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
+        if (journal) {
+            if (const auto why = journal->keep_watch(watch.printers(), watch.conflicts(), events))
+                return report_failure(format, *why);
+        }
+        for (const watch_event& e : events) print_event(format, e);
+        std::fflush(stdout);
+    } while (!options.once && wait_between_searches(interval));
+    if (const int signal = caught_signal()) end_by_signal(signal);
+    return finish_output(exit_done);
+}
+
+}  // namespace
+
+command add_watch_command(CLI::App& app) {
+    auto options = std::make_shared<watch_options>();
+    CLI::App* watch = app.add_subcommand("watch",
+                                         "search every interval and say which printers appeared, changed, went "
+                                         "and came back, and which conflicts began and ended");
+    add_search_options(*watch, options->search);
+    watch->add_option("--interval", options->interval_seconds, "seconds from the end of one search to the next")
+        ->check(CLI::Range(1.0, 86400.0))
+        ->capture_default_str();
+    watch->add_option("--gone-after", options->gone_after, "searches in a row a printer may miss before it is gone")
+        ->check(CLI::Range(1u, 1000u))
+        ->capture_default_str();
+    watch->add_flag("--once", options->once, "one search against the list kept in the journal, then exit");
+    return {watch, [options] { return run_watch(*options); }};
+}
+
+}  // namespace vornel::cli
