@@ -27,7 +27,7 @@ _vornel_cli() {
         apply) options+=" --dry-run --force --no-verify" ;;
         undo) options+=" --last --dry-run --no-verify" ;;
         history) options="--since --format --json --help" ;;
-        watch) options+=" --interval --gone-after --once" ;;
+        watch) options+=" --interval --gone-after --once --metrics" ;;
     esac
     # The plan: a CSV file, or - for standard input (offered with the options once - is typed).
     if [ "$command" = apply ] && [[ $cur != -?* ]]; then

@@ -29,10 +29,21 @@ check set_id 0 'wrote to 10.77.0.100' -- "$cli" set 10.77.0.100 --id 41 --timeou
 check_lines one_change '{"event":"changed","mac":"00-1A-2B-3C-4D-01","before":{"id":1,"ip":"10.77.0.100","mask":"255.255.255.0","gateway":"10.77.0.254","mac":"00-1A-2B-3C-4D-01","dhcp":false},"after":{"id":41,"ip":"10.77.0.100","mask":"255.255.255.0","gateway":"10.77.0.254","mac":"00-1A-2B-3C-4D-01","dhcp":false}}' \
   sh -c "$(printf '%q ' "$cli") watch --once --json --timeout 1 | sed -E 's/\"time\":\"[^\"]*\",//'"
 check set_same_id 0 'wrote to 10.77.0.101' -- "$cli" set 10.77.0.101 --id 41 --timeout 1
+metrics=$work/metrics/vornel.prom
+mkdir -p "$work/metrics"
 check_lines conflict_began "$(printf '%s\n' \
   '{"event":"changed","mac":"00-1A-2B-3C-4D-02","before":{"id":2,"ip":"10.77.0.101","mask":"255.255.255.0","gateway":"10.77.0.254","mac":"00-1A-2B-3C-4D-02","dhcp":true},"after":{"id":41,"ip":"10.77.0.101","mask":"255.255.255.0","gateway":"10.77.0.254","mac":"00-1A-2B-3C-4D-02","dhcp":true}}' \
   '{"event":"conflict began","field":"id","value":"41","printers":["00-1A-2B-3C-4D-01","00-1A-2B-3C-4D-02"]}')" \
-  sh -c "$(printf '%q ' "$cli") watch --once --json --timeout 1 | sed -E 's/\"time\":\"[^\"]*\",//'"
+  sh -c "$(printf '%q ' "$cli") watch --once --json --timeout 1 --metrics $metrics | sed -E 's/\"time\":\"[^\"]*\",//'"
+# The metrics of that search, as node exporter's textfile collector would read them.
+check metrics_valid 0 '' -- sh -c "promtool check metrics <'$metrics'"
+check metrics_values 0 $'vornel_printers 5\n' -- cat "$metrics"
+check metrics_conflict 0 'vornel_conflicts{field="id"} 1' -- cat "$metrics"
+check metrics_printer 0 'vornel_printer_info{mac="00-1A-2B-3C-4D-02",id="41",ip="10.77.0.101"} 1' -- cat "$metrics"
+check metrics_unwritable 1 'cannot write the metrics to /proc/vornel.prom' -- \
+  "$cli" watch --once --timeout 1 --metrics /proc/vornel.prom
+[ -z "$(ls -A "$work/metrics" | grep -v '^vornel.prom$')" ] && passes=$((passes + 1)) ||
+  { echo "FAIL metrics_no_leftovers: $(ls -A "$work/metrics")"; failures=$((failures + 1)); }
 check set_id_back 0 'wrote to 10.77.0.101' -- "$cli" set 10.77.0.101 --id 2 --timeout 1
 check conflict_ended 0 '"event":"conflict ended","field":"id","value":"41"' -- watch_once
 # In words, for a person or a log.

@@ -2,6 +2,8 @@
 // appeared, changed, went and came back, and which conflicts began and ended. The list and every
 // event are kept in the journal, so a watch started again (or --once from a timer) goes on from
 // where the last one stopped.
+#include <QSaveFile>
+
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -14,6 +16,7 @@
 #include "net/event_loop.h"
 #include "provisioning/record_text.h"
 #include "provisioning/watch_list.h"
+#include "provisioning/watch_metrics.h"
 #include "report.h"
 #include "namespace.h"
 
@@ -26,7 +29,19 @@ struct watch_options {
     double interval_seconds = 60.0;
     unsigned gone_after = 3;
     bool once = false;
+    std::string metrics_file;  // empty: none
 };
+
+// Replaces the file whole (written beside it, then renamed), so a collector never reads half of
+// it; false, after saying why, when it cannot.
+bool write_metrics(const std::string& path, const std::string& text) {
+    QSaveFile file(QString::fromLocal8Bit(path.c_str()));
+    if (file.open(QIODevice::WriteOnly) &&
+        file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()) && file.commit())
+        return true;
+    note("cannot write the metrics to " + path + ": " + file.errorString().toStdString());
+    return false;
+}
 
 const char* kind_name(watch_kind kind) {
     switch (kind) {
@@ -99,10 +114,14 @@ int run_watch(const watch_options& options) {
     watch_list watch(options.gone_after, kept.printers, kept.conflicts);
     engine_driver driver(false);
     const auto interval = std::chrono::milliseconds(static_cast<long long>(options.interval_seconds * 1000));
+    bool metrics_written = true;
     do {
-        search_session search(options.search.plan(), std::chrono::steady_clock::now());
+        const auto began = std::chrono::steady_clock::now();
+        search_session search(options.search.plan(), began);
         // A search cut short by a signal is no round: nothing of it is kept.
         if (!driver.run(search)) break;
+        const auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
         const std::vector<watch_event> events =
             watch.round(search.printers(), std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
         if (journal) {
@@ -111,9 +130,11 @@ int run_watch(const watch_options& options) {
         }
         for (const watch_event& e : events) print_event(format, e);
         std::fflush(stdout);
+        if (!options.metrics_file.empty())
+            metrics_written = write_metrics(options.metrics_file, watch_metrics(watch, search.printers().size(), took));
     } while (!options.once && wait_between_searches(interval));
     if (const int signal = caught_signal()) end_by_signal(signal);
-    return finish_output(exit_done);
+    return finish_output(metrics_written ? exit_done : exit_failed);
 }
 
 }  // namespace
@@ -131,6 +152,9 @@ command add_watch_command(CLI::App& app) {
         ->check(CLI::Range(1u, 1000u))
         ->capture_default_str();
     watch->add_flag("--once", options->once, "one search against the list kept in the journal, then exit");
+    watch->add_option("--metrics", options->metrics_file,
+                      "after each search, replace FILE with the watch's metrics in Prometheus's text format (for "
+                      "node exporter's textfile collector)");
     return {watch, [options] { return run_watch(*options); }};
 }
 
