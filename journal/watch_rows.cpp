@@ -75,7 +75,10 @@ std::optional<std::string> write_watch(sqlite3* db, const std::vector<watched_pr
     for (const watch_event& e : events) {
         const bool of_printer = e.kind != watch_kind::conflict_began && e.kind != watch_kind::conflict_ended;
         std::string sharing;
-        for (const mac_bytes& mac : e.printers) sharing += (sharing.empty() ? "" : " ") + mac_text(mac);
+        for (const mac_bytes& mac : e.printers) {
+            if (!sharing.empty()) sharing += ' ';
+            sharing += mac_text(mac);
+        }
         sqlite3_reset(event.get());
         bind_text(event.get(), 1, utc_text(e.at));
         bind_text(event.get(), 2, kind_names[static_cast<std::size_t>(e.kind)]);

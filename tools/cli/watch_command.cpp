@@ -80,7 +80,8 @@ void print_event(output_format format, const watch_event& e) {
     std::string text = utc_text(e.at) + " " + kind_name(e.kind) + " ";
     if (of_conflict(e)) {
         text += e.field + " " + e.value;
-        for (std::size_t i = 0; i < e.printers.size(); ++i) text += (i ? ", " : ": ") + mac_text(e.printers[i]);
+        for (std::size_t i = 0; i < e.printers.size(); ++i)
+            text.append(i ? ", " : ": ").append(mac_text(e.printers[i]));
     } else if (e.kind == watch_kind::changed && e.before && e.after) {
         text += mac_text(e.mac) + " " + differences(*e.before, *e.after);
     } else {
