@@ -4,12 +4,10 @@
 namespace vornel::provisioning {}
 namespace vornel::registry {}
 namespace vornel::protocol {}
-namespace vornel::base {}
 namespace vornel::l10n {}
 namespace vornel::controls {
 using namespace provisioning;
 using namespace registry;
 using namespace protocol;
-using namespace base;
 using namespace l10n;
 }  // namespace vornel::controls

@@ -4,10 +4,8 @@
 namespace vornel::provisioning {}
 namespace vornel::registry {}
 namespace vornel::protocol {}
-namespace vornel::base {}
 namespace vornel::journal {
 using namespace provisioning;
 using namespace registry;
 using namespace protocol;
-using namespace base;
 }  // namespace vornel::journal

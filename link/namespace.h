@@ -4,10 +4,8 @@
 namespace vornel::net {}
 namespace vornel::registry {}
 namespace vornel::protocol {}
-namespace vornel::base {}
 namespace vornel::link {
 using namespace net;
 using namespace registry;
 using namespace protocol;
-using namespace base;
 }  // namespace vornel::link

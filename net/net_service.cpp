@@ -9,8 +9,8 @@
 #include <set>
 #include <utility>
 
-#include "base/pointer_table.h"
-#include "base/standard_descriptors.h"
+#include "protocol/pointer_table.h"
+#include "protocol/standard_descriptors.h"
 #include "protocol/text_forms.h"
 #include "protocol/wire.h"
 #include "net/namespace.h"

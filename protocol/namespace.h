@@ -1,7 +1,4 @@
-// The namespace of the wire protocol, and the helpers below it whose names it uses unqualified.
+// The namespace of the wire protocol.
 #pragma once
 
-namespace vornel::base {}
-namespace vornel::protocol {
-using namespace base;
-}
+namespace vornel::protocol {}

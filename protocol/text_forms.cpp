@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "base/secrets.h"
+#include "protocol/secrets.h"
 #include "protocol/namespace.h"
 
 namespace vornel::protocol {

@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "base/secrets.h"
+#include "protocol/secrets.h"
 #include "protocol/text_forms.h"
 #include "provisioning/address_number.h"
 #include "provisioning/excerpt.h"

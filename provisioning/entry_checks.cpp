@@ -3,7 +3,7 @@
 
 #include <cwchar>
 
-#include "base/secrets.h"
+#include "protocol/secrets.h"
 #include "protocol/text_forms.h"
 #include "provisioning/address_number.h"
 #include "provisioning/messages.h"

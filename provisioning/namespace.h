@@ -3,9 +3,7 @@
 
 namespace vornel::registry {}
 namespace vornel::protocol {}
-namespace vornel::base {}
 namespace vornel::provisioning {
 using namespace registry;
 using namespace protocol;
-using namespace base;
 }  // namespace vornel::provisioning

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <variant>
 
-#include "base/secrets.h"
+#include "protocol/secrets.h"
 #include "provisioning/namespace.h"
 
 namespace vornel::provisioning {

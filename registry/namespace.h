@@ -2,8 +2,6 @@
 #pragma once
 
 namespace vornel::protocol {}
-namespace vornel::base {}
 namespace vornel::registry {
 using namespace protocol;
-using namespace base;
 }  // namespace vornel::registry

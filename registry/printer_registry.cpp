@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/pointer_table.h"
+#include "protocol/pointer_table.h"
 #include "protocol/text_forms.h"
 #include "registry/namespace.h"
 

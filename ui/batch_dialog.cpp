@@ -19,7 +19,7 @@
 #include <memory>
 #include <set>
 
-#include "base/secrets.h"
+#include "protocol/secrets.h"
 #include "protocol/text_forms.h"
 #include "l10n/translations.h"
 #include "link/address_check.h"

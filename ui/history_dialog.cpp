@@ -18,7 +18,7 @@
 #include <iterator>
 #include <memory>
 
-#include "base/secrets.h"
+#include "protocol/secrets.h"
 #include "protocol/text_forms.h"
 #include "l10n/translations.h"
 #include "provisioning/record_text.h"

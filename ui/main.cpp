@@ -12,7 +12,7 @@
 #include "link/link_layer.h"
 #include "net/event_loop.h"
 #include "net/net_service.h"
-#include "base/standard_descriptors.h"
+#include "protocol/standard_descriptors.h"
 #include "res/resources.h"
 #include "res/version.h"
 #include "ui/desktop_program.h"

@@ -6,7 +6,6 @@ namespace vornel::res {}
 namespace vornel::provisioning {}
 namespace vornel::registry {}
 namespace vornel::protocol {}
-namespace vornel::base {}
 namespace vornel::net {}
 namespace vornel::link {}
 namespace vornel::journal {}
@@ -17,7 +16,6 @@ using namespace res;
 using namespace provisioning;
 using namespace registry;
 using namespace protocol;
-using namespace base;
 using namespace net;
 using namespace link;
 using namespace journal;

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "l10n/translations.h"
-#include "base/secrets.h"
+#include "protocol/secrets.h"
 #include "protocol/text_forms.h"
 #include "provisioning/entry_checks.h"
 #include "res/resource.h"

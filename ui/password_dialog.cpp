@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "l10n/translations.h"
-#include "base/secrets.h"
+#include "protocol/secrets.h"
 #include "provisioning/entry_checks.h"
 #include "res/resource.h"
 #include "ui/message_box.h"

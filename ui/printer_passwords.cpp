@@ -1,7 +1,7 @@
 // Typed passwords, wiped when they go.
 #include "ui/printer_passwords.h"
 
-#include "base/secrets.h"
+#include "protocol/secrets.h"
 
 namespace vornel::ui {
 

@@ -12,7 +12,6 @@ import re
 import sys
 
 NAMESPACES = {
-    "base": "base",
     "protocol": "protocol",
     "registry": "registry",
     "provisioning": "provisioning",

@@ -15,7 +15,7 @@
 #include "journal_access.h"
 #include "l10n/translations.h"
 #include "password_input.h"
-#include "base/secrets.h"
+#include "protocol/secrets.h"
 #include "provisioning/plan_file.h"
 #include "provisioning/record_text.h"
 #include "report.h"

@@ -17,7 +17,7 @@
 #include "link/link_layer.h"
 #include "net/event_loop.h"
 #include "net/net_service.h"
-#include "base/standard_descriptors.h"
+#include "protocol/standard_descriptors.h"
 #include "res/version.h"
 #include "namespace.h"
 

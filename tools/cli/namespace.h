@@ -5,7 +5,6 @@ namespace vornel::journal {}
 namespace vornel::provisioning {}
 namespace vornel::registry {}
 namespace vornel::protocol {}
-namespace vornel::base {}
 namespace vornel::net {}
 namespace vornel::link {}
 namespace vornel::res {}
@@ -15,7 +14,6 @@ using namespace journal;
 using namespace provisioning;
 using namespace registry;
 using namespace protocol;
-using namespace base;
 using namespace net;
 using namespace link;
 using namespace res;

@@ -8,7 +8,7 @@
 #include "interruption.h"
 #include "journal_access.h"
 #include "password_input.h"
-#include "base/secrets.h"
+#include "protocol/secrets.h"
 #include "report.h"
 #include "single_printer.h"
 #include "namespace.h"

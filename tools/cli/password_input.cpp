@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "base/secrets.h"
+#include "protocol/secrets.h"
 #include "protocol/text_forms.h"
 #include "namespace.h"
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "base/namespace.h"
+#include "protocol/namespace.h"
 
-namespace vornel::base {
+namespace vornel::protocol {
 
 // Overwrites the text's characters with zeros and empties it.
 void wipe(std::string& text);
@@ -20,4 +20,4 @@ void wipe(std::uint8_t* data, std::size_t size);
 // password.
 void protect_secrets();
 
-}  // namespace vornel::base
+}  // namespace vornel::protocol

@@ -1,12 +1,12 @@
 // Filling closed standard descriptors with /dev/null.
-#include "base/standard_descriptors.h"
+#include "protocol/standard_descriptors.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "base/namespace.h"
+#include "protocol/namespace.h"
 
-namespace vornel::base {
+namespace vornel::protocol {
 
 int open_standard_descriptors() {
     int closed = 0;
@@ -19,4 +19,4 @@ int open_standard_descriptors() {
     return closed;
 }
 
-}  // namespace vornel::base
+}  // namespace vornel::protocol

@@ -6,10 +6,10 @@
 // thing in main, before anything opens a descriptor. Returns a bit (1 << fd) for each one
 // that was closed.
 
-#include "base/namespace.h"
+#include "protocol/namespace.h"
 
-namespace vornel::base {
+namespace vornel::protocol {
 
 int open_standard_descriptors();
 
-}  // namespace vornel::base
+}  // namespace vornel::protocol

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "base/namespace.h"
+#include "protocol/namespace.h"
 
-namespace vornel::base {
+namespace vornel::protocol {
 
 // Removes the first entry equal to `entry`, keeping the order of the rest; nothing when absent.
 template <typename T>
@@ -15,4 +15,4 @@ void remove_first(std::vector<T*>& table, T* entry) {
     if (it != table.end()) table.erase(it);
 }
 
-}  // namespace vornel::base
+}  // namespace vornel::protocol

@@ -1,13 +1,13 @@
 // Wiping with explicit_bzero, which the optimiser may not drop; protection through prctl.
-#include "base/secrets.h"
+#include "protocol/secrets.h"
 
 #include <sys/prctl.h>
 
 #include <cstring>
 
-#include "base/namespace.h"
+#include "protocol/namespace.h"
 
-namespace vornel::base {
+namespace vornel::protocol {
 
 void wipe(std::string& text) {
     explicit_bzero(text.data(), text.size());
@@ -26,4 +26,4 @@ void wipe(std::uint8_t* data, std::size_t size) {
 
 void protect_secrets() { prctl(PR_SET_DUMPABLE, 0, 0, 0, 0); }
 
-}  // namespace vornel::base
+}  // namespace vornel::protocol

@@ -1,4 +1,0 @@
-// The namespace of the small helpers below the wire protocol.
-#pragma once
-
-namespace vornel::base {}
