@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "controls/printer_list_view.h"
+#include "process_figures.h"
 #include "provisioning/conflicts.h"
 #include "registry/device_info.h"
 
@@ -29,20 +30,6 @@ using namespace vornel::provisioning;
 using namespace vornel::registry;
 
 namespace {
-
-double milliseconds_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The process's resident memory now, in bytes.
-long resident_bytes() {
-    long pages = 0, resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(statm);
-    }
-    return resident * sysconf(_SC_PAGESIZE);
-}
 
 device_info numbered(int n) {
     device_info d;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "process_figures.h"
 #include "journal/sqlite_journal.h"
 #include "provisioning/watch_list.h"
 
@@ -21,19 +22,6 @@ using namespace vornel::provisioning;
 using namespace vornel::registry;
 
 namespace {
-
-double milliseconds_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-long resident_kib() {
-    long pages = 0, resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(statm);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
 
 device_info printer_number(std::size_t n) {
     device_info d;
@@ -118,7 +106,7 @@ int main(int argc, char** argv) {
         "made; after the first, per search: round %.1f ms (%.2f us a printer), kept %.1f ms (%.2f us a "
         "printer); %zu events kept; resident %ld KiB\n",
         count, rounds, changing, vanishing, wrong, round_ms / later, 1000 * round_ms / later / count, keep_ms / later,
-        1000 * keep_ms / later / count, journal.watch_events().size(), resident_kib());
+        1000 * keep_ms / later / count, journal.watch_events().size(), resident_bytes() / 1024);
     std::filesystem::remove_all(folder);
     return wrong == 0 ? 0 : 1;
 }

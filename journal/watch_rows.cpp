@@ -1,7 +1,6 @@
 // Rows of the watch's tables.
 #include "journal/watch_rows.h"
 
-#include <array>
 #include <sstream>
 
 #include "journal/database.h"
@@ -14,13 +13,9 @@ namespace vornel::journal {
 
 namespace {
 
-// Stored kinds, in watch_kind's order.
-constexpr std::array<const char*, 6> kind_names = {"appeared", "changed",        "gone",
-                                                   "back",     "conflict began", "conflict ended"};
-
 std::optional<watch_kind> kind_named(const std::string& name) {
-    for (std::size_t i = 0; i < kind_names.size(); ++i)
-        if (name == kind_names[i]) return static_cast<watch_kind>(i);
+    for (const watch_kind kind : watch_kinds)
+        if (name == watch_kind_name(kind)) return kind;
     return std::nullopt;
 }
 
@@ -73,7 +68,7 @@ std::optional<std::string> write_watch(sqlite3* db, const std::vector<watched_pr
         if (sqlite3_step(conflict.get()) != SQLITE_DONE) return std::string(sqlite3_errmsg(db));
     }
     for (const watch_event& e : events) {
-        const bool of_printer = e.kind != watch_kind::conflict_began && e.kind != watch_kind::conflict_ended;
+        const bool of_printer = !of_conflict(e.kind);
         std::string sharing;
         for (const mac_bytes& mac : e.printers) {
             if (!sharing.empty()) sharing += ' ';
@@ -81,7 +76,7 @@ std::optional<std::string> write_watch(sqlite3* db, const std::vector<watched_pr
         }
         sqlite3_reset(event.get());
         bind_text(event.get(), 1, utc_text(e.at));
-        bind_text(event.get(), 2, kind_names[static_cast<std::size_t>(e.kind)]);
+        bind_text(event.get(), 2, watch_kind_name(e.kind));
         bind_text(event.get(), 3, of_printer ? mac_text(e.mac) : std::string());
         bind_optional_settings(event.get(), 4, e.before);
         bind_optional_settings(event.get(), 4 + settings_columns, e.after);

@@ -428,14 +428,14 @@ void change_run::check_collisions() {
     const auto taken = ending_alike([](const device_info& d) { return ip_key(d.ip); });
     if (!taken) return;
     const row_state& r = *taken->first;
+    const std::string other = record_summary(printers()[taken->second]);
     refusal = run_problem{.line = r.row.line,
                           .field = "ip",
                           .value = ip_text(r.planned->ip),
-                          .message = ip_text(r.planned->ip) + " is the IP address of another printer (" +
-                                     record_summary(printers()[taken->second]) + ")",
+                          .message = ip_text(r.planned->ip) + " is the IP address of another printer (" + other + ")",
                           .overridable = true,
                           .kind = run_refusal::taken_address,
-                          .detail = record_summary(printers()[taken->second])};
+                          .detail = other};
 }
 
 // A write goes to an address: it must reach one printer only, unless it goes in a frame to the
@@ -467,14 +467,15 @@ void change_run::check_identities() {
     const auto taken = ending_alike([](const device_info& d) { return name_key({d.mac}).second; });
     if (!taken) return;
     const row_state& r = *taken->first;
-    refusal = run_problem{.line = r.row.line,
-                          .field = "mac",
-                          .value = mac_text(r.planned->mac),
-                          .message = mac_text(r.planned->mac) + " is the MAC address of another printer (" +
-                                     record_summary(found[taken->second]) + ")",
-                          .overridable = true,
-                          .kind = run_refusal::taken_mac,
-                          .detail = record_summary(found[taken->second])};
+    const std::string other = record_summary(found[taken->second]);
+    refusal =
+        run_problem{.line = r.row.line,
+                    .field = "mac",
+                    .value = mac_text(r.planned->mac),
+                    .message = mac_text(r.planned->mac) + " is the MAC address of another printer (" + other + ")",
+                    .overridable = true,
+                    .kind = run_refusal::taken_mac,
+                    .detail = other};
 }
 
 void change_run::order_moves() {

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 #include "provisioning/conflicts.h"
@@ -17,6 +16,18 @@ bool same_settings(const device_info& a, const device_info& b) { return a.equals
 
 }  // namespace
 
+const char* watch_kind_name(watch_kind kind) {
+    switch (kind) {
+    case watch_kind::appeared: return "appeared";
+    case watch_kind::changed: return "changed";
+    case watch_kind::gone: return "gone";
+    case watch_kind::back: return "back";
+    case watch_kind::conflict_began: return "conflict began";
+    case watch_kind::conflict_ended: return "conflict ended";
+    }
+    return "";
+}
+
 watch_list::watch_list(unsigned searches, std::vector<watched_printer> stored, std::vector<standing_conflict> conflicts)
     : gone_after(std::max(searches, 1u)), watched(std::move(stored)), standing(std::move(conflicts)) {}
 
@@ -26,17 +37,18 @@ std::vector<watch_event> watch_list::round(const std::vector<device_info>& found
     std::unordered_map<std::uint64_t, std::size_t> by_mac;
     by_mac.reserve(watched.size() + found.size());
     for (std::size_t i = 0; i < watched.size(); ++i) by_mac.emplace(name_key({watched[i].record.mac}).second, i);
-    std::unordered_set<std::size_t> answered;
+    std::vector<bool> answered(watched.size() + found.size(), false);
     for (const device_info& record : found) {
         const std::uint64_t key = name_key({record.mac}).second;
         const auto [it, added] = by_mac.emplace(key, watched.size());
         if (added) {
             watched.push_back({record, at, at, 0, false});
-            answered.insert(it->second);
+            answered[it->second] = true;
             events.push_back({.kind = watch_kind::appeared, .at = at, .mac = record.mac, .after = record});
             continue;
         }
-        if (!answered.insert(it->second).second) continue;  // a second device with this MAC: a conflict
+        if (answered[it->second]) continue;  // a second device with this MAC: a conflict
+        answered[it->second] = true;
         watched_printer& p = watched[it->second];
         if (p.gone)
             events.push_back(
@@ -51,7 +63,7 @@ std::vector<watch_event> watch_list::round(const std::vector<device_info>& found
     }
     for (std::size_t i = 0; i < watched.size(); ++i) {
         watched_printer& p = watched[i];
-        if (answered.contains(i) || p.gone) continue;
+        if (answered[i] || p.gone) continue;
         if (++p.missed < gone_after) continue;
         p.gone = true;
         events.push_back({.kind = watch_kind::gone, .at = at, .mac = p.record.mac, .before = p.record});

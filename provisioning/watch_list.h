@@ -2,6 +2,7 @@
 // seen, which are gone, which conflict, and the events each search's answers make of that.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <optional>
@@ -17,6 +18,15 @@ namespace vornel::provisioning {
 using wall_time = std::chrono::sys_seconds;
 
 enum class watch_kind { appeared, changed, gone, back, conflict_began, conflict_ended };
+inline constexpr std::array<watch_kind, 6> watch_kinds{watch_kind::appeared,       watch_kind::changed,
+                                                       watch_kind::gone,           watch_kind::back,
+                                                       watch_kind::conflict_began, watch_kind::conflict_ended};
+// Its name as the journal stores it and vornel-cli prints it: "appeared" … "conflict ended".
+const char* watch_kind_name(watch_kind kind);
+// A conflict's event, which names a shared value; the others name a printer.
+inline bool of_conflict(watch_kind kind) {
+    return kind == watch_kind::conflict_began || kind == watch_kind::conflict_ended;
+}
 
 struct watch_event {
     watch_kind kind = watch_kind::appeared;

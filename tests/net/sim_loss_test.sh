@@ -38,6 +38,8 @@ exchange() {
   printf '%b' "$(sed 's/../\\x&/g' <<<"$1")" | dd bs=512 count=1 iflag=fullblock status=none >&3
   local answer
   answer=$(timeout 1 dd bs=512 count=1 <&3 2>/dev/null | od -An -v -tx1 | tr -d ' \n')
+  # A request it drops is logged all the same, though on a busy machine maybe after the second.
+  for _ in $(seq 50); do [ -s "$VORNEL_SIM_LOG" ] && break; sleep 0.1; done
   echo "$(wc -l <"$VORNEL_SIM_LOG") $answer"
 }
 export -f exchange

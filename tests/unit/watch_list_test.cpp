@@ -69,8 +69,7 @@ TEST_P(WatchList, EachRoundTellsWhatChanged) {
     for (std::size_t r = 0; r < test_case.rounds.size(); ++r)
         for (const watch_event& e : watch.round(test_case.rounds[r], minute(static_cast<int>(r)))) {
             EXPECT_EQ(e.at, minute(static_cast<int>(r)));
-            const bool conflict = e.kind == watch_kind::conflict_began || e.kind == watch_kind::conflict_ended;
-            seen.push_back({e.kind, static_cast<int>(r), conflict ? 0 : e.mac[5], e.field, e.value});
+            seen.push_back({e.kind, static_cast<int>(r), of_conflict(e.kind) ? 0 : e.mac[5], e.field, e.value});
         }
     EXPECT_EQ(seen, test_case.events);
 }

@@ -43,27 +43,11 @@ bool write_metrics(const std::string& path, const std::string& text) {
     return false;
 }
 
-const char* kind_name(watch_kind kind) {
-    switch (kind) {
-    case watch_kind::appeared: return "appeared";
-    case watch_kind::changed: return "changed";
-    case watch_kind::gone: return "gone";
-    case watch_kind::back: return "back";
-    case watch_kind::conflict_began: return "conflict began";
-    case watch_kind::conflict_ended: return "conflict ended";
-    }
-    return "";
-}
-
-bool of_conflict(const watch_event& e) {
-    return e.kind == watch_kind::conflict_began || e.kind == watch_kind::conflict_ended;
-}
-
 // One line an event: JSON for --format json, else words.
 void print_event(output_format format, const watch_event& e) {
     if (format == output_format::json) {
-        nlohmann::ordered_json line{{"time", utc_text(e.at)}, {"event", kind_name(e.kind)}};
-        if (of_conflict(e)) {
+        nlohmann::ordered_json line{{"time", utc_text(e.at)}, {"event", watch_kind_name(e.kind)}};
+        if (of_conflict(e.kind)) {
             nlohmann::ordered_json sharing = nlohmann::ordered_json::array();
             for (const mac_bytes& mac : e.printers) sharing.push_back(mac_text(mac));
             line["field"] = e.field;
@@ -77,8 +61,8 @@ void print_event(output_format format, const watch_event& e) {
         std::printf("%s\n", line.dump().c_str());
         return;
     }
-    std::string text = utc_text(e.at) + " " + kind_name(e.kind) + " ";
-    if (of_conflict(e)) {
+    std::string text = utc_text(e.at) + " " + watch_kind_name(e.kind) + " ";
+    if (of_conflict(e.kind)) {
         text += e.field + " " + e.value;
         for (std::size_t i = 0; i < e.printers.size(); ++i)
             text.append(i ? ", " : ": ").append(mac_text(e.printers[i]));
