@@ -12,7 +12,7 @@
 #include "net/interface_table.h"
 #include "net/socket_queue.h"
 #include "protocol/datagram_port.h"
-#include "registry/datagram_listener.h"
+#include "protocol/datagram_listener.h"
 #include "protocol/wire.h"
 #include "net/namespace.h"
 

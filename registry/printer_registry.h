@@ -13,7 +13,7 @@
 #include "registry/device_info.h"
 #include "registry/registry_listener.h"
 #include "protocol/datagram_port.h"
-#include "registry/datagram_listener.h"
+#include "protocol/datagram_listener.h"
 #include "registry/namespace.h"
 
 namespace vornel::registry {

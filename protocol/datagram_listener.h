@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "registry/namespace.h"
+#include "protocol/namespace.h"
 
-namespace vornel::registry {
+namespace vornel::protocol {
 
 class datagram_listener {
 public:
@@ -22,4 +22,4 @@ protected:
     ~datagram_listener() = default;
 };
 
-}  // namespace vornel::registry
+}  // namespace vornel::protocol
