@@ -25,12 +25,9 @@ const std::string entry_columns =
 
 const std::string entries_since = entry_columns + " WHERE time >= ?1 ORDER BY number DESC";
 const std::string entry_numbered = entry_columns + " WHERE number = ?1";
+const char* const outcome_totals = "SELECT outcome, count(*) FROM entry GROUP BY outcome";
 
 namespace {
-
-constexpr journal_outcome outcomes[] = {journal_outcome::unknown,    journal_outcome::confirmed,
-                                        journal_outcome::verified,   journal_outcome::refused,
-                                        journal_outcome::unanswered, journal_outcome::send_failed};
 
 const char* kind_name(journal_kind kind) { return kind == journal_kind::password ? "password" : "parameters"; }
 
@@ -40,14 +37,14 @@ std::optional<journal_kind> stored_kind(const std::string& name) {
     return std::nullopt;
 }
 
+}  // namespace
+
 std::optional<journal_outcome> stored_outcome(const std::string& name) {
-    for (const journal_outcome outcome : outcomes) {
+    for (const journal_outcome outcome : journal_outcomes) {
         if (name == outcome_name(outcome)) return outcome;
     }
     return std::nullopt;
 }
-
-}  // namespace
 
 void bind_change(sqlite3_stmt* insert, const entry_stamp& stamp, const journal_change& change) {
     bind_text(insert, 1, stamp.time);

@@ -24,11 +24,15 @@ extern const char* const settle_entry;
 extern const std::string entries_since;
 // The same columns of entry ?1.
 extern const std::string entry_numbered;
+// Each outcome's name and how many entries have it.
+extern const char* const outcome_totals;
 
 void bind_change(sqlite3_stmt* insert, const entry_stamp& stamp, const journal_change& change);
 // The entry in the current row, or nothing when a value does not read back (a file changed by hand).
 std::optional<journal_entry> read_entry(sqlite3_stmt* row);
 // How an outcome is stored: its name.
 void bind_outcome(sqlite3_stmt* statement, int index, journal_outcome outcome);
+// The outcome a stored name stands for; nothing for a name no Vornel writes.
+std::optional<journal_outcome> stored_outcome(const std::string& name);
 
 }  // namespace vornel::journal

@@ -136,6 +136,17 @@ std::vector<journal_entry> sqlite_journal::entries(const std::string& since) con
     return found;
 }
 
+outcome_counts sqlite_journal::outcomes() const {
+    outcome_counts counts{};
+    const statement query = prepare(db_.get(), outcome_totals);
+    if (!query) return counts;
+    while (sqlite3_step(query.get()) == SQLITE_ROW) {
+        if (const auto outcome = stored_outcome(column_text(query.get(), 0)))
+            counts[static_cast<std::size_t>(*outcome)] = sqlite3_column_int64(query.get(), 1);
+    }
+    return counts;
+}
+
 std::optional<std::string> sqlite_journal::keep_watch(const std::vector<watched_printer>& printers,
                                                       const std::vector<standing_conflict>& conflicts,
                                                       const std::vector<watch_event>& events) {

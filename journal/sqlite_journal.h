@@ -45,6 +45,8 @@ public:
     // empty for all. An entry whose values do not read back (a file changed by hand) is left out.
     std::vector<journal_entry> entries(const std::string& since = {}) const;
     std::optional<journal_entry> entry(std::int64_t number) const;
+    // How many changes it holds with each outcome.
+    outcome_counts outcomes() const;
 
     // One search of a watch, in one transaction: its list and standing conflicts replace those
     // kept, and its events are added. A journal opened read_only refuses.

@@ -2,6 +2,7 @@
 // before a request goes out and once its outcome is known, and an adapter (journal/) keeps it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,8 +25,13 @@ enum class journal_outcome {
     send_failed,  // the system could not send the request
 };
 
+inline constexpr std::array<journal_outcome, 6> journal_outcomes{
+    journal_outcome::unknown, journal_outcome::confirmed,  journal_outcome::verified,
+    journal_outcome::refused, journal_outcome::unanswered, journal_outcome::send_failed};
 // "unknown", "confirmed", "verified", "refused", "unanswered", "send failed".
 const char* outcome_name(journal_outcome outcome);
+// How many changes the journal holds with each outcome, in the order of journal_outcomes.
+using outcome_counts = std::array<std::int64_t, journal_outcomes.size()>;
 
 // One change as the journal keeps it. Never a password: a password change is recorded as one,
 // without its values.

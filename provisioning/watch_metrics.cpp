@@ -24,14 +24,15 @@ std::string label_value(const std::string& text) {
     return escaped;
 }
 
-void family(std::string& out, const char* name, const char* help) {
+void family(std::string& out, const char* name, const char* help, const char* type = "gauge") {
     out.append("# HELP ").append(name).append(" ").append(help).append("\n");
-    out.append("# TYPE ").append(name).append(" gauge\n");
+    out.append("# TYPE ").append(name).append(" ").append(type).append("\n");
 }
 
 }  // namespace
 
-std::string watch_metrics(const watch_list& watch, std::size_t listed, std::chrono::milliseconds search_time) {
+std::string watch_metrics(const watch_list& watch, std::size_t listed, std::chrono::milliseconds search_time,
+                          const outcome_counts& changes) {
     std::string out;
     family(out, "vornel_printers", "Printers the last search listed.");
     out.append("vornel_printers ").append(std::to_string(listed)).append("\n");
@@ -70,6 +71,13 @@ std::string watch_metrics(const watch_list& watch, std::size_t listed, std::chro
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.3f", static_cast<double>(search_time.count()) / 1000.0);
     out.append("vornel_search_duration_seconds ").append(seconds).append("\n");
+    family(out, "vornel_changes_total", "Changes the journal holds, by outcome.", "counter");
+    for (const journal_outcome outcome : journal_outcomes)
+        out.append("vornel_changes_total{outcome=\"")
+            .append(outcome_name(outcome))
+            .append("\"} ")
+            .append(std::to_string(changes[static_cast<std::size_t>(outcome)]))
+            .append("\n");
     return out;
 }
 

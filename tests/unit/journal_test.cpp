@@ -157,6 +157,8 @@ TEST(JournalEntries, ComeBackAsRecordedAndSettledNewestFirst) {
     EXPECT_EQ(listed, std::vector<std::int64_t>(numbers.rbegin(), numbers.rend()));
     EXPECT_EQ(std::set<std::int64_t>(numbers.begin(), numbers.end()).size(), numbers.size());
     EXPECT_FALSE(journal->entry(numbers.back() + 1));
+    // By outcome: unknown, confirmed, verified, refused, unanswered, send failed.
+    EXPECT_EQ(journal->outcomes(), (outcome_counts{1, 2, 1, 1, 1, 1}));
 }
 
 // Puts an entry at a time of the test's choosing, as if recorded then.

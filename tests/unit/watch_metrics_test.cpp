@@ -12,7 +12,7 @@ using namespace vornel::registry;
 
 namespace {
 
-TEST(WatchMetrics, EachPrinterTheGoneAndTheConflictsByField) {
+TEST(WatchMetrics, EachPrinterTheGoneTheConflictsByFieldAndTheChangesByOutcome) {
     const device_info a = printer(11, {10, 0, 0, 1}, 1);
     device_info b = printer(12, {10, 0, 0, 2}, 2);
     watch_list watch(1);
@@ -21,7 +21,7 @@ TEST(WatchMetrics, EachPrinterTheGoneAndTheConflictsByField) {
     device_info c = printer(13, {10, 0, 0, 3}, 3);
     c.ip = a.ip;
     watch.round({b, c}, wall_time{std::chrono::seconds(1060)});  // a gone; b and c on one address
-    EXPECT_EQ(watch_metrics(watch, 2, std::chrono::milliseconds(3250)),
+    EXPECT_EQ(watch_metrics(watch, 2, std::chrono::milliseconds(3250), {4, 0, 17, 1, 2, 0}),
               "# HELP vornel_printers Printers the last search listed.\n"
               "# TYPE vornel_printers gauge\n"
               "vornel_printers 2\n"
@@ -46,7 +46,15 @@ TEST(WatchMetrics, EachPrinterTheGoneAndTheConflictsByField) {
               "vornel_conflicts{field=\"id\"} 0\n"
               "# HELP vornel_search_duration_seconds How long the last search took.\n"
               "# TYPE vornel_search_duration_seconds gauge\n"
-              "vornel_search_duration_seconds 3.250\n");
+              "vornel_search_duration_seconds 3.250\n"
+              "# HELP vornel_changes_total Changes the journal holds, by outcome.\n"
+              "# TYPE vornel_changes_total counter\n"
+              "vornel_changes_total{outcome=\"unknown\"} 4\n"
+              "vornel_changes_total{outcome=\"confirmed\"} 0\n"
+              "vornel_changes_total{outcome=\"verified\"} 17\n"
+              "vornel_changes_total{outcome=\"refused\"} 1\n"
+              "vornel_changes_total{outcome=\"unanswered\"} 2\n"
+              "vornel_changes_total{outcome=\"send failed\"} 0\n");
 }
 
 }  // namespace
