@@ -1,4 +1,5 @@
 // Where the journal lives, from the environment.
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -22,6 +23,14 @@ std::string home_folder() {
     return entry && entry->pw_dir ? entry->pw_dir : "";
 }
 
+// Whether this user may read and write the site's journal: the file, and its folder, where
+// SQLite keeps its write-ahead log beside it.
+bool site_journal_usable() {
+    const std::string folder = std::string(site_journal).substr(0, std::string(site_journal).rfind('/'));
+    return ::faccessat(AT_FDCWD, site_journal, R_OK | W_OK, AT_EACCESS) == 0 &&
+           ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
 }  // namespace
 
 std::optional<std::string> journal_path() {
@@ -29,6 +38,7 @@ std::optional<std::string> journal_path() {
         if (chosen == "off") return std::nullopt;
         return chosen;
     }
+    if (site_journal_usable()) return std::string(site_journal);
     // A relative XDG_STATE_HOME is to be ignored, by the XDG base directory rules.
     if (const std::string state = variable("XDG_STATE_HOME"); state.starts_with('/')) {
         return state + "/vornel/journal.sqlite";

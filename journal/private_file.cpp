@@ -35,17 +35,25 @@ std::optional<std::string> create_private_folders(const std::filesystem::path& f
     return std::nullopt;
 }
 
+// A folder whose new files take its group (set-group-ID) is shared with that group, as the
+// watch's state folder is with the people who may change the site's printers.
+bool shared_with_group(const std::filesystem::path& folder) {
+    struct stat status {};
+    return ::stat(folder.empty() ? "." : folder.c_str(), &status) == 0 && (status.st_mode & S_ISGID) != 0;
+}
+
 }  // namespace
 
 std::optional<std::string> create_private_file(const std::string& path) {
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (auto why = create_private_folders(folder)) return why;
-    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const mode_t mode = shared_with_group(folder) ? 0660 : 0600;
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
     if (file < 0) {
         const int error = errno;
         return error == EEXIST ? std::nullopt : std::optional(failure(path, "cannot be created", error));
     }
-    const int changed = ::fchmod(file, 0600);  // open's mode, too, passed through the umask
+    const int changed = ::fchmod(file, mode);  // open's mode, too, passed through the umask
     const int error = errno;
     ::close(file);
     if (changed != 0) return failure(path, "cannot be made private", error);

@@ -10,7 +10,8 @@
 namespace vornel::journal {
 
 // Creates the folders missing on the way to `path` (mode 0700) and `path` itself, empty (mode
-// 0600), whatever the umask; folders already there keep their modes. A file another process
+// 0600, or 0660 in a folder shared with its group by its set-group-ID bit), whatever the umask;
+// folders already there keep their modes. A file another process
 // created meanwhile is left as it is. Why not, when it cannot.
 std::optional<std::string> create_private_file(const std::string& path);
 

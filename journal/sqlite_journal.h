@@ -17,10 +17,14 @@
 
 namespace vornel::journal {
 
-// Where the journal lives: VORNEL_JOURNAL (a path, or "off" for none), else
-// $XDG_STATE_HOME/vornel/journal.sqlite (an absolute one), else ~/.local/state/vornel/journal.sqlite,
-// with the user database's home when HOME is unset. nullopt = off. Empty when there is no home
-// at all; open() refuses that with a reason.
+// The journal of a site whose host runs the watch's service (vornel-watch.service keeps it):
+// one history of every change made there, by whoever may read and write it (group vornel).
+inline constexpr const char* site_journal = "/var/lib/vornel/journal.sqlite";
+
+// Where the journal lives: VORNEL_JOURNAL (a path, or "off" for none), else the site journal
+// when this user may read and write it, else $XDG_STATE_HOME/vornel/journal.sqlite (an absolute
+// one), else ~/.local/state/vornel/journal.sqlite, with the user database's home when HOME is
+// unset. nullopt = off. Empty when there is no home at all; open() refuses that with a reason.
 std::optional<std::string> journal_path();
 
 // The journal in one SQLite file that the window, several vornel-cli processes and Ansible's runs

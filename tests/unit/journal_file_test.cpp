@@ -275,6 +275,21 @@ TEST(JournalOpen, CreatesFoldersAndFileForTheirOwnerAloneWhateverTheUmask) {
     }
 }
 
+// The watch's state folder is shared with a group by its set-group-ID bit: the journal made in it
+// is the group's to read and write, its log beside it too, whatever the umask.
+TEST(JournalOpen, CreatesTheFileForTheGroupOfAFolderSharedWithIt) {
+    temporary_folder folder;
+    ASSERT_EQ(chmod(folder.path().c_str(), 02770), 0);
+    const std::string path = folder / "journal.sqlite";
+    const mode_t previous = umask(0077);
+    auto journal = open_journal(path);
+    umask(previous);
+    ASSERT_TRUE(journal);
+    ASSERT_TRUE(std::holds_alternative<std::vector<std::int64_t>>(journal->record({a_change()})));
+    EXPECT_EQ(mode_of(path), 0660u);
+    EXPECT_EQ(mode_of(path + "-wal"), 0660u);
+}
+
 // Sets the variables journal_path reads (nullptr: unset), and puts them back as they were.
 class journal_environment {
 public:
@@ -297,6 +312,7 @@ private:
 };
 
 TEST(JournalPath, FromTheEnvironment) {
+    if (access(site_journal, F_OK) == 0) GTEST_SKIP() << "this host keeps a site journal, which comes first";
     const struct {
         const char *journal, *state, *home;
         std::optional<std::string> path;
@@ -320,6 +336,7 @@ TEST(JournalPath, FromTheEnvironment) {
 TEST(JournalPath, WithoutHomeFromTheUserDatabase) {
     const passwd* entry = getpwuid(geteuid());
     if (!entry) GTEST_SKIP() << "no user database entry for this user";
+    if (access(site_journal, F_OK) == 0) GTEST_SKIP() << "this host keeps a site journal, which comes first";
     journal_environment environment(nullptr, nullptr, nullptr);
     EXPECT_EQ(journal_path(), std::string(entry->pw_dir) + "/.local/state/vornel/journal.sqlite");
 }
