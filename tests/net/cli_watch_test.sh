@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # vornel-cli watch against the printers of printers.txt: what each search finds new, kept in
 # the journal so that the next watch goes on from there; a change and a conflict between two
-# searches; the words without --json; and SIGTERM between searches. Run through in-netns.
-#   cli_watch_test.sh VORNEL_CLI
+# searches; the words without --json; SIGTERM between searches; and a running watch following a
+# printer that vanishes, comes back and a new one, as the simulator's printers file is changed
+# under it (SIGHUP). Run through in-netns, the simulator given PRINTERS, a copy of ORIGINAL.
+#   cli_watch_test.sh VORNEL_CLI PRINTERS ORIGINAL
 set -uo pipefail
-cli=$1
+cli=$1 printers=$2
+# A run that failed half-way may have left the copy changed.
+cp "$3" "$printers" && kill -HUP "$VORNEL_SIM_PID"
 export LC_ALL=C.UTF-8 VORNEL_PASSWORD=12345678
 source "$(dirname "$0")/checks.sh"
 work=$(mktemp -d)
@@ -62,6 +66,30 @@ status=$?
 if [ "$status" -eq 143 ] && [ "$(grep -c appeared "$work/term.out")" -eq 5 ]; then passes=$((passes + 1)); else
   echo "FAIL sigterm: status $status, output:"; sed 's/^/    /' "$work/term.out"; failures=$((failures + 1)); fi
 check_lines after_sigterm '' env VORNEL_JOURNAL="$work/term.sqlite" "$cli" watch --once --json --timeout 1
+
+# A running watch: printer 3 vanishes and comes back, then printer 9 appears. The printers start
+# again as the file has them (printer 1 kept ID 41 above).
+kill -HUP "$VORNEL_SIM_PID"
+presence=$work/presence.out
+VORNEL_JOURNAL=$work/presence.sqlite "$cli" watch --json --timeout 1 --interval 1 --gone-after 2 >"$presence" 2>&1 &
+pid=$!
+# wait_for TEXT: until the watch has printed it (at most 20 s).
+wait_for() { for _ in $(seq 200); do grep -q "$1" "$presence" && return 0; sleep 0.1; done; return 1; }
+wait_for '"appeared","mac":"00-1A-2B-3C-4D-08"'
+grep -v ' 00-1A-2B-3C-4D-03 ' "$3" >"$printers" && kill -HUP "$VORNEL_SIM_PID"
+wait_for '"gone","mac":"00-1A-2B-3C-4D-03"'
+cp "$3" "$printers" && kill -HUP "$VORNEL_SIM_PID"
+wait_for '"back","mac":"00-1A-2B-3C-4D-03"'
+{ cat "$3"; echo "9 10.77.0.105 255.255.255.0 10.77.0.254 00-1A-2B-3C-4D-09 0 12345678"; } >"$printers"
+kill -HUP "$VORNEL_SIM_PID"
+wait_for '"appeared","mac":"00-1A-2B-3C-4D-09"'
+kill -TERM "$pid"
+wait "$pid"
+cp "$3" "$printers" && kill -HUP "$VORNEL_SIM_PID"
+check_lines presence_in_order "$(printf '%s\n' appeared:00-1A-2B-3C-4D-01 appeared:00-1A-2B-3C-4D-02 \
+  appeared:00-1A-2B-3C-4D-03 appeared:00-1A-2B-3C-4D-07 appeared:00-1A-2B-3C-4D-08 gone:00-1A-2B-3C-4D-03 \
+  back:00-1A-2B-3C-4D-03 appeared:00-1A-2B-3C-4D-09)" \
+  sed -E 's/.*"event":"([a-z ]+)","mac":"([0-9A-F-]+)".*/\1:\2/' "$presence"
 
 echo "watch: $passes passed, $failures failed"
 [ "$failures" -eq 0 ]

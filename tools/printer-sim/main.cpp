@@ -64,7 +64,9 @@ const char* const usage =
     "  --log writes every request received, in hex, lost ones included. --save writes the printers\n"
     "  as they stand on exit, one a line as in a --printers FILE.\n"
     "  --on-change runs COMMAND (through sh) with the arguments IP MASK MAC of a printer whose\n"
-    "  record a request changed, once its answers due then are sent, and waits for it.\n";
+    "  record a request changed, once its answers due then are sent, and waits for it.\n"
+    "  SIGHUP reads the --printers FILE again: printers no longer in it are gone, the others\n"
+    "  answer as their lines now say.\n";
 
 [[noreturn]] void fail(const std::string& message) {
     std::fprintf(stderr, "vornel-printer-sim: %s\n%s", message.c_str(), usage);
@@ -258,6 +260,7 @@ void run_on_change(const std::string& command, const printer& p) {
 }
 
 volatile std::sig_atomic_t stopping = 0;
+volatile std::sig_atomic_t reloading = 0;
 
 }  // namespace
 }  // namespace vornel::sim
@@ -270,6 +273,7 @@ int main(int argc, char** argv) {
     std::FILE* log = o.log_file.empty() ? nullptr : std::fopen(o.log_file.c_str(), "ae");
     std::signal(SIGTERM, [](int) { stopping = 1; });
     std::signal(SIGINT, [](int) { stopping = 1; });
+    std::signal(SIGHUP, [](int) { reloading = 1; });
     if (!o.ready_file.empty()) std::ofstream(o.ready_file) << getpid() << '\n';
 
     std::mt19937 random(o.seed);
@@ -285,6 +289,8 @@ int main(int argc, char** argv) {
         }
     };
     while (!stopping) {
+        if (reloading && !o.printers_file.empty()) printers = load_printers(o);
+        reloading = 0;
         int timeout = -1;
         if (!queue.empty()) {
             const auto wait = std::chrono::ceil<std::chrono::milliseconds>(queue.front().due - clock_type::now());
