@@ -19,6 +19,10 @@ std::string fields_of(const device_info& d) {
     return bytes;
 }
 
+// How long taking in one answer may take: twice what the network adapter needs on a slow machine
+// (2.5 to 3 µs a printer with 100,000 answering at once).
+constexpr std::chrono::microseconds answer_intake{5};
+
 }  // namespace
 
 search_session::search_session(search_plan asked, moment at) : plan(std::move(asked)), start(at), last_news(at) {
@@ -33,11 +37,17 @@ search_session::search_session(std::vector<device_info> listed) : start(), last_
     found_printers = std::move(listed);  // nothing more is found: `seen` stays empty
 }
 
-milliseconds search_session::quiet_interval() const {
-    return std::max(milliseconds(1000), 2 * plan.listen / plan.passes);
+milliseconds search_session::intake_time() const {
+    return std::chrono::ceil<milliseconds>(answer_intake * plan.expected);
 }
 
-moment search_session::pass_time(unsigned pass) const { return start + pass * plan.listen / plan.passes; }
+milliseconds search_session::quiet_interval() const {
+    return std::max({milliseconds(1000), 2 * plan.listen / plan.passes, 2 * intake_time()});
+}
+
+moment search_session::pass_time(unsigned pass) const {
+    return start + std::max(pass * plan.listen / plan.passes, pass * intake_time());
+}
 
 bool search_session::wanted_answered() const {
     return std::all_of(unanswered.begin(), unanswered.end(), [](const auto& keys) { return keys.empty(); });

@@ -20,6 +20,9 @@ struct search_plan {
     milliseconds listen{3000};  // how long at most; the least time, too, when `listen_given`
     bool listen_given = false;  // the user asked for this time: the search never ends sooner
     unsigned passes = 12;       // search requests, spread evenly over `listen`
+    // Printers the caller knows of (a watch, its list): the passes go at least far enough apart
+    // for the answers of one to be taken in before the next one's come, however many answer.
+    std::size_t expected = 0;
     // Printers the caller is after: the search ends once each has answered (and a quiet
     // interval has shown no second printer of that name), else when the time is up.
     std::vector<printer_name> wanted;
@@ -54,6 +57,8 @@ public:
 private:
     bool wanted_answered() const;
     moment pass_time(unsigned pass) const;
+    // How long the expected printers' answers to one pass take to be taken in.
+    milliseconds intake_time() const;
 
     search_plan plan;
     moment start;

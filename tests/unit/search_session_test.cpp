@@ -38,8 +38,10 @@ std::vector<int> every(int step, int first, int last) {
     return times;
 }
 
-search_plan plan(int listen_ms, unsigned passes, bool given, std::vector<printer_name> wanted = {}) {
+search_plan plan(int listen_ms, unsigned passes, bool given, std::vector<printer_name> wanted = {},
+                 std::size_t expected = 0) {
     search_plan p;
+    p.expected = expected;
     p.listen = milliseconds(listen_ms);
     p.listen_given = given;
     p.passes = passes;
@@ -133,6 +135,28 @@ INSTANTIATE_TEST_SUITE_P(
                     {{50, a}, {2600, b}},
                     every(500, 0, 2500),
                     3000},
+        // 5 µs an answer: 20,000 expected fit between passes 250 ms apart, 100,000 need 500 ms,
+        // and the quiet interval grows with them; a given time still ends the search.
+        search_case{"twenty_thousand_expected_change_nothing",
+                    plan(3000, 12, not_given, {}, 20000),
+                    {{100, a}},
+                    every(250, 0, 1000),
+                    1100},
+        search_case{"a_hundred_thousand_expected_spread_the_passes",
+                    plan(3000, 12, not_given, {}, 100000),
+                    {{100, a}},
+                    every(500, 0, 1000),
+                    1100},
+        search_case{"half_a_million_expected_within_a_given_time",
+                    plan(3000, 12, given, {}, 500000),
+                    {{100, a}},
+                    {0, 2500},
+                    3000},
+        search_case{"half_a_million_expected_wait_two_passes_for_news",
+                    plan(12000, 12, not_given, {}, 500000),
+                    {{100, a}},
+                    every(2500, 0, 5000),
+                    5100},
         search_case{"a_wanted_name_that_never_answers_to_the_time_limit",
                     plan(3000, 6, not_given, {name_b, printer_name{a.mac}}),
                     {{50, a}},

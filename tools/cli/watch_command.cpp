@@ -102,7 +102,9 @@ int run_watch(const watch_options& options) {
     bool metrics_written = true;
     do {
         const auto began = std::chrono::steady_clock::now();
-        search_session search(options.search.plan(), began);
+        search_plan plan = options.search.plan();
+        plan.expected = watch.printers().size();
+        search_session search(plan, began);
         // A search cut short by a signal is no round: nothing of it is kept.
         if (!driver.run(search)) break;
         const auto took =
