@@ -107,10 +107,10 @@ int run_watch(const watch_options& options) {
         if (!driver.run(search)) break;
         const auto took =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
-        const std::vector<watch_event> events =
-            watch.round(search.printers(), std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
+        const wall_time ended = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+        const std::vector<watch_event> events = watch.round(search.printers(), ended);
         if (journal) {
-            if (const auto why = journal->keep_watch(watch.printers(), watch.conflicts(), events))
+            if (const auto why = journal->keep_watch(ended, watch.printers(), watch.conflicts(), events))
                 return report_failure(format, *why);
         }
         for (const watch_event& e : events) print_event(format, e);
