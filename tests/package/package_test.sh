@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds the Debian packages (vornel-cli, and vornel over it) from a build tree and checks
-# them: lintian; what each holds and depends on, vornel-cli naming nothing of a desktop; the
-# desktop entry, AppStream metadata, manual pages, icons and completion. Then it installs them
-# with dpkg into throwaway copies of this system: vornel-cli alone into one from which every
-# Qt library but Qt Core, the platform plugins and the fonts are purged, and both packages
-# together into another; each program answers --version where it is installed.
+# Builds the Debian packages (vornel-cli, and vornel and cockpit-vornel over it) from a build
+# tree and checks them: lintian; what each holds and depends on, vornel-cli naming nothing of a
+# desktop; the desktop entry, AppStream metadata, manual pages, icons and completion. Then it
+# installs them with dpkg into throwaway copies of this system: vornel-cli alone into one from
+# which every Qt library but Qt Core, the platform plugins and the fonts are purged, vornel and
+# vornel-cli together into another, and the Cockpit page with vornel-cli into a third, where
+# Cockpit's bridge lists it; each program answers --version where it is installed.
 #   package_test.sh BUILD_DIR VERSION
 set -uo pipefail
 build=$1 version=$2
@@ -24,9 +25,11 @@ fi
 arch=$(dpkg --print-architecture)
 cli_deb=$work/out/vornel-cli_${version}_$arch.deb
 desktop_deb=$work/out/vornel_${version}_$arch.deb
+cockpit_deb=$work/out/cockpit-vornel_${version}_all.deb
 debs=$(cd "$work/out" && ls -- *.deb | tr '\n' ' ')
-[ "$debs" = "vornel-cli_${version}_$arch.deb vornel_${version}_$arch.deb " ] && pass || fail "the packages are: $debs"
-for deb in "$cli_deb" "$desktop_deb"; do
+[ "$debs" = "cockpit-vornel_${version}_all.deb vornel-cli_${version}_$arch.deb vornel_${version}_$arch.deb " ] && pass ||
+  fail "the packages are: $debs"
+for deb in "$cli_deb" "$desktop_deb" "$cockpit_deb"; do
   if lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1; then pass; else fail "lintian $deb:"; cat "$work/lintian.log"; fi
 done
 
@@ -47,6 +50,18 @@ for name in vornel-cli libqt6widgets6 qt6-qpa-plugins fonts-wqy-microhei qt6-tra
   grep -qx "$name" <<<"$depends" && pass || fail "vornel's Depends lacks $name"
 done
 dpkg-deb -f "$desktop_deb" Depends | grep -qF "vornel-cli (= $version)" && pass || fail "vornel depends on another vornel-cli"
+# The Cockpit page: its files alone, for every architecture, over Cockpit's bridge and vornel-cli.
+files=$(dpkg-deb -c "$cockpit_deb" | awk '$1 !~ /^d/ {print $6}' | sort | tr '\n' ' ')
+want=""
+for file in index.html manifest.json po.en.js printer_grid.js printer_rows.js printers.css printers.js texts.js; do
+  want+="./usr/share/cockpit/vornel/$file "
+done
+want+="./usr/share/doc/cockpit-vornel/changelog.gz ./usr/share/doc/cockpit-vornel/copyright "
+[ "$files" = "$want" ] && pass || fail "cockpit-vornel holds: $files"
+depends=$(dpkg-deb -f "$cockpit_deb" Depends)
+[ "$depends" = "vornel-cli (= $version), cockpit-bridge" ] && pass || fail "cockpit-vornel depends on: $depends"
+dpkg-deb -x "$cockpit_deb" "$work/cockpit"
+python3 -m json.tool "$work/cockpit/usr/share/cockpit/vornel/manifest.json" >/dev/null && pass || fail "the page's manifest.json"
 # Each package gives its own program CAP_NET_RAW when it is installed.
 for deb in "$cli_deb" "$desktop_deb"; do
   program=$(dpkg-deb -f "$deb" Package)
@@ -105,7 +120,7 @@ check_versions() {  # check_versions WHERE PROGRAM...
       fail "$where: $program --version said: $(cat "$work/$where-$program.version" 2>/dev/null)"
   done
 }
-export work cli_deb desktop_deb
+export work cli_deb desktop_deb cockpit_deb
 if [ "$(id -u)" -ne 0 ] || ! unshare --mount --net true 2>/dev/null; then
   echo "package: $passes passed, $failures failed"
   echo "SKIPPED: installing the packages needs root (mount and network namespaces)"
@@ -145,6 +160,18 @@ in_copy '
   done
 ' >"$work/desktop.log" 2>&1 && pass || { fail "vornel and vornel-cli together:"; cat "$work/desktop.log" "$work"/desktop-*.log; }
 check_versions desktop vornel vornel-cli vornel-printer-sim
+
+# The Cockpit page with vornel-cli, where Cockpit's bridge is installed: the bridge lists it.
+if command -v cockpit-bridge >/dev/null; then
+  in_copy '
+    chroot "$copy" dpkg -i "$cli_deb" "$cockpit_deb" >"$work/cockpit-install.log" 2>&1
+    chroot "$copy" cockpit-bridge --packages >"$work/cockpit-packages.txt" 2>&1
+  ' >"$work/cockpit.log" 2>&1 && pass || { fail "cockpit-vornel and vornel-cli together:"; cat "$work/cockpit.log" "$work"/cockpit-*.log; }
+  grep -qE '^vornel +Printers +/usr/share/cockpit/vornel$' "$work/cockpit-packages.txt" && pass ||
+    fail "cockpit-bridge --packages said: $(cat "$work/cockpit-packages.txt" 2>/dev/null)"
+else
+  echo "not checked: cockpit-vornel installed (cockpit-bridge is not installed here)"
+fi
 
 echo "package: $passes passed, $failures failed"
 [ "$failures" -eq 0 ]

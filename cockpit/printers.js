@@ -1,0 +1,128 @@
+// The printers page: reads the watch's stored list every few seconds, runs a search when asked,
+// and shows both in the grid, sorted and filtered as the user chose. It talks to the server
+// only through Cockpit, by running vornel-cli there.
+import { _, format, local_time, translate_page } from "./texts.js";
+import { merged_printers, printer_rows, shown_rows } from "./printer_rows.js";
+import { printer_grid } from "./printer_grid.js";
+
+const { cockpit } = window;
+// The stored list is read again this often, so that a watch's changes show within it.
+const poll_interval_ms = 3000;
+
+translate_page();
+
+const page = {
+    stored: null,
+    stored_text: null,
+    search: null,
+    gone: new Set(),
+    back: new Set(),
+    rows: [],
+    sort: { column: "ip", descending: false },
+};
+
+const elements = {
+    search: document.getElementById("search"),
+    filter: document.getElementById("filter"),
+    shown_count: document.getElementById("shown-count"),
+    selected_count: document.getElementById("selected-count"),
+    list_age: document.getElementById("list-age"),
+    problem: document.getElementById("problem"),
+};
+
+const grid = new printer_grid(document.getElementById("printers"), {
+    on_sort(column) {
+        page.sort = { column, descending: page.sort.column === column && !page.sort.descending };
+        show();
+    },
+    on_selection: count_selected,
+});
+
+function vornel_cli(...args) {
+    return cockpit.spawn(["vornel-cli", ...args], { err: "message" });
+}
+
+function say_problem(text) {
+    elements.problem.textContent = text;
+    elements.problem.hidden = !text;
+}
+
+function count_selected() {
+    const selected = page.rows.filter((row) => grid.selected.has(row.mac)).length;
+    elements.selected_count.textContent = selected ? format(_("已选择 %d 台"), selected) : "";
+}
+
+function show() {
+    const rows = shown_rows(page.rows, elements.filter.value, page.sort.column, page.sort.descending);
+    grid.show(rows, page.sort);
+    elements.shown_count.textContent = format(_("显示 %d / 共 %d"), rows.length, page.rows.length);
+    count_selected();
+}
+
+function rebuild() {
+    page.rows = printer_rows(merged_printers(page.stored, page.search, page.back));
+    const searched = page.stored?.searched;
+    elements.list_age.textContent = searched ? format(_("列表时间：%ls"), local_time(searched)) : _("监视尚未搜索");
+    show();
+}
+
+// A printer that answers again after it was gone is marked so until it goes again.
+function note_returns(printers) {
+    for (const printer of printers) {
+        if (printer.gone) {
+            page.gone.add(printer.mac);
+            page.back.delete(printer.mac);
+        } else if (page.gone.delete(printer.mac)) {
+            page.back.add(printer.mac);
+        }
+    }
+}
+
+let polling = false;
+function poll() {
+    if (polling) return;
+    polling = true;
+    vornel_cli("printers", "--format", "json")
+        .then((text) => {
+            say_problem("");
+            if (text === page.stored_text) return;
+            page.stored_text = text;
+            page.stored = JSON.parse(text);
+            note_returns(page.stored.printers);
+            rebuild();
+        })
+        .catch((problem) => say_problem(_("无法读取更改记录：") + problem.message))
+        .finally(() => {
+            polling = false;
+        });
+}
+
+function search() {
+    elements.search.disabled = true;
+    elements.list_age.textContent = _("正在搜索…");
+    const stored_searched = page.stored?.searched ?? null;
+    vornel_cli("search", "--format", "json")
+        .then((text) => {
+            say_problem("");
+            const found = JSON.parse(text);
+            page.search = { printers: found.printers, time: new Date().toISOString(), stored_searched };
+        })
+        .catch((problem) => say_problem(_("搜索失败：") + problem.message))
+        .finally(() => {
+            elements.search.disabled = false;
+            rebuild();
+        });
+}
+
+elements.search.addEventListener("click", search);
+elements.filter.addEventListener("input", show);
+elements.filter.addEventListener("keydown", (event) => {
+    if (event.key === "Escape" && elements.filter.value) {
+        elements.filter.value = "";
+        show();
+    }
+});
+
+rebuild();
+poll();
+window.setInterval(poll, poll_interval_ms);
