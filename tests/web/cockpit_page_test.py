@@ -71,6 +71,8 @@ def check(passed, what):
         failures += 1
 
 
+# ctest's timeout ends the test with SIGTERM: cockpit-ws and the browser are stopped all the same.
+signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(1))
 work = tempfile.mkdtemp(prefix="vornel-cockpit-")
 root = os.path.join(work, "root")
 for component in ("cli", "cockpit"):
