@@ -29,10 +29,14 @@ for deb in "$cli_deb" "$desktop_deb"; do
   if lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1; then pass; else fail "lintian $deb:"; cat "$work/lintian.log"; fi
 done
 
-# vornel-cli holds its program, its manual page, its completion and its own documents.
-files=$(dpkg-deb -c "$cli_deb" | awk '$1 !~ /^d/ {print $6}' | sort | tr '\n' ' ')
-want="./usr/bin/vornel-cli ./usr/share/bash-completion/completions/vornel-cli ./usr/share/doc/vornel-cli/changelog.gz "
-want+="./usr/share/doc/vornel-cli/copyright ./usr/share/man/man1/vornel-cli.1.gz "
+# vornel-cli holds its program, its manual page, its completion, its own documents, and the
+# site watch's unit, options, user and group, entry in node exporter's folder and alert rules.
+files=$(dpkg-deb -c "$cli_deb" | awk '$1 !~ /^d/ {print $6}' | LC_ALL=C sort | tr '\n' ' ')
+want="./etc/default/vornel-watch ./usr/bin/vornel-cli ./usr/lib/systemd/system/vornel-watch.service "
+want+="./usr/lib/sysusers.d/vornel-cli.conf ./usr/lib/tmpfiles.d/vornel-cli.conf "
+want+="./usr/share/bash-completion/completions/vornel-cli ./usr/share/doc/vornel-cli/changelog.gz "
+want+="./usr/share/doc/vornel-cli/copyright ./usr/share/doc/vornel-cli/examples/vornel-alerts.yml "
+want+="./usr/share/man/man1/vornel-cli.1.gz "
 [ "$files" = "$want" ] && pass || fail "vornel-cli holds: $files"
 # Nothing of a desktop in what vornel-cli depends on or loads: a headless host installs it.
 desktop_stack='^(libqt6(gui|widgets|opengl|openglwidgets|svg|svgwidgets|printsupport)|qt6-qpa-plugins|fonts-|libfontconfig|libfreetype|libxcb|libx11|libgl|libegl)'
