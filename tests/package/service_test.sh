@@ -144,6 +144,12 @@ systemctl show -p ActiveState -p SubState -p NRestarts vornel-watch.service >$ou
 systemctl stop vornel-watch.service
 systemctl show -p Result vornel-watch.service >>$out/without-node-exporter
 EOF
+# Its cgroups go below one of the test's own, which a cgroup namespace makes its root: the
+# machine's tree is not its to order, and another boot's is not either.
+cgroups=$(findmnt -t cgroup2 -n -o TARGET | head -n 1)
+test_cgroup=$cgroups$(awk -F: '$1 == "0" {print $3}' /proc/self/cgroup | sed 's|/$||')/vornel-watch-test.$$
+mkdir "$test_cgroup"
+export test_cgroup
 copy_namespaces=(timeout -k 10 240 unshare --mount --pid --fork --kill-child --propagation private)
 in_copy '
   mkdir -p "$copy/var/lib/prometheus/node-exporter"
@@ -151,15 +157,17 @@ in_copy '
   install -m 644 "$work/probe.service" "$copy/etc/systemd/system/vornel-probe.service"
   install -m 755 "$work/probe.sh" "$copy/usr/local/sbin/vornel-probe"
   mount -t sysfs sysfs "$copy/sys"
-  mount -t cgroup2 cgroup2 "$copy/sys/fs/cgroup"
   mount -t tmpfs tmpfs "$copy/run"
   mount -t tmpfs tmpfs "$copy/tmp"
   mkdir -p "$copy/var/log/probe"
   mount --bind "$work/probe" "$copy/var/log/probe"
   : >"$work/console.log"
   mount --bind "$work/console.log" "$copy/dev/console"
-  exec chroot "$copy" env container=vornel-test /lib/systemd/systemd --system --unit=vornel-probe.service
+  echo 0 >"$test_cgroup/cgroup.procs"
+  exec unshare --cgroup sh -c "mount -t cgroup2 cgroup2 $copy/sys/fs/cgroup && exec chroot $copy \
+    env container=vornel-test /lib/systemd/systemd --system --unit=vornel-probe.service"
 ' >"$work/boot.log" 2>&1
+find "$test_cgroup" -depth -type d -exec rmdir {} + 2>/dev/null
 probe=$work/probe
 check caps "CapPrm:	0000000000000000
 CapEff:	0000000000000000
