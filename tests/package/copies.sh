@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the package suites: the Debian packages built from a build tree, and throwaway
 # copies of this system to install them in. The caller sets work (a scratch folder) and version.
 
