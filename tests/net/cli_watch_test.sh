@@ -45,6 +45,10 @@ check metrics_values 0 $'vornel_printers 5\n' -- cat "$metrics"
 check metrics_conflict 0 'vornel_conflicts{field="id"} 1' -- cat "$metrics"
 check metrics_changes 0 'vornel_changes_total{outcome="verified"} 2' -- cat "$metrics"
 check metrics_printer 0 'vornel_printer_info{mac="00-1A-2B-3C-4D-02",id="41",ip="10.77.0.101"} 1' -- cat "$metrics"
+# Node exporter reads it as a user of its own, whatever umask the watch ran under.
+mkdir "$work/umask-metrics"
+check_lines metrics_readable 644 sh -c "umask 077 && VORNEL_JOURNAL=off $(printf '%q ' "$cli") watch --once --timeout 1 \
+  --metrics $work/umask-metrics/vornel.prom >/dev/null && stat -c %a $work/umask-metrics/vornel.prom"
 check metrics_unwritable 1 'cannot write the metrics to /proc/vornel.prom' -- \
   "$cli" watch --once --timeout 1 --metrics /proc/vornel.prom
 [ -z "$(ls -A "$work/metrics" | grep -v '^vornel.prom$')" ] && passes=$((passes + 1)) ||

@@ -33,10 +33,13 @@ struct watch_options {
 };
 
 // Replaces the file whole (written beside it, then renamed), so a collector never reads half of
-// it; false, after saying why, when it cannot.
+// it; false, after saying why, when it cannot. Readable by all whatever the umask: the collector
+// reads it as a user of its own, and the service's umask keeps the journal to its group.
 bool write_metrics(const std::string& path, const std::string& text) {
     QSaveFile file(QString::fromLocal8Bit(path.c_str()));
     if (file.open(QIODevice::WriteOnly) &&
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                            QFileDevice::ReadOther) &&
         file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()) && file.commit())
         return true;
     note("cannot write the metrics to " + path + ": " + file.errorString().toStdString());
