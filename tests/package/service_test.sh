@@ -133,7 +133,7 @@ pid=$(systemctl show -P MainPID vornel-watch.service)
 grep -E '^Cap(Prm|Eff|Amb)' "/proc/$pid/status" >$out/caps
 tail -n +2 "/proc/$pid/net/packet" | wc -l >$out/packet-sockets
 stat -c '%n %U %G %A' /var/lib/vornel /var/lib/prometheus/node-exporter/vornel.prom >$out/files
-stat -c '%n %U %G' /var/lib/vornel/journal.sqlite >>$out/files
+stat -c '%n %U %G %A' /var/lib/vornel/journal.sqlite >>$out/files
 systemctl stop vornel-watch.service
 systemctl show -p Result vornel-watch.service >$out/stopped
 journalctl -u vornel-watch.service -o cat | grep -c appeared >$out/appeared
@@ -175,7 +175,7 @@ CapAmb:	0000000000000000" "$(cat "$probe/caps" 2>/dev/null)"
 check capture_handle 1 "$(cat "$probe/packet-sockets" 2>/dev/null)"
 check files "/var/lib/vornel vornel-watch vornel drwxrws---
 /var/lib/prometheus/node-exporter/vornel.prom vornel-watch vornel -rw-r--r--
-/var/lib/vornel/journal.sqlite vornel-watch vornel" "$(cat "$probe/files" 2>/dev/null)"
+/var/lib/vornel/journal.sqlite vornel-watch vornel -rw-rw----" "$(cat "$probe/files" 2>/dev/null)"
 check appeared 5 "$(cat "$probe/appeared" 2>/dev/null)"
 check stop Result=success "$(cat "$probe/stopped" 2>/dev/null)"
 check without_node_exporter "NRestarts=0
