@@ -19,7 +19,7 @@ if ! ANSIBLE_COLLECTIONS_PATH=$work ANSIBLE_LOCAL_TEMP=$work/tmp ANSIBLE_GALAXY_
   echo "FAIL ansible-galaxy collection install $archive:"; cat "$work/install.out"
   exit 1
 fi
-for module in vornel_search vornel_printer vornel_printers vornel_password vornel_history; do
+for module in vornel_search vornel_printer vornel_printers vornel_password vornel_history vornel_watch; do
   if ANSIBLE_COLLECTIONS_PATH=$work ansible-doc -t module "vornel.printers.$module" >"$work/doc.txt" 2>&1 &&
     grep -q 'EXAMPLES' "$work/doc.txt" && grep -q 'RETURN VALUES' "$work/doc.txt" &&
     ! grep -nE '\b(O|V|RV|E|P)\(' "$work/doc.txt"; then
