@@ -98,6 +98,8 @@ refused_case metrics_relative '{"vornel_watch_metrics_file": "vornel.prom"}' "vo
 refused_case metrics_up '{"vornel_watch_metrics_file": "/var/lib/../../etc/vornel.prom"}' "vornel_watch_metrics_file: "
 refused_case metrics_space '{"vornel_watch_metrics_file": "/srv/my metrics/vornel.prom"}' "vornel_watch_metrics_file: "
 refused_case deb_ftp '{"vornel_watch_deb": "ftp://mirror.example/vornel-cli.deb"}' "vornel_watch_deb: 'ftp://"
+# What root installs does not come over plain HTTP, which anyone on the way could change.
+refused_case deb_http '{"vornel_watch_deb": "http://mirror.example/vornel-cli.deb"}' "vornel_watch_deb: 'http://"
 refused_case users_not_a_list '{"vornel_watch_users": {"ops": true}}' "argument 'vornel_watch_users' is of type"
 refused_case root_relative '{"vornel_watch_root": "image"}' "vornel_watch_root: 'image' is not accepted"
 
