@@ -67,8 +67,9 @@ written_case one_interface '{"vornel_watch_interval": 30, "vornel_watch_gone_aft
   "--interval 30 --gone-after 5 --interface enp3s0 --metrics $metrics"
 # A number given as text on the command line (-e) is written as the number.
 written_case no_metrics '{"vornel_watch_interval": "600", "vornel_watch_metrics_file": ""}' "--interval 600 --gone-after 3"
-written_case other_metrics '{"vornel_watch_metrics_file": "/srv/metrics/site-a_printers.prom", "vornel_watch_users": ["ops"]}' \
-  "--interval 60 --gone-after 3 --metrics /srv/metrics/site-a_printers.prom"
+written_case other_metrics \
+  '{"vornel_watch_metrics_file": "/var/lib/prometheus/node-exporter/site-a_printers.prom", "vornel_watch_users": ["ops"]}' \
+  "--interval 60 --gone-after 3 --metrics /var/lib/prometheus/node-exporter/site-a_printers.prom"
 
 # The same values again: nothing changes, nothing restarts.
 if run defaults '{}' && grep -qE '^localhost +: .*changed=0' "$work/defaults.out" &&
@@ -95,8 +96,13 @@ refused_case interface_too_long '{"vornel_watch_interface": "enx00e04c680123x"}'
 refused_case metrics_not_prom '{"vornel_watch_metrics_file": "/var/lib/prometheus/node-exporter/vornel.txt"}' \
   "vornel_watch_metrics_file: '/var/lib/prometheus/node-exporter/vornel.txt' is not accepted"
 refused_case metrics_relative '{"vornel_watch_metrics_file": "vornel.prom"}' "vornel_watch_metrics_file: 'vornel.prom' is not accepted"
-refused_case metrics_up '{"vornel_watch_metrics_file": "/var/lib/../../etc/vornel.prom"}' "vornel_watch_metrics_file: "
-refused_case metrics_space '{"vornel_watch_metrics_file": "/srv/my metrics/vornel.prom"}' "vornel_watch_metrics_file: "
+# The service may write in node exporter's folder alone.
+refused_case metrics_elsewhere '{"vornel_watch_metrics_file": "/srv/metrics/vornel.prom"}' \
+  "vornel_watch_metrics_file: '/srv/metrics/vornel.prom' is not accepted"
+refused_case metrics_up '{"vornel_watch_metrics_file": "/var/lib/prometheus/node-exporter/../../../etc/vornel.prom"}' \
+  "vornel_watch_metrics_file: "
+refused_case metrics_space '{"vornel_watch_metrics_file": "/var/lib/prometheus/node-exporter/my vornel.prom"}' \
+  "vornel_watch_metrics_file: "
 refused_case deb_ftp '{"vornel_watch_deb": "ftp://mirror.example/vornel-cli.deb"}' "vornel_watch_deb: 'ftp://"
 # What root installs does not come over plain HTTP, which anyone on the way could change.
 refused_case deb_http '{"vornel_watch_deb": "http://mirror.example/vornel-cli.deb"}' "vornel_watch_deb: 'http://"
