@@ -74,10 +74,11 @@ int main(int argc, char** argv) {
             found.push_back(site[n]);
         }
         const auto t0 = std::chrono::steady_clock::now();
-        const std::vector<watch_event> events = watch.round(found, wall_time{std::chrono::minutes(r)});
+        const wall_time searched{std::chrono::minutes(r)};
+        const std::vector<watch_event> events = watch.round(found, searched);
         const double one_round = milliseconds_since(t0);
         const auto t1 = std::chrono::steady_clock::now();
-        if (const auto why = journal.keep_watch(watch.printers(), watch.conflicts(), events)) {
+        if (const auto why = journal.keep_watch(searched, watch.printers(), watch.conflicts(), events)) {
             std::fprintf(stderr, "watch_rounds: %s\n", why->c_str());
             return 1;
         }

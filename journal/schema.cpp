@@ -78,6 +78,20 @@ constexpr const char* steps[] = {
     CREATE INDEX watch_event_time ON watch_event (time);
     PRAGMA user_version = 2;
     )",
+    // 3: when the watch last searched, a row of its own so that a search that found nothing counts
+    // too; a journal kept by an older watch takes the newest time that one kept.
+    R"(
+    CREATE TABLE watch_search (
+        id INTEGER PRIMARY KEY CHECK (id = 1),
+        time TEXT NOT NULL
+    );
+    INSERT INTO watch_search (id, time)
+        SELECT 1, newest FROM (SELECT max(time) AS newest
+                               FROM (SELECT last_seen AS time FROM watched_printer UNION ALL
+                                     SELECT time FROM watch_event))
+        WHERE newest IS NOT NULL;
+    PRAGMA user_version = 3;
+    )",
 };
 static_assert(std::size(steps) == schema_version);
 

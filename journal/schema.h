@@ -13,7 +13,7 @@ struct sqlite3;
 namespace vornel::journal {
 
 // The schema this Vornel reads and writes, kept in PRAGMA user_version; a new, empty file is 0.
-constexpr int schema_version = 2;
+constexpr int schema_version = 3;
 // What PRAGMA application_id holds in every Vornel journal, telling it from other databases.
 constexpr std::int64_t vornel_application_id = 0x56726E6C;  // "Vrnl"
 

@@ -147,10 +147,10 @@ outcome_counts sqlite_journal::outcomes() const {
     return counts;
 }
 
-std::optional<std::string> sqlite_journal::keep_watch(const std::vector<watched_printer>& printers,
+std::optional<std::string> sqlite_journal::keep_watch(wall_time searched, const std::vector<watched_printer>& printers,
                                                       const std::vector<standing_conflict>& conflicts,
                                                       const std::vector<watch_event>& events) {
-    const auto failure = in_transaction([&] { return write_watch(db_.get(), printers, conflicts, events); });
+    const auto failure = in_transaction([&] { return write_watch(db_.get(), searched, printers, conflicts, events); });
     if (failure) return path_ + ": the watch's list cannot be kept: " + *failure;
     return std::nullopt;
 }

@@ -52,12 +52,13 @@ public:
     // How many changes it holds with each outcome.
     outcome_counts outcomes() const;
 
-    // One search of a watch, in one transaction: its list and standing conflicts replace those
-    // kept, and its events are added. A journal opened read_only refuses.
-    std::optional<std::string> keep_watch(const std::vector<watched_printer>& printers,
+    // One search of a watch, in one transaction: the time it ended (`searched`, so that a search
+    // that found nothing counts too), its list and standing conflicts replace those kept, and its
+    // events are added. A journal opened read_only refuses.
+    std::optional<std::string> keep_watch(wall_time searched, const std::vector<watched_printer>& printers,
                                           const std::vector<standing_conflict>& conflicts,
                                           const std::vector<watch_event>& events);
-    // What the last watch kept; empty when none ever ran here.
+    // What the last watch kept, with when it last searched; empty when none ever ran here.
     stored_watch watch() const;
     // The watch's events from `since` (as `entries` takes it), oldest first.
     std::vector<stored_event> watch_events(const std::string& since = {}) const;

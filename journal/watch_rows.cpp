@@ -34,22 +34,38 @@ void bind_optional_settings(sqlite3_stmt* insert, int first, const std::optional
 const char* const insert_printer =
     "INSERT INTO watched_printer (id, ip, mac, mask, gateway, dhcp, position, first_seen, last_seen, missed, gone)"
     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+const char* const keep_search = "INSERT OR REPLACE INTO watch_search (id, time) VALUES (1, ?)";
 const char* const insert_conflict = "INSERT INTO standing_conflict (field, value) VALUES (?, ?)";
 const char* const insert_event =
     "INSERT INTO watch_event (time, kind, mac, before_id, before_ip, before_mac, before_mask, before_gateway,"
     " before_dhcp, after_id, after_ip, after_mac, after_mask, after_gateway, after_dhcp, field, value, printers)"
     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
+// When the last search ended. A journal of an older schema, read as it is, has no row for it: the
+// newest time its list and events hold is the nearest it knows.
+std::optional<wall_time> read_searched(sqlite3* db) {
+    statement query = prepare(db, "SELECT time FROM watch_search");
+    if (!query)
+        query = prepare(db,
+                        "SELECT max(time) FROM (SELECT last_seen AS time FROM watched_printer UNION ALL"
+                        " SELECT time FROM watch_event)");
+    if (!query || sqlite3_step(query.get()) != SQLITE_ROW) return std::nullopt;
+    return utc_time(column_text(query.get(), 0));
+}
+
 }  // namespace
 
-std::optional<std::string> write_watch(sqlite3* db, const std::vector<watched_printer>& printers,
+std::optional<std::string> write_watch(sqlite3* db, wall_time searched, const std::vector<watched_printer>& printers,
                                        const std::vector<standing_conflict>& conflicts,
                                        const std::vector<watch_event>& events) {
     if (auto why = run(db, "DELETE FROM watched_printer; DELETE FROM standing_conflict")) return why;
+    const statement search = prepare(db, keep_search);
     const statement printer = prepare(db, insert_printer);
     const statement conflict = prepare(db, insert_conflict);
     const statement event = prepare(db, insert_event);
-    if (!printer || !conflict || !event) return std::string(sqlite3_errmsg(db));
+    if (!search || !printer || !conflict || !event) return std::string(sqlite3_errmsg(db));
+    bind_text(search.get(), 1, utc_text(searched));
+    if (sqlite3_step(search.get()) != SQLITE_DONE) return std::string(sqlite3_errmsg(db));
     for (std::size_t i = 0; i < printers.size(); ++i) {
         const watched_printer& p = printers[i];
         sqlite3_reset(printer.get());
@@ -90,6 +106,7 @@ std::optional<std::string> write_watch(sqlite3* db, const std::vector<watched_pr
 
 stored_watch read_watch(sqlite3* db) {
     stored_watch kept;
+    kept.searched = read_searched(db);
     const statement printers = prepare(db,
                                        "SELECT id, ip, mac, mask, gateway, dhcp, first_seen, last_seen, missed, gone"
                                        " FROM watched_printer ORDER BY position");

@@ -14,6 +14,7 @@ namespace vornel::journal {
 
 // What a watch keeps between searches, as the journal gives it back.
 struct stored_watch {
+    std::optional<wall_time> searched;      // when the last search ended; none before the first
     std::vector<watched_printer> printers;  // in the order first seen
     std::vector<standing_conflict> conflicts;
 };
@@ -24,9 +25,9 @@ struct stored_event {
     watch_event event;
 };
 
-// Replaces the list and the standing conflicts with these, and adds the events: within the
-// caller's transaction. Why not, if not.
-std::optional<std::string> write_watch(sqlite3* db, const std::vector<watched_printer>& printers,
+// Keeps the time of the search that ended at `searched`, replaces the list and the standing
+// conflicts with these, and adds the events: within the caller's transaction. Why not, if not.
+std::optional<std::string> write_watch(sqlite3* db, wall_time searched, const std::vector<watched_printer>& printers,
                                        const std::vector<standing_conflict>& conflicts,
                                        const std::vector<watch_event>& events);
 // The list and conflicts kept; empty from a journal that never watched. Rows that do not read

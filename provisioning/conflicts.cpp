@@ -19,7 +19,9 @@ std::uint64_t as_number(const std::array<std::uint8_t, N>& bytes) {
     return value;
 }
 
-const char* conflict_key(conflict_field field) {
+}  // namespace
+
+const char* conflict_field_name(conflict_field field) {
     switch (field) {
     case conflict_field::ip: return "ip";
     case conflict_field::mac: return "mac";
@@ -28,7 +30,7 @@ const char* conflict_key(conflict_field field) {
     return "";
 }
 
-std::string value_text(const device_info& printer, conflict_field field) {
+std::string conflict_value(const device_info& printer, conflict_field field) {
     switch (field) {
     case conflict_field::ip: return ip_text(printer.ip);
     case conflict_field::mac: return mac_text(printer.mac);
@@ -36,8 +38,6 @@ std::string value_text(const device_info& printer, conflict_field field) {
     }
     return {};
 }
-
-}  // namespace
 
 conflict_keys conflict_keys_of(const device_info& printer) {
     return {{as_number(printer.ip), as_number(printer.mac), static_cast<std::uint32_t>(printer.id)}};
@@ -53,11 +53,11 @@ std::vector<conflict> find_conflicts(const std::vector<device_info>& printers) {
         std::unordered_map<std::uint64_t, std::string> texts;
         for (std::size_t i = 0; i < printers.size(); ++i) {
             auto [text, added] = texts.try_emplace(keys[i].of(field));
-            if (added) text->second = value_text(printers[i], field);
+            if (added) text->second = conflict_value(printers[i], field);
             holders[text->second].push_back(i);
         }
         for (auto& [value, indices] : holders)
-            if (indices.size() > 1) conflicts.push_back({conflict_key(field), value, indices});
+            if (indices.size() > 1) conflicts.push_back({conflict_field_name(field), value, indices});
     }
     return conflicts;
 }

@@ -17,6 +17,11 @@ enum class conflict_field { ip, mac, id };
 inline constexpr std::array<conflict_field, 3> conflict_fields{conflict_field::ip, conflict_field::mac,
                                                                conflict_field::id};
 
+// "ip", "mac" or "id", as a conflict names its field.
+const char* conflict_field_name(conflict_field field);
+// The printer's value in the field as a conflict shows it: dotted, dashed, decimal.
+std::string conflict_value(const device_info& printer, conflict_field field);
+
 // A printer's value in each of those fields as a number: equal numbers, equal values; the
 // addresses' bytes most significant first, so the numbers also sort as the addresses do.
 struct conflict_keys {

@@ -8,10 +8,11 @@ build_packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libxcb1-dev libcl
 run_packages=(fonts-wqy-microhei qt6-translations-l10n iproute2 util-linux)
 # The test suites, and checking the Debian package; promtool (prometheus) for the watch's
 # metrics and alerts; systemd (systemd-analyze, and the init booted in a copy of the system to run
-# the watch's service) and acl (getfacl) for that service; the desktop session's X server, window
-# manager, X tools, D-Bus, accessibility bus and its Python bindings.
+# the watch's service) and acl (getfacl) for that service; faketime for a watch's list of a day
+# ago; the desktop session's X server, window manager, X tools, D-Bus, accessibility bus and its
+# Python bindings.
 test_packages=(libgtest-dev dpkg-dev file lintian desktop-file-utils appstream man-db ansible-core pyflakes3 yamllint prometheus
-               systemd acl
+               systemd acl faketime
                xvfb xauth openbox x11-utils xdotool dbus at-spi2-core python3-gi gir1.2-atspi-2.0)
 fuzz_packages=(clang libclang-rt-dev)
 # The checks of the sources' shape and of what clang-tidy finds.

@@ -46,13 +46,14 @@ TEST(JournalWatch, AWatchStartedAgainFindsWhatTheLastOneKept) {
         watch_list watch(3);
         const auto first = watch.round({a, b_on_a_s_id}, minute(0));
         ASSERT_EQ(first.size(), 3u);  // two appeared, a conflict on ID 11
-        EXPECT_FALSE(journal->keep_watch(watch.printers(), watch.conflicts(), first));
+        EXPECT_FALSE(journal->keep_watch(minute(0), watch.printers(), watch.conflicts(), first));
         const auto second = watch.round({a}, minute(1));
-        EXPECT_FALSE(journal->keep_watch(watch.printers(), watch.conflicts(), second));
+        EXPECT_FALSE(journal->keep_watch(minute(1), watch.printers(), watch.conflicts(), second));
     }
     auto journal = open_journal(path, true);
     ASSERT_TRUE(journal);
     const stored_watch kept = journal->watch();
+    EXPECT_EQ(kept.searched, minute(1));
     ASSERT_EQ(kept.printers.size(), 2u);
     EXPECT_TRUE(same(kept.printers[0].record, a));
     EXPECT_TRUE(same(kept.printers[1].record, b_on_a_s_id));  // its DHCP byte as reported
@@ -98,11 +99,13 @@ TEST(JournalWatch, AnOlderJournalIsBroughtUpToDateWithItsEntries) {
     // Back to how the first schema left it.
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "DROP TABLE watched_printer; DROP TABLE standing_conflict; DROP TABLE watch_event;"
-                           " PRAGMA user_version = 1;",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(
+            db,
+            "DROP TABLE watched_printer; DROP TABLE standing_conflict; DROP TABLE watch_event; DROP TABLE watch_search;"
+            " PRAGMA user_version = 1;",
+            nullptr, nullptr, nullptr),
+        SQLITE_OK);
     sqlite3_close(db);
     EXPECT_TRUE(open_journal(path, true)->watch().printers.empty());  // read as it is: no watch yet
     auto journal = open_journal(path);
@@ -110,8 +113,68 @@ TEST(JournalWatch, AnOlderJournalIsBroughtUpToDateWithItsEntries) {
     EXPECT_EQ(journal->entries().size(), 1u);
     watch_list watch;
     const auto events = watch.round({printer(12, 101)}, minute(0));
-    EXPECT_FALSE(journal->keep_watch(watch.printers(), watch.conflicts(), events));
+    EXPECT_FALSE(journal->keep_watch(minute(0), watch.printers(), watch.conflicts(), events));
     EXPECT_EQ(journal->watch().printers.size(), 1u);
+}
+
+// A search that found nothing and made no event still counts as the last search.
+TEST(JournalWatch, KeepsWhenTheLastSearchEndedThoughItFoundNothing) {
+    temporary_folder folder;
+    const std::string path = folder / "journal.sqlite";
+    auto journal = open_journal(path);
+    ASSERT_TRUE(journal);
+    EXPECT_FALSE(journal->watch().searched);  // no watch ran here yet
+    watch_list watch(5);
+    EXPECT_FALSE(journal->keep_watch(minute(0), watch.printers(), watch.conflicts(),
+                                     watch.round({printer(11, 101)}, minute(0))));
+    const auto nothing = watch.round({}, minute(7));
+    EXPECT_TRUE(nothing.empty());
+    EXPECT_FALSE(journal->keep_watch(minute(7), watch.printers(), watch.conflicts(), nothing));
+    const stored_watch kept = journal->watch();
+    EXPECT_EQ(kept.searched, minute(7));
+    ASSERT_EQ(kept.printers.size(), 1u);
+    EXPECT_EQ(kept.printers[0].last_seen, minute(0));
+    EXPECT_EQ(kept.printers[0].missed, 1u);
+}
+
+// A journal an older watch kept (schema 2, no time of the last search) reads as it is, with the
+// newest time it holds, and is brought up to date with its list, events and that time.
+TEST(JournalWatch, AnOlderWatchsJournalKeepsItsListAndTakesItsNewestTime) {
+    temporary_folder folder;
+    const std::string path = folder / "journal.sqlite";
+    {
+        auto journal = open_journal(path);
+        ASSERT_TRUE(journal);
+        watch_list watch(1);
+        EXPECT_FALSE(journal->keep_watch(minute(0), watch.printers(), watch.conflicts(),
+                                         watch.round({printer(11, 101), printer(12, 102)}, minute(0))));
+        // Printer 12 went at minute 3.
+        EXPECT_FALSE(journal->keep_watch(minute(3), watch.printers(), watch.conflicts(),
+                                         watch.round({printer(11, 101)}, minute(3))));
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    // As schema 2 left it, every printer last seen before minute 3: the newest time is the event's.
+    ASSERT_EQ(sqlite3_exec(db,
+                           "DROP TABLE watch_search; UPDATE watched_printer SET last_seen = first_seen;"
+                           " PRAGMA user_version = 2;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const struct {
+        const char* how;
+        bool read_only;
+    } cases[] = {{"read as it is", true}, {"brought up to date", false}, {"read after", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        auto journal = open_journal(path, c.read_only);
+        ASSERT_TRUE(journal);
+        const stored_watch kept = journal->watch();
+        EXPECT_EQ(kept.searched, minute(3));
+        ASSERT_EQ(kept.printers.size(), 2u);
+        EXPECT_TRUE(kept.printers[1].gone);
+        EXPECT_EQ(journal->watch_events().size(), 3u);
+    }
 }
 
 }  // namespace

@@ -14,12 +14,14 @@ namespace vornel::cli {
 const char* const printer_help =
     "the printer: its IP address, its MAC address (00-1A-2B-3C-4D-5E or 00:1a:2b:3c:4d:5e) or id:N for its ID";
 
-output_format search_options::format() const {
-    if (format_name == "json") return output_format::json;
-    if (format_name == "csv") return output_format::csv;
-    if (format_name == "tsv") return output_format::tsv;
+output_format output_format_named(const std::string& name) {
+    if (name == "json") return output_format::json;
+    if (name == "csv") return output_format::csv;
+    if (name == "tsv") return output_format::tsv;
     return output_format::table;
 }
+
+output_format search_options::format() const { return output_format_named(format_name); }
 
 search_plan search_options::plan() const {
     search_plan plan;
@@ -56,12 +58,16 @@ void add_search_options(CLI::App& command, search_options& out) {
                 return if_nametoindex(name.c_str()) ? std::string() : "no network interface named " + name;
             },
             "NAME"));
-    auto* format = command.add_option("--format", out.format_name, "output: table, json, csv or tsv")
+    add_format_options(command, out.format_name);
+}
+
+void add_format_options(CLI::App& command, std::string& format_name) {
+    auto* format = command.add_option("--format", format_name, "output: table, json, csv or tsv")
                        ->transform(CLI::IsMember({"table", "json", "csv", "tsv"}, CLI::ignore_case))
                        ->capture_default_str();
     command
         .add_flag_callback(
-            "--json", [&out] { out.format_name = "json"; }, "the same as --format json")
+            "--json", [&format_name] { format_name = "json"; }, "the same as --format json")
         ->excludes(format);
 }
 

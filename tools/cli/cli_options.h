@@ -39,6 +39,9 @@ struct command {
 };
 
 void add_search_options(CLI::App& command, search_options& out);
+// --format table|json|csv|tsv and --json, into `format_name`; the format it names.
+void add_format_options(CLI::App& command, std::string& format_name);
+output_format output_format_named(const std::string& name);
 void add_change_flags(CLI::App& command, change_flags& out);
 // The change run's options from the command line's.
 change_options change_options_of(const search_options& search, const change_flags& flags,

@@ -13,5 +13,6 @@ command add_apply_command(CLI::App& app);
 command add_history_command(CLI::App& app);
 command add_undo_command(CLI::App& app);
 command add_watch_command(CLI::App& app);
+command add_printers_command(CLI::App& app);
 
 }  // namespace vornel::cli

@@ -1,13 +1,15 @@
-// `vornel-cli history [PRINTER] [--since TIME]`: the journal's entries, newest first.
-#include <unistd.h>
-
+// `vornel-cli history [PRINTER] [--since TIME] [--events]`: the journal's entries, newest first,
+// or the watch's events, oldest first.
+#include <cstdio>
 #include <memory>
 
 #include "commands.h"
-#include "journal/sqlite_journal.h"
+#include "journal_access.h"
 #include "provisioning/excerpt.h"
+#include "provisioning/printer_events.h"
 #include "provisioning/record_text.h"
 #include "single_printer.h"
+#include "watch_output.h"
 #include "namespace.h"
 
 namespace vornel::cli {
@@ -18,12 +20,7 @@ struct history_options {
     std::string printer;
     std::string since;
     std::string format_name = "table";
-
-    output_format format() const {
-        search_options as_search;
-        as_search.format_name = format_name;
-        return as_search.format();
-    }
+    bool events = false;
 };
 
 // "ip 10.77.0.5 -> 10.77.0.9", or "password" for a password change.
@@ -33,21 +30,9 @@ std::string change_text(const journal_entry& e) {
     return text.empty() ? "nothing" : text;
 }
 
-int run_history(const history_options& options) {
-    const output_format format = options.format();
-    int status = exit_usage;
-    std::optional<printer_name> name;
-    if (!options.printer.empty() && !(name = named_printer(options.printer, format, status))) return status;
-    const auto path = journal_path();
-    if (!path) return report_failure(format, "the journal is off (VORNEL_JOURNAL=off)");
-    std::vector<journal_entry> entries;
-    if (access(path->c_str(), F_OK) == 0) {
-        // Read-only: a file that is wrong is described, never touched.
-        auto opened = sqlite_journal::open(*path, true);
-        if (const auto* reason = std::get_if<std::string>(&opened))
-            return report_failure(format, "cannot read the journal " + *path + ": " + *reason);
-        entries = std::get<std::unique_ptr<sqlite_journal>>(opened)->entries(options.since);
-    }
+int show_entries(output_format format, const sqlite_journal* journal, const history_options& options,
+                 const std::optional<printer_name>& name) {
+    std::vector<journal_entry> entries = journal ? journal->entries(options.since) : std::vector<journal_entry>{};
     std::erase_if(entries,
                   [&name](const journal_entry& e) { return name && !name->names(e.before) && !name->names(e.asked); });
     if (format == output_format::json) {
@@ -80,19 +65,55 @@ int run_history(const history_options& options) {
     return finish_output(exit_done);
 }
 
+// In JSON one array of the objects `watch --json` prints a line each; in a table the words
+// `watch` prints, a line each.
+int show_events(output_format format, const sqlite_journal* journal, const history_options& options,
+                const std::optional<printer_name>& name) {
+    std::vector<stored_event> events = journal ? journal->watch_events(options.since) : std::vector<stored_event>{};
+    if (name) {
+        printer_events of_printer(*name);
+        std::erase_if(events, [&of_printer](const stored_event& e) { return !of_printer.concerns(e.event); });
+    }
+    if (format == output_format::json) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const stored_event& e : events) list.push_back(event_json(e.event));
+        print_json(list);
+    } else if (format == output_format::table) {
+        for (const stored_event& e : events) std::printf("%s\n", event_words(e.event).c_str());
+    } else {
+        std::vector<std::vector<std::string>> rows;
+        rows.reserve(events.size());
+        for (const stored_event& e : events) rows.push_back(event_cells(e.event));
+        print_rows(format, event_columns, rows);
+    }
+    return finish_output(exit_done);
+}
+
+int run_history(const history_options& options) {
+    const output_format format = output_format_named(options.format_name);
+    int usage = exit_usage;
+    std::optional<printer_name> name;
+    if (!options.printer.empty() && !(name = named_printer(options.printer, format, usage))) return usage;
+    std::optional<int> status;
+    const std::unique_ptr<sqlite_journal> journal = open_journal_to_read(format, status);
+    if (status) return *status;
+    return options.events ? show_events(format, journal.get(), options, name)
+                          : show_entries(format, journal.get(), options, name);
+}
+
 }  // namespace
 
 command add_history_command(CLI::App& app) {
     auto options = std::make_shared<history_options>();
-    CLI::App* history = app.add_subcommand("history", "list the changes sent to printers, newest first");
-    history->add_option("PRINTER", options->printer, std::string(printer_help) + "; only its changes");
+    CLI::App* history = app.add_subcommand(
+        "history", "list the changes sent to printers, newest first; with --events, the watch's events, oldest first");
+    history->add_option("PRINTER", options->printer, std::string(printer_help) + "; only its changes or events");
     history->add_option("--since", options->since,
-                        "only changes from this time on (2026-12-16 or 2026-12-16T10:00:00Z, UTC)");
-    history->add_option("--format", options->format_name, "output: table, json, csv or tsv")
-        ->transform(CLI::IsMember({"table", "json", "csv", "tsv"}, CLI::ignore_case))
-        ->capture_default_str();
-    history->add_flag_callback(
-        "--json", [options] { options->format_name = "json"; }, "the same as --format json");
+                        "only changes or events from this time on (2026-12-16 or 2026-12-16T10:00:00Z, UTC)");
+    history->add_flag("--events", options->events,
+                      "the watch's events instead: printers that appeared, changed, went and came back, conflicts "
+                      "that began and ended");
+    add_format_options(*history, options->format_name);
     return {history, [options] { return run_history(*options); }};
 }
 

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     app.fallthrough(false);
     const std::vector<command> commands{add_search_command(app), add_set_command(app),     add_passwd_command(app),
                                         add_apply_command(app),  add_history_command(app), add_undo_command(app),
-                                        add_watch_command(app)};
+                                        add_watch_command(app),  add_printers_command(app)};
     // `vornel-cli help` as well as --help.
     if (argc >= 2 && std::string(argv[1]) == "help") {
         std::fputs(app.help().c_str(), stdout);
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
                                    [&](const command& c) { return argc >= 2 && c.app->get_name() == argv[1]; });
     if (argc >= 2 && argv[1][0] != '-' && !known) {
         note(std::string("unknown command ") + argv[1] +
-             " (the commands are search, set, passwd, apply, history and undo)");
+             " (the commands are search, set, passwd, apply, history, undo, watch and printers)");
         return exit_usage;
     }
     try {

@@ -12,12 +12,11 @@
 #include "engine_driver.h"
 #include "interruption.h"
 #include "journal_access.h"
-#include "journal/stamp.h"
 #include "net/event_loop.h"
-#include "provisioning/record_text.h"
 #include "provisioning/watch_list.h"
 #include "provisioning/watch_metrics.h"
 #include "report.h"
+#include "watch_output.h"
 #include "namespace.h"
 
 namespace vornel::cli {
@@ -48,33 +47,8 @@ bool write_metrics(const std::string& path, const std::string& text) {
 
 // One line an event: JSON for --format json, else words.
 void print_event(output_format format, const watch_event& e) {
-    if (format == output_format::json) {
-        nlohmann::ordered_json line{{"time", utc_text(e.at)}, {"event", watch_kind_name(e.kind)}};
-        if (of_conflict(e.kind)) {
-            nlohmann::ordered_json sharing = nlohmann::ordered_json::array();
-            for (const mac_bytes& mac : e.printers) sharing.push_back(mac_text(mac));
-            line["field"] = e.field;
-            line["value"] = e.value;
-            if (e.kind == watch_kind::conflict_began) line["printers"] = sharing;
-        } else {
-            line["mac"] = mac_text(e.mac);
-            if (e.before) line["before"] = record_json(e.before);
-            if (e.after) line["after"] = record_json(e.after);
-        }
-        std::printf("%s\n", line.dump().c_str());
-        return;
-    }
-    std::string text = utc_text(e.at) + " " + watch_kind_name(e.kind) + " ";
-    if (of_conflict(e.kind)) {
-        text += e.field + " " + e.value;
-        for (std::size_t i = 0; i < e.printers.size(); ++i)
-            text.append(i ? ", " : ": ").append(mac_text(e.printers[i]));
-    } else if (e.kind == watch_kind::changed && e.before && e.after) {
-        text += mac_text(e.mac) + " " + differences(*e.before, *e.after);
-    } else {
-        text += record_summary(e.after ? *e.after : *e.before);
-    }
-    std::printf("%s\n", text.c_str());
+    const std::string line = format == output_format::json ? event_json(e).dump() : event_words(e);
+    std::printf("%s\n", line.c_str());
 }
 
 // Waits out the interval on the event loop, answers still arriving being dropped; false once a
@@ -112,10 +86,10 @@ int run_watch(const watch_options& options) {
         if (!driver.run(search)) break;
         const auto took =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
-        const std::vector<watch_event> events =
-            watch.round(search.printers(), std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
+        const wall_time ended = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+        const std::vector<watch_event> events = watch.round(search.printers(), ended);
         if (journal) {
-            if (const auto why = journal->keep_watch(watch.printers(), watch.conflicts(), events))
+            if (const auto why = journal->keep_watch(ended, watch.printers(), watch.conflicts(), events))
                 return report_failure(format, *why);
         }
         for (const watch_event& e : events) print_event(format, e);
