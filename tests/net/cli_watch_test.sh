@@ -157,6 +157,21 @@ check_lines presence_in_order "$(printf '%s\n' appeared:00-1A-2B-3C-4D-01 appear
   appeared:00-1A-2B-3C-4D-03 appeared:00-1A-2B-3C-4D-07 appeared:00-1A-2B-3C-4D-08 gone:00-1A-2B-3C-4D-03 \
   back:00-1A-2B-3C-4D-03 appeared:00-1A-2B-3C-4D-09)" \
   sed -E 's/.*"event":"([a-z ]+)","mac":"([0-9A-F-]+)".*/\1:\2/' "$presence"
+# The journal holds the same, in the same order.
+check_lines presence_kept "$(sed -E 's/.*"event":"([a-z ]+)","mac":"([0-9A-F-]+)".*/\1:\2/' "$presence")" \
+  sh -c "VORNEL_JOURNAL=$work/presence.sqlite $(printf '%q ' "$cli") history --events --json |
+    python3 -c 'import json, sys; print(\"\\n\".join(e[\"event\"] + \":\" + e[\"mac\"] for e in json.load(sys.stdin)))'"
+# A watch started again (--once, as from a timer) keeps each printer's first time seen.
+export VORNEL_JOURNAL=$work/presence.sqlite
+first_seen() { "$cli" printers --json | python3 -c 'import json, sys
+print(" ".join(p["mac"] + "@" + p["first_seen"] for p in json.load(sys.stdin)["printers"]))'; }
+before=$(first_seen)
+sleep 1.1
+"$cli" watch --once --json --timeout 1 >/dev/null 2>&1
+check_lines first_seen_kept "$before" first_seen
+check_json last_seen_moved 'all(p["last_seen"] > p["first_seen"] for p in j["printers"] if p["mac"] == "00-1A-2B-3C-4D-01")' \
+  "$cli" printers --json
+unset VORNEL_JOURNAL
 
 echo "watch: $passes passed, $failures failed"
 [ "$failures" -eq 0 ]
