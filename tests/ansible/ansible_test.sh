@@ -162,7 +162,9 @@ watch_site1() {  # watch_site1 JOURNAL [COMMAND...]: one search of vornel-cli wa
   VORNEL_JOURNAL=$journal ip netns exec "$tag-1-pc" "$@" "$cli" watch --once --json --passes "$search_passes" --timeout 1
 }
 watch_site1 "$work/site1-watch.sqlite" >"$work/watch1.out" && pass || fail "the watch's first search: $(cat "$work/watch1.out")"
-watch_site1 "$work/site1-yesterday.sqlite" faketime -f -1d >/dev/null && pass || fail "the watch's search of a day ago"
+# faketime preloads its library, which the sanitizer build's runtime must otherwise come before.
+watch_site1 "$work/site1-yesterday.sqlite" env ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+  faketime -f -1d >/dev/null && pass || fail "the watch's search of a day ago"
 
 # Provisioning: one change a site, with one search and one verification however many
 # printers the plan holds; then nothing to change, and one search. The first run shows each
