@@ -1,9 +1,9 @@
 // Benchmark: the history dialog over a journal of N changes and a watch's N events. How long the
 // dialog takes from opening to showing what the journal's thread read, a switch to the events'
 // tab, and a key typed into the printer filter on each tab (every row of both tabs looked at, the
-// tables filled again and their columns sized): "1", which every row keeps (each MAC address has
-// it), on the changes' tab, then "12" on the events'. Offscreen; no network: the journal is a
-// temporary file.
+// tables filled again and their columns sized): "1" on the changes' tab, then "1A" on the
+// events', which every row keeps (each MAC address has it). Offscreen; no network: the journal is
+// a temporary file.
 //   history_fill [N]   (20000 by default)
 #include <QApplication>
 #include <QLineEdit>
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     history.tabs().setCurrentWidget(&history.events());
     QCoreApplication::processEvents();
     const double to_events = milliseconds_since(switched);
-    const double key_on_events = type_into_filter(history, '2');
+    const double key_on_events = type_into_filter(history, 'A');
     const int events_kept = history.events().rowCount();
     std::printf(
         "%d changes and %d events: opened and shown %.1f ms; a key in the filter %.1f ms on the changes' tab "
