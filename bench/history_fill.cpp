@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "journal/sqlite_journal.h"
+#include "numbered_printers.h"
 #include "process_figures.h"
 #include "provisioning/watch_list.h"
 #include "ui/change_runner.h"
@@ -30,20 +31,6 @@ using namespace vornel::provisioning;
 using namespace vornel::ui;
 
 namespace {
-
-device_info numbered(int n) {
-    device_info d;
-    d.id = 1000 + n;
-    d.ip = {10, static_cast<std::uint8_t>(n >> 16), static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n)};
-    d.mask = {255, 0, 0, 0};
-    d.mac = {0x00,
-             0x1A,
-             0x2B,
-             static_cast<std::uint8_t>(n >> 16),
-             static_cast<std::uint8_t>(n >> 8),
-             static_cast<std::uint8_t>(n)};
-    return d;
-}
 
 // N changes, each a new ID for printer n, and a watch's first search finding the N printers.
 bool write_journal(const std::string& path, int count) {
@@ -56,9 +43,9 @@ bool write_journal(const std::string& path, int count) {
     std::vector<journal_change> changes;
     std::vector<device_info> site;
     for (int n = 0; n < count; ++n) {
-        device_info renumbered = numbered(n);
+        device_info renumbered = numbered_printer(n);
         renumbered.id += count;
-        changes.push_back({journal_kind::parameters, "vornel-cli", numbered(n), renumbered, 0});
+        changes.push_back({journal_kind::parameters, "vornel-cli", numbered_printer(n), renumbered, 0});
         site.push_back(renumbered);
     }
     watch_list watch;
