@@ -95,9 +95,9 @@ int run_watch(const watch_options& options) {
         for (const watch_event& e : events) print_event(format, e);
         std::fflush(stdout);
         if (!options.metrics_file.empty())
-            metrics_written =
-                write_metrics(options.metrics_file, watch_metrics(watch, search.printers().size(), took,
-                                                                  journal ? journal->outcomes() : outcome_counts{}));
+            metrics_written = write_metrics(
+                options.metrics_file,
+                watch_metrics(watch, search.printers().size(), took, journal ? journal->outcomes() : outcome_counts{}));
     } while (!options.once && wait_between_searches(interval));
     if (const int signal = caught_signal()) end_by_signal(signal);
     return finish_output(metrics_written ? exit_done : exit_failed);
