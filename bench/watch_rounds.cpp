@@ -22,8 +22,6 @@ using namespace vornel::journal;
 using namespace vornel::provisioning;
 using namespace vornel::registry;
 
-namespace {}  // namespace
-
 int main(int argc, char** argv) {
     const std::size_t count = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 20000;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 10;
