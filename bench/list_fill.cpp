@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "controls/printer_list_view.h"
+#include "numbered_printers.h"
 #include "process_figures.h"
 #include "provisioning/conflicts.h"
 #include "registry/device_info.h"
@@ -29,24 +30,6 @@ using namespace vornel::controls;
 using namespace vornel::provisioning;
 using namespace vornel::registry;
 
-namespace {
-
-device_info numbered(int n) {
-    device_info d;
-    d.id = 1000 + n;
-    d.ip = {10, static_cast<std::uint8_t>(n >> 16), static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n)};
-    d.mask = {255, 0, 0, 0};
-    d.mac = {0x00,
-             0x1A,
-             0x2B,
-             static_cast<std::uint8_t>(n >> 16),
-             static_cast<std::uint8_t>(n >> 8),
-             static_cast<std::uint8_t>(n)};
-    return d;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C.UTF-8");
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -54,7 +37,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     std::vector<device_info> records;
     records.reserve(static_cast<std::size_t>(count));
-    for (int n = 0; n < count; ++n) records.push_back(numbered(n));
+    for (int n = 0; n < count; ++n) records.push_back(numbered_printer(n));
 
     // As the main dialog sets it up, at the size it has there.
     printer_list_view list;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "numbered_printers.h"
 #include "process_figures.h"
 #include "journal/sqlite_journal.h"
 #include "provisioning/watch_list.h"
@@ -20,25 +21,6 @@
 using namespace vornel::journal;
 using namespace vornel::provisioning;
 using namespace vornel::registry;
-
-namespace {
-
-device_info printer_number(std::size_t n) {
-    device_info d;
-    d.id = static_cast<std::int32_t>(n + 1);
-    d.ip = {10, static_cast<std::uint8_t>(n >> 16), static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n)};
-    d.mask = {255, 0, 0, 0};
-    d.gateway = {10, 255, 255, 254};
-    d.mac = {0x02,
-             0x00,
-             0x00,
-             static_cast<std::uint8_t>(n >> 16),
-             static_cast<std::uint8_t>(n >> 8),
-             static_cast<std::uint8_t>(n)};
-    return d;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     const std::size_t count = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 20000;
@@ -58,7 +40,7 @@ int main(int argc, char** argv) {
     }
     sqlite_journal& journal = *std::get<std::unique_ptr<sqlite_journal>>(opened);
     std::vector<device_info> site;
-    for (std::size_t n = 0; n < count; ++n) site.push_back(printer_number(n));
+    for (std::size_t n = 0; n < count; ++n) site.push_back(numbered_printer(static_cast<int>(n)));
     watch_list watch(1);  // gone at the first search missed, back at the next that finds it
     double round_ms = 0, keep_ms = 0;
     std::size_t wrong = 0;

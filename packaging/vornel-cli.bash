@@ -5,7 +5,7 @@ _vornel_cli() {
     prev=${COMP_WORDS[COMP_CWORD - 1]}
     command=${COMP_WORDS[1]}
     if [ "$COMP_CWORD" -eq 1 ]; then
-        mapfile -t COMPREPLY < <(compgen -W "search set passwd apply history undo watch help --help --version" -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W "search set passwd apply history undo watch printers help --help --version" -- "$cur")
         return
     fi
     case $prev in
@@ -26,7 +26,8 @@ _vornel_cli() {
         set) options+=" --id --ip --mask --gateway --mac --dhcp --dry-run --force --no-verify" ;;
         apply) options+=" --dry-run --force --no-verify" ;;
         undo) options+=" --last --dry-run --no-verify" ;;
-        history) options="--since --format --json --help" ;;
+        history) options="--since --events --format --json --help" ;;
+        printers) options="--format --json --help" ;;
         watch) options+=" --interval --gone-after --once --metrics" ;;
     esac
     # The plan: a CSV file, or - for standard input (offered with the options once - is typed).

@@ -2,7 +2,6 @@
 #include "provisioning/printer_events.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "provisioning/namespace.h"
 
@@ -15,7 +14,7 @@ std::string value_as_name(const watch_event& e) { return e.field == "id" ? "id:"
 
 }  // namespace
 
-printer_events::printer_events(printer_name named) : name(std::move(named)), name_text(printer_name_text(name)) {}
+printer_events::printer_events(printer_name named) : name(named), name_text(printer_name_text(name)) {}
 
 bool printer_events::concerns(const watch_event& e) {
     if (!of_conflict(e.kind)) {

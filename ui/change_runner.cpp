@@ -180,7 +180,7 @@ void change_runner::cancel(const change_run& run) {
 }
 
 void change_runner::read_history(std::function<void(const journal_thread::read&)> shown) const {
-    if (journal) journal->entries(std::move(shown));
+    if (journal) journal->history(std::move(shown));
 }
 
 void change_runner::ask_probes(running& r, change_run::step& step) {

@@ -86,8 +86,9 @@ public:
 
     // Whether the window records its changes: false when the journal is off.
     bool journalled() const { return journal != nullptr; }
-    // The journal's entries for the history, newest first, or why it cannot be read; `show`
-    // hears from the event loop. Nothing comes when the journal is off.
+    // The journal's entries (newest first) and the watch's events (oldest first) for the history,
+    // or why it cannot be read; `show` hears from the event loop. Nothing comes when the journal
+    // is off.
     void read_history(std::function<void(const journal_thread::read&)> show) const;
 
 private:

@@ -70,9 +70,16 @@ void journal_thread::settle(std::vector<journal_settlement> outcomes, std::funct
                   [](const std::string& why) { return settled(why); }, std::move(reply));
 }
 
-void journal_thread::entries(std::function<void(const read&)> reply) {
-    call<read>([](sqlite_journal& j) { return read(j.entries()); }, [](const std::string& why) { return read(why); },
-               std::move(reply));
+void journal_thread::history(std::function<void(const read&)> reply) {
+    call<read>(
+        [](sqlite_journal& j) {
+            kept_history kept{j.entries(), {}};
+            const std::vector<stored_event> events = j.watch_events();
+            kept.events.reserve(events.size());
+            for (const stored_event& e : events) kept.events.push_back(e.event);
+            return read(std::move(kept));
+        },
+        [](const std::string& why) { return read(why); }, std::move(reply));
 }
 
 }  // namespace vornel::ui

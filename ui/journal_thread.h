@@ -15,6 +15,7 @@
 
 #include "journal/journal_entry.h"
 #include "provisioning/journal.h"
+#include "provisioning/watch_list.h"
 #include "ui/namespace.h"
 
 namespace vornel::journal {
@@ -34,12 +35,17 @@ public:
 
     using recorded = std::variant<std::vector<std::int64_t>, std::string>;
     using settled = std::optional<std::string>;  // why the outcomes could not be kept, if not
-    using read = std::variant<std::vector<journal_entry>, std::string>;
+    // What the history shows: the changes newest first, the watch's events oldest first.
+    struct kept_history {
+        std::vector<journal_entry> entries;
+        std::vector<watch_event> events;
+    };
+    using read = std::variant<kept_history, std::string>;
     void record(std::vector<journal_change> changes, std::function<void(const recorded&)> reply);
     // `reply` may be empty: nobody waits for it.
     void settle(std::vector<journal_settlement> outcomes, std::function<void(const settled&)> reply);
-    // Every entry, newest first, or why the journal cannot be read.
-    void entries(std::function<void(const read&)> reply);
+    // Every entry and every event of the watch, or why the journal cannot be read.
+    void history(std::function<void(const read&)> reply);
     // Waits until every call made so far has run there, and hands their answers over now. For
     // shutting down, when the loop will not run again.
     void finish();

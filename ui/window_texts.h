@@ -142,6 +142,15 @@ inline constexpr const wchar_t* history_undo_name = L"撤销所选更改";
 inline constexpr const wchar_t* history_columns[] = {L"序号", L"时间", L"操作者", L"程序", L"打印机", L"更改", L"结果"};
 inline constexpr const wchar_t* history_password_change = L"密码";
 
+// The history's second tab: what the site's watch (vornel-cli watch) saw, newest first: its
+// tabs, the events' table and its columns, and each event's kind in watch_kind's order.
+inline constexpr const wchar_t* history_changes_tab = L"更改(&C)";
+inline constexpr const wchar_t* history_events_tab = L"监视事件(&E)";
+inline constexpr const wchar_t* history_events_name = L"监视到的事件";
+inline constexpr const wchar_t* history_event_columns[] = {L"时间", L"事件", L"打印机", L"详情"};
+inline constexpr const wchar_t* history_event_kinds[] = {L"出现",     L"设置改变", L"消失",
+                                                         L"重新出现", L"冲突开始", L"冲突结束"};
+
 // The outcomes in journal_outcome's order, and "undoes entry N".
 inline constexpr const wchar_t* history_outcomes[] = {L"未知", L"已确认", L"已验证", L"被拒绝", L"无回应", L"发送失败"};
 inline constexpr const wchar_t* history_undoes = L"（撤销 %lld）";

@@ -418,6 +418,50 @@ Printer: %d: setting the parameters failed!</translation>
    <translation>password</translation>
   </message>
   <message>
+   <source>更改(&amp;C)</source>
+   <translation>&amp;Changes</translation>
+  </message>
+  <message>
+   <source>监视事件(&amp;E)</source>
+   <translation>Watch &amp;events</translation>
+  </message>
+  <message>
+   <source>监视到的事件</source>
+   <translation>Events the watch saw</translation>
+  </message>
+  <message>
+   <source>事件</source>
+   <translation>Event</translation>
+  </message>
+  <message>
+   <source>详情</source>
+   <translation>Details</translation>
+  </message>
+  <message>
+   <source>出现</source>
+   <translation>appeared</translation>
+  </message>
+  <message>
+   <source>设置改变</source>
+   <translation>changed</translation>
+  </message>
+  <message>
+   <source>消失</source>
+   <translation>gone</translation>
+  </message>
+  <message>
+   <source>重新出现</source>
+   <translation>back</translation>
+  </message>
+  <message>
+   <source>冲突开始</source>
+   <translation>conflict began</translation>
+  </message>
+  <message>
+   <source>冲突结束</source>
+   <translation>conflict ended</translation>
+  </message>
+  <message>
    <source>未知</source>
    <translation>unknown</translation>
   </message>

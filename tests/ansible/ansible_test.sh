@@ -4,15 +4,17 @@
 # every datagram stays inside its site. Ansible runs each site's modules with a Python that
 # it starts inside that site's host namespace. Sites 1 to 3 are the example playbooks'
 # printer_sites; site 4, where two printers answer with one MAC address, is for the outcomes
-# and for a journal that is not a database. Each site keeps its own journal of changes.
+# and for a journal that is not a database. Each site keeps its own journal of changes; site 1
+# also has a watch, whose journal vornel_watch reads.
 # The collection is installed from its release archive, and the example playbooks run from
 # what it installed.
 #   ansible_test.sh VORNEL_CLI VORNEL_PRINTER_SIM COLLECTION_ARCHIVE
 set -uo pipefail
 cli=$1 sim=$2 archive=$3
 here=$(cd "$(dirname "$0")" && pwd)
-if [ "$(id -u)" -ne 0 ] || ! ip netns list >/dev/null 2>&1 || ! command -v ansible-playbook >/dev/null; then
-  echo "SKIPPED: needs root (named network namespaces) and ansible-playbook"
+if [ "$(id -u)" -ne 0 ] || ! ip netns list >/dev/null 2>&1 || ! command -v ansible-playbook >/dev/null ||
+  ! command -v faketime >/dev/null; then
+  echo "SKIPPED: needs root (named network namespaces), ansible-playbook and faketime"
   exit 77
 fi
 if [ ! -f "$archive" ]; then
@@ -152,6 +154,18 @@ grep -q '02-00-00-01-00-03' "$work/check.out" && fail "the diff shows a printer 
 [ "$(writes)" -eq 0 ] && pass || fail "check mode sent $(writes) write requests"
 each_site_searched 1 "$search_passes" "check mode"
 
+# The watch of site 1, read back by vornel_watch below: its first search now, its second once
+# the first provisioning run changed a printer there; and a watch's list of a day ago.
+watch_site1() {  # watch_site1 JOURNAL [COMMAND...]: one search of vornel-cli watch on site 1 (through COMMAND), its JSON lines
+  local journal=$1
+  shift
+  VORNEL_JOURNAL=$journal ip netns exec "$tag-1-pc" "$@" "$cli" watch --once --json --passes "$search_passes" --timeout 1
+}
+watch_site1 "$work/site1-watch.sqlite" >"$work/watch1.out" && pass || fail "the watch's first search: $(cat "$work/watch1.out")"
+# faketime preloads its library, which the sanitizer build's runtime must otherwise come before.
+watch_site1 "$work/site1-yesterday.sqlite" env ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+  faketime -f -1d >/dev/null && pass || fail "the watch's search of a day ago"
+
 # Provisioning: one change a site, with one search and one verification however many
 # printers the plan holds; then nothing to change, and one search. The first run shows each
 # task's result (-v), for the journal entries.
@@ -160,6 +174,7 @@ if playbook first provision.yml -v; then pass; else fail "provisioning:"; tail -
 [ "$(recap first | grep -c 'changed=1')" -eq 3 ] && pass || fail "first run recap: $(recap first)"
 [ "$(writes)" -eq 3 ] && pass || fail "first run sent $(writes) write requests, want 3"
 each_site_searched 2 $((2 * search_passes)) "first run"
+watch_site1 "$work/site1-watch.sqlite" >"$work/watch2.out" && pass || fail "the watch's second search: $(cat "$work/watch2.out")"
 count_searches
 if playbook second provision.yml -vvvv; then pass; else fail "second run:"; tail -30 "$work/second.out"; fi
 [ "$(recap second | grep -c 'changed=0')" -eq 3 ] && pass || fail "second run recap: $(recap second)"
@@ -328,6 +343,54 @@ PY
 cmp -s "$work/site4-journal.sqlite" "$work/site4-journal.before" && pass || fail "the journal that is not a database changed"
 [ "$(awk '$8 == "10"' "$work/site4.log" | wc -l)" -eq "$site4_writes" ] && pass ||
   fail "site 4 received write requests with a journal that is not a database"
+
+# The watch through vornel_watch: the events are the lines the watch printed, the list is what
+# a search finds now, since keeps the second search's change, check mode reads the same, and
+# max_age fails a list of a day and a journal no watch wrote, saying why. The first run's
+# two searches of a second each lie between the watch's two, so those fall in different seconds.
+since=$(python3 -c 'import json, sys; print(json.loads(sys.stdin.readline())["time"])' <"$work/watch2.out")
+ip netns exec "$tag-1-pc" "$cli" search --format json --passes "$search_passes" --timeout 1 >"$work/search1.json"
+RESULTS=$work/watch.json WATCH_SINCE=$since ansible-playbook -i "$work/inventory.yml" "$here/watch.yml" \
+  -e vornel_watch_journal="$work/site1-watch.sqlite" -e vornel_watch_journal_of_yesterday="$work/site1-yesterday.sqlite" \
+  >"$work/watch.out" 2>&1 && pass || { fail "watch:"; tail -30 "$work/watch.out"; }
+python3 - "$work/watch.json" "$work/watch1.out" "$work/watch2.out" "$work/search1.json" <<'PY' && pass || fail "watch: the results above"
+import json, sys
+results = json.load(open(sys.argv[1]))
+printed = [json.loads(line) for name in sys.argv[2:4] for line in open(name)]
+found = json.load(open(sys.argv[4]))["printers"]
+wrong = []
+w = results["watched"]
+if (w["status"], w["changed"], w["conflicts"]) != ("done", False, []):
+    wrong.append("watched: %s" % {k: w.get(k) for k in ("status", "changed", "conflicts", "msg")})
+if w["events"] != printed:
+    wrong.append("watched: the events %s, the watch printed %s" % (w["events"], printed))
+if [(e["event"], e["mac"]) for e in printed[3:]] != [("changed", "02-00-00-01-00-01")] or len(printed) != 4:
+    wrong.append("the watch printed %s, want 3 printers appearing, then one change" % printed)
+settings = ("id", "ip", "mask", "gateway", "mac", "dhcp")
+listed = sorted((dict((k, p[k]) for k in settings) for p in w["printers"]), key=lambda p: p["mac"])
+if listed != sorted(found, key=lambda p: p["mac"]):
+    wrong.append("watched: the printers %s, a search finds %s" % (listed, found))
+if any((p["missed"], p["gone"], p["last_seen"]) != (0, False, w["searched"]) or p["first_seen"] > p["last_seen"]
+       for p in w["printers"]) or not isinstance(w["age_seconds"], int):
+    wrong.append("watched: %s" % {k: w.get(k) for k in ("printers", "searched", "age_seconds")})
+if results["since_second"]["events"] != printed[3:]:
+    wrong.append("since_second: %s" % results["since_second"]["events"])
+c = results["in_check_mode"]
+if (c["changed"], c["printers"], c["events"]) != (False, w["printers"], w["events"]):
+    wrong.append("in_check_mode: %s" % {k: c.get(k) for k in ("changed", "printers", "events", "msg")})
+if results["fresh"].get("failed") or results["fresh"]["status"] != "done":
+    wrong.append("fresh: %s" % {k: results["fresh"].get(k) for k in ("status", "msg")})
+cases = {  # case: (what the message holds, printers in the result)
+    "stale": ("seconds old, more than max_age 3600", 3),
+    "never": ("the watch has not searched yet", 0),
+}
+for case, (holds, printers) in cases.items():
+    r = results[case]
+    if not (r.get("status") == "stale" and holds in r.get("msg", "") and len(r.get("printers") or []) == printers):
+        wrong.append("%s: %s" % (case, {k: r.get(k) for k in ("status", "msg", "printers")}))
+print("\n".join(wrong))
+sys.exit(1 if wrong else 0)
+PY
 
 echo "--- recap, first run"; recap first
 echo "--- recap, second run"; recap second

@@ -1,6 +1,6 @@
-# The collection's module_utils without Ansible: the plan text, the messages, outcomes and journal
-# entries read from vornel-cli's answers, and the command runner against a stand-in vornel-cli
-# that records what it was given.
+# The collection's module_utils without Ansible: the plan text, the messages, outcomes, journal
+# entries and a watch's age read from vornel-cli's answers, and the command runner against a
+# stand-in vornel-cli that records what it was given.
 #   python3 -m unittest module_utils_test   (from this folder)
 import json
 import os
@@ -162,6 +162,27 @@ class JournalEntries(unittest.TestCase):
                 self.assertEqual(answers.journal_entries(rows), entries)
 
 
+class Stale(unittest.TestCase):
+    def test_max_age(self):
+        searched = dict(searched="2027-01-04T14:00:00Z", age_seconds=600, printers=[], conflicts=[])
+        never = dict(searched=None, age_seconds=None, printers=[], conflicts=[])
+        cases = [  # (listing, max_age, what the message holds, or None)
+            (searched, None, None),
+            (never, None, None),
+            (searched, 600, None),
+            (searched, 599, "the watch's list is 600 seconds old, more than max_age 599: its last search was at "
+                            "2027-01-04T14:00:00Z"),
+            (never, 3600, "the watch has not searched yet"),
+        ]
+        for listing, max_age, holds in cases:
+            with self.subTest(listing=listing, max_age=max_age):
+                message = answers.stale_message(listing, max_age)
+                if holds is None:
+                    self.assertIsNone(message)
+                else:
+                    self.assertIn(holds, message)
+
+
 class ReadAnswer(unittest.TestCase):
     def test_one_object_with_a_status(self):
         cases = [  # (standard output, answer)
@@ -189,6 +210,15 @@ class Arguments(unittest.TestCase):
         for params, args in cases:
             with self.subTest(params=params):
                 self.assertEqual(cli.history_args(params), args)
+
+    def test_events(self):
+        cases = [  # (params, arguments)
+            (dict(since=None), ["history", "--events"]),
+            (dict(since="2027-01-04T14:00:00Z"), ["history", "--events", "--since", "2027-01-04T14:00:00Z"]),
+        ]
+        for params, args in cases:
+            with self.subTest(params=params):
+                self.assertEqual(cli.events_args(params), args)
 
     def test_environment(self):
         inherited = dict(PATH="/usr/bin", VORNEL_PASSWORD="inherited", VORNEL_NEW_PASSWORD="inherited")
@@ -278,6 +308,40 @@ class RunCli(unittest.TestCase):
         self.assertEqual(cli.run_cli(FakeModule(params), cli.history_args(params)), dict(status="done", entries=[]))
         self.assertEqual(self.recorded(), dict(argv=["history", "id:7", "--format", "json"], stdin="",
                                                environ={"VORNEL_JOURNAL": "/srv/vornel/journal.sqlite"}))
+
+    def test_the_watch_reads_with_no_search_options_and_the_journal_from_the_environment(self):
+        listing = dict(searched=None, age_seconds=None, printers=[], conflicts=[])
+        params = dict(executable=self.executable, since="2027-01-04", journal="/var/lib/vornel/journal.sqlite")
+        cases = [  # (arguments, what vornel-cli prints, the type it must be, argv recorded)
+            (["printers"], listing, dict, ["printers", "--format", "json"]),
+            (cli.events_args(params), [], list, ["history", "--events", "--since", "2027-01-04", "--format", "json"]),
+        ]
+        for args, answer, kind, argv in cases:
+            with self.subTest(args=args):
+                os.environ["FAKE_ANSWER"] = json.dumps(answer)
+                self.assertEqual(cli.run_listing(FakeModule(params), args, kind), answer)
+                self.assertEqual(self.recorded(), dict(argv=argv, stdin="",
+                                                       environ={"VORNEL_JOURNAL": "/var/lib/vornel/journal.sqlite"}))
+
+    def test_a_listing_that_failed(self):
+        params = dict(executable=self.executable, journal="off")
+        cases = [  # (what vornel-cli prints, exit status, the type asked for, status, message)
+            (dict(status="failed", message="the journal is off (VORNEL_JOURNAL=off)"), 1, list, "failed",
+             "failed: the journal is off (VORNEL_JOURNAL=off)"),
+            (dict(status="invalid", field="since", value="yesterday", message="is not a date or a time",
+                  allowed=None), 2, list, "invalid", "since: 'yesterday' is not a date or a time"),
+            # An object where an array belongs, or no JSON at all: no answer.
+            (dict(status="done", printers=[]), 0, list, "failed", "gave no JSON answer (exit status 0)"),
+            ("vornel-cli: Aborted\n", 134, dict, "failed", "gave no JSON answer (exit status 134): vornel-cli: Aborted"),
+        ]
+        for answer, exit_status, kind, status, message in cases:
+            with self.subTest(answer=answer):
+                os.environ["FAKE_ANSWER"] = answer if isinstance(answer, str) else json.dumps(answer)
+                os.environ["FAKE_EXIT"] = str(exit_status)
+                with self.assertRaises(Failed) as caught:
+                    cli.run_listing(FakeModule(params), ["history", "--events"], kind)
+                self.assertEqual(caught.exception.args[0]["status"], status)
+                self.assertIn(message, caught.exception.args[0]["msg"])
 
     def test_failures_carry_a_status(self):
         invalid = dict(status="invalid", field="ip", value="10.0.0.256", line=3, message="is not a valid IP address",

@@ -1,6 +1,6 @@
 // The change history: the journal newest first, the printer filter, undo of one entry through the
 // window's writes (journalled with the entry it undoes), and undos refused with nothing sent; its
-// columns inside the dialog, its times local, its size remembered.
+// columns inside the dialog, its times local, its size remembered; the watch's events beside.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
@@ -20,7 +21,9 @@
 #include <ctime>
 
 #include "journal/sqlite_journal.h"
+#include "journal/stamp.h"
 #include "l10n/translations.h"
+#include "provisioning/watch_list.h"
 #include "support/eventually.h"
 #include "support/program.h"
 #include "support/request_capture.h"
@@ -83,6 +86,35 @@ void stamp_entries(const std::string& path, const char* utc) {
     EXPECT_EQ(sqlite3_exec(db, update.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
 }
+
+// Three searches of a watch a minute apart from 2026-12-16T10:27:21Z: A and B appear; B takes A's
+// ID 21, a conflict; A goes, and the conflict ends.
+void keep_watch_rounds(const std::string& path) {
+    auto opened = sqlite_journal::open(path, false);
+    auto& journal = *std::get<std::unique_ptr<sqlite_journal>>(opened);
+    const wall_time first = *vornel::journal::utc_time("2026-12-16T10:27:21Z");
+    watch_list watch(1);
+    const std::vector<device_info> rounds[] = {
+        {a_now, b_before}, {a_now, with_id(b_before, 21)}, {with_id(b_before, 21)}};
+    for (int minute = 0; minute < 3; ++minute) {
+        const wall_time at = first + std::chrono::minutes(minute);
+        const auto events = watch.round(rounds[minute], at);
+        ASSERT_FALSE(journal.keep_watch(at, watch.printers(), watch.conflicts(), events));
+    }
+}
+
+// The process's time zone for a test, as it was after.
+struct time_zone_for_test {
+    explicit time_zone_for_test(const char* zone) : kept(qgetenv("TZ")) {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~time_zone_for_test() {
+        kept.isNull() ? qunsetenv("TZ") : qputenv("TZ", kept);
+        tzset();
+    }
+    QByteArray kept;
+};
 
 std::vector<journal_entry> journal_entries(const std::string& path) {
     auto opened = sqlite_journal::open(path, true);
@@ -255,9 +287,7 @@ TEST_F(HistoryDialog, ColumnsFitTheDialogWithTheWholeChangeInTooltipAndDescripti
 // The journal's UTC times in the user's time zone (UTC+8 here) and the locale's form.
 TEST_F(HistoryDialog, TimesAreLocalInTheLocalesForm) {
     stamp_entries(journal_file, "2026-12-16T10:27:21Z");
-    const QByteArray zone = qgetenv("TZ");
-    qputenv("TZ", "Asia/Shanghai");
-    tzset();
+    const time_zone_for_test shanghai("Asia/Shanghai");
     const struct {
         bool english;
         QLocale locale;
@@ -278,8 +308,58 @@ TEST_F(HistoryDialog, TimesAreLocalInTheLocalesForm) {
         });
     }
     QLocale::setDefault(QLocale::system());
-    zone.isNull() ? qunsetenv("TZ") : qputenv("TZ", zone);
-    tzset();
+}
+
+// The events the watch kept in the same journal, in a tab of their own: newest first, at local
+// times, each kind in the window's language with its printer and what changed; the printer filter
+// holds there too, and undo is for the changes alone.
+TEST_F(HistoryDialog, TheWatchsEventsNewestFirstUnderTheSameFilter) {
+    keep_watch_rounds(journal_file);
+    const time_zone_for_test shanghai("Asia/Shanghai");
+    using rows = std::vector<std::vector<std::string>>;
+    const struct {
+        bool english;
+        QLocale locale;
+        const char* tab;
+        rows shown;
+    } cases[] = {{false,
+                  QLocale(QLocale::Chinese, QLocale::China),
+                  "监视事件(&E)",
+                  {{"2026/12/16 18:29", "冲突结束", "", "id 21"},
+                   {"2026/12/16 18:29", "消失", "00-1A-2B-3C-4D-01, 21, 127.0.0.1", ""},
+                   {"2026/12/16 18:28", "冲突开始", "00-1A-2B-3C-4D-01, 00-1A-2B-3C-4D-02", "id 21"},
+                   {"2026/12/16 18:28", "设置改变", "00-1A-2B-3C-4D-02, 21, 127.0.0.2", "id 2 -> 21"},
+                   {"2026/12/16 18:27", "出现", "00-1A-2B-3C-4D-02, 2, 127.0.0.2", ""},
+                   {"2026/12/16 18:27", "出现", "00-1A-2B-3C-4D-01, 21, 127.0.0.1", ""}}},
+                 {true,
+                  QLocale(QLocale::English, QLocale::UnitedStates),
+                  "Watch &events",
+                  {{"12/16/26 6:29 PM", "conflict ended", "", "id 21"},
+                   {"12/16/26 6:29 PM", "gone", "00-1A-2B-3C-4D-01, 21, 127.0.0.1", ""},
+                   {"12/16/26 6:28 PM", "conflict began", "00-1A-2B-3C-4D-01, 00-1A-2B-3C-4D-02", "id 21"},
+                   {"12/16/26 6:28 PM", "changed", "00-1A-2B-3C-4D-02, 21, 127.0.0.2", "id 2 -> 21"},
+                   {"12/16/26 6:27 PM", "appeared", "00-1A-2B-3C-4D-02, 2, 127.0.0.2", ""},
+                   {"12/16/26 6:27 PM", "appeared", "00-1A-2B-3C-4D-01, 21, 127.0.0.1", ""}}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tab);
+        use_english(c.english);
+        QLocale::setDefault(c.locale);
+        window_session session(journal_file);
+        history_dialog history(nullptr, nullptr);
+        history.show();
+        ASSERT_EVENTUALLY(history.undo_button().isEnabled());
+        EXPECT_EQ(history.tabs().tabText(1).toStdString(), c.tab);
+        history.tabs().setCurrentWidget(&history.events());
+        EXPECT_FALSE(history.undo_button().isEnabled());  // an event is no change to take back
+        EXPECT_EQ(cells(history.events(), {0, 1, 2, 3}), c.shown);
+        // B by its MAC address: its own events and the conflict it stood in.
+        history.filter().setText("00-1A-2B-3C-4D-02");
+        EXPECT_EQ(cells(history.events(), {1}), (rows{{c.shown[2][1]}, {c.shown[3][1]}, {c.shown[4][1]}}));
+        EXPECT_EQ(history.table().rowCount(), 1);  // the changes are filtered too: entry 2
+        history.tabs().setCurrentWidget(&history.table());
+        EXPECT_TRUE(history.undo_button().isEnabled());
+    }
+    QLocale::setDefault(QLocale::system());
 }
 
 // The user's size for the history is the one it opens with next time.
@@ -337,6 +417,7 @@ TEST(HistoryDialogWithoutJournal, SaysWhy) {
         ASSERT_EVENTUALLY(history.status().isVisible()) << c.journal.c_str();
         EXPECT_TRUE(history.status().text().startsWith(c.says)) << history.status().text().toStdString();
         EXPECT_EQ(history.table().rowCount(), 0);
+        EXPECT_EQ(history.events().rowCount(), 0);
         EXPECT_FALSE(history.undo_button().isEnabled());
     }
 }

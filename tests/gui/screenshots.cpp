@@ -2,25 +2,31 @@
 // searches, selects a row, opens each dialog and saves pictures of them for the README.
 //
 //   vornel-screenshots [--english] --main FILE [--param FILE] [--message FILE] [--password FILE] [--about FILE]
-//   vornel-screenshots [--english] --sorted FILE [--batch FILE] [--history FILE]
+//   vornel-screenshots [--english] --sorted FILE [--batch FILE] [--history FILE [--history-events FILE]]
 // --sorted: the list sorted by IP address, conflicts marked; --batch: the batch dialog on four
-// printers with its preview; --history: the change history after one change. The journal is
+// printers with its preview; --history: the change history after one change; --history-events:
+// its events' tab after two searches of a watch, the second after that change. The journal is
 // a temporary file, never the user's.
 #include <QApplication>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTableWidget>
 #include <QTest>
 
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <map>
 
+#include "journal/sqlite_journal.h"
 #include "l10n/translations.h"
 #include "support/program.h"
 #include "link/link_layer.h"
+#include "provisioning/watch_list.h"
+#include "registry/printer_registry.h"
 #include "support/test_namespace.h"
 #include "ui/batch_dialog.h"
 #include "ui/history_dialog.h"
@@ -30,6 +36,30 @@ using namespace vornel::link;
 using namespace vornel::ui;
 
 namespace {
+
+std::vector<device_info> listed_records() {
+    std::vector<device_info> listed;
+    for (const auto& record : printer_registry::instance().records()) listed.push_back(*record);
+    return listed;
+}
+
+// What a site's watch would have kept: a search an hour ago that found `earlier` less its last
+// printer, and one now that found `now`.
+void keep_watch(const QString& journal_file, std::vector<device_info> earlier, const std::vector<device_info>& now) {
+    auto opened = sqlite_journal::open(journal_file.toStdString(), false);
+    if (const auto* why = std::get_if<std::string>(&opened)) {
+        std::fprintf(stderr, "vornel-screenshots: %s\n", why->c_str());
+        return;
+    }
+    auto& journal = *std::get<std::unique_ptr<sqlite_journal>>(opened);
+    const wall_time at = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    if (!earlier.empty()) earlier.pop_back();
+    watch_list watch;
+    for (const auto& [found, searched] : {std::pair(earlier, at - std::chrono::hours(1)), std::pair(now, at)})
+        if (const auto why =
+                journal.keep_watch(searched, watch.printers(), watch.conflicts(), watch.round(found, searched)))
+            std::fprintf(stderr, "vornel-screenshots: %s\n", why->c_str());
+}
 
 // The window with a plain title bar drawn over it, since no window manager decorates it here.
 void save(QWidget& window, const QString& file) {
@@ -104,6 +134,7 @@ int main(int argc, char** argv) {
                            });
             }
             if (files.count("--history")) {
+                const std::vector<device_info> before = listed_records();
                 select({1});
                 click_into_modal(child<QPushButton>(window, IDC_SET_PRINTER), [&](QDialog& param) {
                     child<QLineEdit>(param, IDC_PRINTER_ID)->setText(QStringLiteral("1012"));
@@ -113,6 +144,8 @@ int main(int argc, char** argv) {
                 if (!QTest::qWaitFor([&] { return rows_of(dialog)[1][0] == "1012"; }, 5000))
                     std::fprintf(stderr, "vornel-screenshots: printer 1002 did not take its new ID\n");
                 QTest::qWait(100);  // the journal settles with the answer
+                if (files.count("--history-events"))
+                    keep_watch(journal_folder.filePath(QStringLiteral("journal.sqlite")), before, listed_records());
                 open_modal([&] { dialog.on_history_clicked(); },
                            [&](QDialog& shown) {
                                // The entries come from the journal's thread after the dialog opens.
@@ -120,6 +153,11 @@ int main(int argc, char** argv) {
                                if (!QTest::qWaitFor([&] { return history.table().rowCount() > 0; }, 5000))
                                    std::fprintf(stderr, "vornel-screenshots: the history shows no entry\n");
                                save(history, files["--history"]);
+                               if (!files.count("--history-events")) return;
+                               history.filter().clear();
+                               history.tabs().setCurrentWidget(&history.events());
+                               QCoreApplication::processEvents();
+                               save(history, files["--history-events"]);
                            });
             }
             return;

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # vornel-cli watch against the printers of printers.txt: what each search finds new, kept in
 # the journal so that the next watch goes on from there; a change and a conflict between two
-# searches; the words without --json; SIGTERM between searches; and a running watch following a
-# printer that vanishes, comes back and a new one, as the simulator's printers file is changed
-# under it (SIGHUP). Then what the journal kept read back without a search: the list and its age
-# (printers), and the events (history --events), the same as the watch printed them. Run through
+# searches; the words without --json; SIGTERM between searches; then what the journal kept read
+# back without a search: the list and its age (printers), and the events (history --events), the
+# same as the watch printed them; and a running watch following a printer that vanishes, comes
+# back and a new one, as the simulator's printers file is changed under it (SIGHUP). Run through
 # in-netns, the simulator given PRINTERS, a copy of ORIGINAL.
 #   cli_watch_test.sh VORNEL_CLI PRINTERS ORIGINAL
 set -uo pipefail
@@ -58,6 +58,10 @@ check metrics_values 0 $'vornel_printers 5\n' -- cat "$metrics"
 check metrics_conflict 0 'vornel_conflicts{field="id"} 1' -- cat "$metrics"
 check metrics_changes 0 'vornel_changes_total{outcome="verified"} 2' -- cat "$metrics"
 check metrics_printer 0 'vornel_printer_info{mac="00-1A-2B-3C-4D-02",id="41",ip="10.77.0.101"} 1' -- cat "$metrics"
+# Node exporter reads it as a user of its own, whatever umask the watch ran under.
+mkdir "$work/umask-metrics"
+check_lines metrics_readable 644 sh -c "umask 077 && VORNEL_JOURNAL=off $(printf '%q ' "$cli") watch --once --timeout 1 \
+  --metrics $work/umask-metrics/vornel.prom >/dev/null && stat -c %a $work/umask-metrics/vornel.prom"
 check metrics_unwritable 1 'cannot write the metrics to /proc/vornel.prom' -- \
   "$cli" watch --once --timeout 1 --metrics /proc/vornel.prom
 [ -z "$(ls -A "$work/metrics" | grep -v '^vornel.prom$')" ] && passes=$((passes + 1)) ||
@@ -153,6 +157,21 @@ check_lines presence_in_order "$(printf '%s\n' appeared:00-1A-2B-3C-4D-01 appear
   appeared:00-1A-2B-3C-4D-03 appeared:00-1A-2B-3C-4D-07 appeared:00-1A-2B-3C-4D-08 gone:00-1A-2B-3C-4D-03 \
   back:00-1A-2B-3C-4D-03 appeared:00-1A-2B-3C-4D-09)" \
   sed -E 's/.*"event":"([a-z ]+)","mac":"([0-9A-F-]+)".*/\1:\2/' "$presence"
+# The journal holds the same, in the same order.
+check_lines presence_kept "$(sed -E 's/.*"event":"([a-z ]+)","mac":"([0-9A-F-]+)".*/\1:\2/' "$presence")" \
+  sh -c "VORNEL_JOURNAL=$work/presence.sqlite $(printf '%q ' "$cli") history --events --json |
+    python3 -c 'import json, sys; print(\"\\n\".join(e[\"event\"] + \":\" + e[\"mac\"] for e in json.load(sys.stdin)))'"
+# A watch started again (--once, as from a timer) keeps each printer's first time seen.
+export VORNEL_JOURNAL=$work/presence.sqlite
+first_seen() { "$cli" printers --json | python3 -c 'import json, sys
+print(" ".join(p["mac"] + "@" + p["first_seen"] for p in json.load(sys.stdin)["printers"]))'; }
+before=$(first_seen)
+sleep 1.1
+"$cli" watch --once --json --timeout 1 >/dev/null 2>&1
+check_lines first_seen_kept "$before" first_seen
+check_json last_seen_moved 'all(p["last_seen"] > p["first_seen"] for p in j["printers"] if p["mac"] == "00-1A-2B-3C-4D-01")' \
+  "$cli" printers --json
+unset VORNEL_JOURNAL
 
 echo "watch: $passes passed, $failures failed"
 [ "$failures" -eq 0 ]

@@ -17,15 +17,13 @@ fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 # The packages' own names as dpkg lists them: the alternatives and versions left out.
 package_names() { tr ',|' '\n\n' | sed 's/(.*//; s/ //g' | grep -v '^$'; }
 
-if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1; then
-  cat "$work/cpack.log"
+source "$(dirname "$0")/copies.sh"
+
+if ! build_debs "$build"; then
   echo "package: 0 passed, 1 failed"
   exit 1
 fi
 arch=$(dpkg --print-architecture)
-cli_deb=$work/out/vornel-cli_${version}_$arch.deb
-desktop_deb=$work/out/vornel_${version}_$arch.deb
-cockpit_deb=$work/out/cockpit-vornel_${version}_all.deb
 debs=$(cd "$work/out" && ls -- *.deb | tr '\n' ' ')
 [ "$debs" = "cockpit-vornel_${version}_all.deb vornel-cli_${version}_$arch.deb vornel_${version}_$arch.deb " ] && pass ||
   fail "the packages are: $debs"
@@ -33,10 +31,14 @@ for deb in "$cli_deb" "$desktop_deb" "$cockpit_deb"; do
   if lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1; then pass; else fail "lintian $deb:"; cat "$work/lintian.log"; fi
 done
 
-# vornel-cli holds its program, its manual page, its completion and its own documents.
-files=$(dpkg-deb -c "$cli_deb" | awk '$1 !~ /^d/ {print $6}' | sort | tr '\n' ' ')
-want="./usr/bin/vornel-cli ./usr/share/bash-completion/completions/vornel-cli ./usr/share/doc/vornel-cli/changelog.gz "
-want+="./usr/share/doc/vornel-cli/copyright ./usr/share/man/man1/vornel-cli.1.gz "
+# vornel-cli holds its program, its manual page, its completion, its own documents, and the
+# site watch's unit, options, user and group, entry in node exporter's folder and alert rules.
+files=$(dpkg-deb -c "$cli_deb" | awk '$1 !~ /^d/ {print $6}' | LC_ALL=C sort | tr '\n' ' ')
+want="./etc/default/vornel-watch ./usr/bin/vornel-cli ./usr/lib/systemd/system/vornel-watch.service "
+want+="./usr/lib/sysusers.d/vornel-cli.conf ./usr/lib/tmpfiles.d/vornel-cli.conf "
+want+="./usr/share/bash-completion/completions/vornel-cli ./usr/share/doc/vornel-cli/changelog.gz "
+want+="./usr/share/doc/vornel-cli/copyright ./usr/share/doc/vornel-cli/examples/vornel-alerts.yml "
+want+="./usr/share/man/man1/vornel-cli.1.gz "
 [ "$files" = "$want" ] && pass || fail "vornel-cli holds: $files"
 # Nothing of a desktop in what vornel-cli depends on or loads: a headless host installs it.
 desktop_stack='^(libqt6(gui|widgets|opengl|openglwidgets|svg|svgwidgets|printsupport)|qt6-qpa-plugins|fonts-|libfontconfig|libfreetype|libxcb|libx11|libgl|libegl)'
@@ -88,27 +90,6 @@ for size in 16 24 32 48 64 128 256; do
 done
 [ -f "$root/share/bash-completion/completions/vornel-cli" ] && pass || fail "no bash completion"
 
-# The installs: each copy is an overlay of / on a tmpfs in a private mount and network
-# namespace, so nothing installed on this machine changes and nothing run there reaches a
-# network. The script runs with $copy the copy's root, and without_raw runs a program there
-# without CAP_NET_RAW, so that no capture handle opens; its writes vanish with the namespace.
-in_copy() {
-  local dir
-  dir=$(mktemp -d -p "$work" copy.XXXX)
-  unshare --mount --net --propagation private bash -euo pipefail -c '
-    dir=$1 copy=$1/root
-    mount -t tmpfs tmpfs "$dir"
-    mkdir "$dir/upper" "$dir/scratch" "$copy"
-    mount -t overlay overlay -o "lowerdir=/,upperdir=$dir/upper,workdir=$dir/scratch" "$copy"
-    mount --rbind /dev "$copy/dev"
-    mount -t proc proc "$copy/proc"
-    # An earlier vornel installed on this machine would hold the same files.
-    chroot "$copy" dpkg --purge vornel vornel-cli >/dev/null 2>&1 || true
-    without_raw() {
-      chroot "$copy" env -u DISPLAY -u WAYLAND_DISPLAY setpriv --bounding-set -net_raw --inh-caps -net_raw "$@"
-    }
-    eval "$2"' in_copy "$dir" "$1"
-}
 # Each program's --version without CAP_NET_RAW: those that search say that layer 2 is off, and why.
 check_versions() {  # check_versions WHERE PROGRAM...
   local where=$1 program want
@@ -120,8 +101,7 @@ check_versions() {  # check_versions WHERE PROGRAM...
       fail "$where: $program --version said: $(cat "$work/$where-$program.version" 2>/dev/null)"
   done
 }
-export work cli_deb desktop_deb cockpit_deb
-if [ "$(id -u)" -ne 0 ] || ! unshare --mount --net true 2>/dev/null; then
+if ! copies_possible; then
   echo "package: $passes passed, $failures failed"
   echo "SKIPPED: installing the packages needs root (mount and network namespaces)"
   [ "$failures" -eq 0 ] && exit 77

@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "PRAGMA journal_mode = WAL; PRAGMA application_id = 1450339948; PRAGMA user_version = 99;"
                              " CREATE TABLE entry (number INTEGER PRIMARY KEY, reshaped TEXT);");
                      },
-                     "written by a newer Vornel: schema 99, this one knows 2", true},
+                     "written by a newer Vornel: schema 99, this one knows 3", true},
         refused_file{"another_programs_database",
                      [](const std::string& path) {
                          write_database(path,

@@ -75,9 +75,10 @@ def check(passed, what):
 signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(1))
 work = tempfile.mkdtemp(prefix="vornel-cockpit-")
 root = os.path.join(work, "root")
+# DESTDIR puts the files with absolute places (/etc/default) in the throwaway root too.
 for component in ("cli", "cockpit"):
-    subprocess.run(["cmake", "--install", build, "--component", component, "--prefix", os.path.join(root, "usr")],
-                   check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--install", build, "--component", component, "--prefix", "/usr"],
+                   env=dict(os.environ, DESTDIR=root), check=True, stdout=subprocess.DEVNULL)
 env = dict(os.environ, VORNEL_JOURNAL=os.path.join(work, "journal.sqlite"), VORNEL_PASSWORD="12345678",
            PATH=os.path.join(root, "usr/bin") + ":" + os.environ["PATH"],
            XDG_DATA_DIRS=os.path.join(root, "usr/share") + ":/usr/share", LC_ALL="C.UTF-8")

@@ -32,10 +32,13 @@ struct watch_options {
 };
 
 // Replaces the file whole (written beside it, then renamed), so a collector never reads half of
-// it; false, after saying why, when it cannot.
+// it; false, after saying why, when it cannot. Readable by all whatever the umask: the collector
+// reads it as a user of its own, and the service's umask keeps the journal to its group.
 bool write_metrics(const std::string& path, const std::string& text) {
     QSaveFile file(QString::fromLocal8Bit(path.c_str()));
     if (file.open(QIODevice::WriteOnly) &&
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                            QFileDevice::ReadOther) &&
         file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()) && file.commit())
         return true;
     note("cannot write the metrics to " + path + ": " + file.errorString().toStdString());
@@ -92,9 +95,9 @@ int run_watch(const watch_options& options) {
         for (const watch_event& e : events) print_event(format, e);
         std::fflush(stdout);
         if (!options.metrics_file.empty())
-            metrics_written =
-                write_metrics(options.metrics_file, watch_metrics(watch, search.printers().size(), took,
-                                                                  journal ? journal->outcomes() : outcome_counts{}));
+            metrics_written = write_metrics(
+                options.metrics_file,
+                watch_metrics(watch, search.printers().size(), took, journal ? journal->outcomes() : outcome_counts{}));
     } while (!options.once && wait_between_searches(interval));
     if (const int signal = caught_signal()) end_by_signal(signal);
     return finish_output(metrics_written ? exit_done : exit_failed);

@@ -90,3 +90,16 @@ def changes_diff(outcomes):
     changing = [o for o in outcomes if outcome_flags(o["status"])[0]]
     return dict(before=dict(printers=[o["printer"] for o in changing]),
                 after=dict(printers=[o["result"] for o in changing]))
+
+
+def stale_message(listing, max_age):
+    """Why the watch's stored list is too old for max_age seconds, or None: a list older than
+    that, or none at all, means the site's watch has stopped searching."""
+    if max_age is None:
+        return None
+    if listing.get("searched") is None:
+        return "the watch has not searched yet: the journal holds no list of printers (is vornel-watch.service running?)"
+    if listing["age_seconds"] > max_age:
+        return "the watch's list is %d seconds old, more than max_age %d: its last search was at %s " \
+               "(is vornel-watch.service running?)" % (listing["age_seconds"], max_age, listing["searched"])
+    return None

@@ -1,5 +1,5 @@
 # Running vornel-cli for the modules: the command, the plan on its standard input, passwords and
-# the journal in its environment (never its command line), and its one JSON object back.
+# the journal in its environment (never its command line), and its one JSON answer back.
 # Standard library only at module level, so that the unit tests import it without Ansible.
 from __future__ import absolute_import, division, print_function
 
@@ -11,7 +11,7 @@ import json
 import os
 import subprocess
 
-from ansible_collections.vornel.printers.plugins.module_utils.vornel_answers import invalid_message
+from ansible_collections.vornel.printers.plugins.module_utils.vornel_answers import invalid_message, outcome_message
 
 CLI_ARGS = dict(
     executable=dict(type="str", default="vornel-cli"),
@@ -109,6 +109,14 @@ def history_args(params):
     return args
 
 
+def events_args(params):
+    """vornel-cli history --events: the watch's events, since a time when the task names one."""
+    args = ["history", "--events"]
+    if params.get("since"):
+        args += ["--since", params["since"]]
+    return args
+
+
 def command(params, args):
     return [params["executable"]] + args + search_options(params) + ["--format", "json"]
 
@@ -124,37 +132,69 @@ def cli_environment(inherited, params, passwords=None):
     return environ
 
 
-def read_answer(text):
-    """vornel-cli's one JSON object, or None when standard output holds anything else."""
+def read_json(text):
+    """vornel-cli's one JSON value, or None when standard output holds anything else."""
     try:
-        answer = json.loads(text)
+        return json.loads(text)
     except ValueError:
         return None
+
+
+def read_answer(text):
+    """vornel-cli's one JSON object with its status, or None when standard output holds anything else."""
+    answer = read_json(text)
     return answer if isinstance(answer, dict) and isinstance(answer.get("status"), str) else None
 
 
-def run_cli(module, args, plan=None, list_option=None, passwords=None):
-    """Runs vornel-cli ARGS with the module's search options and --format json, the rows of
-    plan on its standard input; returns its JSON object. Fails the task, with a status, when
-    vornel-cli cannot be run, gives no JSON object, or answers "invalid".
+def run_program(module, args, stdin, passwords=None):
+    """Runs vornel-cli ARGS with the module's search options and --format json; the finished
+    process. Fails the task, with a status, when vornel-cli cannot be run.
 
     subprocess rather than module.run_command: run_command can stop reading when the program
     prints its whole output just as it ends after a silent second, and lose that output."""
+    argv = command(module.params, args)
+    environ = cli_environment(os.environ, module.params, passwords)
+    try:
+        return subprocess.run(argv, env=environ, stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False, **stdin)
+    except OSError as error:
+        module.fail_json(msg="cannot run %s: %s" % (argv[0], error), status="failed")
+
+
+def fail_without_answer(module, done):
+    """Fails the task with what vornel-cli said instead of its JSON."""
+    said = (done.stdout + done.stderr).decode("utf-8", "replace").strip()
+    module.fail_json(msg="%s gave no JSON answer (exit status %d): %s" % (done.args[0], done.returncode, said[:500]),
+                     status="failed", rc=done.returncode)
+
+
+def run_cli(module, args, plan=None, list_option=None, passwords=None):
+    """Runs vornel-cli ARGS with the rows of plan on its standard input; returns its JSON object.
+    Fails the task, with a status, when vornel-cli cannot be run, gives no JSON object, or
+    answers "invalid"."""
     try:
         stdin = {"stdin": subprocess.DEVNULL} if plan is None else {"input": plan_text(plan).encode("utf-8")}
     except PlanError as error:
         module.fail_json(msg=invalid_message(error.answer, list_option), status="invalid")
-    argv = command(module.params, args)
-    environ = cli_environment(os.environ, module.params, passwords)
-    try:
-        done = subprocess.run(argv, env=environ, stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False, **stdin)
-    except OSError as error:
-        module.fail_json(msg="cannot run %s: %s" % (argv[0], error), status="failed")
+    done = run_program(module, args, stdin, passwords)
     answer = read_answer(done.stdout.decode("utf-8", "replace"))
     if answer is None:
-        said = (done.stdout + done.stderr).decode("utf-8", "replace").strip()
-        module.fail_json(msg="%s gave no JSON answer (exit status %d): %s" % (argv[0], done.returncode, said[:500]),
-                         status="failed", rc=done.returncode)
+        fail_without_answer(module, done)
     if answer["status"] == "invalid":
         module.fail_json(msg=invalid_message(answer, list_option), status="invalid", rc=done.returncode)
     return answer
+
+
+def run_listing(module, args, kind):
+    """Runs a vornel-cli command that prints what it lists as one JSON value of type kind (dict
+    or list), and returns that value. A failure comes as vornel-cli's object with its status and
+    fails the task: "invalid" as such, anything else (the journal off or unreadable) as "failed"."""
+    done = run_program(module, args, {"stdin": subprocess.DEVNULL})
+    value = read_json(done.stdout.decode("utf-8", "replace"))
+    status = value.get("status", "done") if isinstance(value, dict) else "done"
+    if status == "invalid":
+        module.fail_json(msg=invalid_message(value), status="invalid", rc=done.returncode)
+    if status != "done":
+        module.fail_json(msg=outcome_message(status, value.get("message")), status="failed", rc=done.returncode)
+    if not isinstance(value, kind):
+        fail_without_answer(module, done)
+    return value
