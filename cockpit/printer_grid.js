@@ -160,7 +160,10 @@ export class printer_grid {
             const cell = element("div", { role: "gridcell", "aria-colindex": String(column_number + 2),
                 class: `grid-cell ${column.key}` }, row.texts[column.key]);
             if (column.key === "state" && row.texts.state) cell.classList.add(row.gone ? "mark-gone" : "mark-state");
-            if (column.key === "conflicts" && row.texts.conflicts) cell.classList.add("mark-conflict");
+            if (column.key === "conflicts" && row.texts.conflicts) {
+                cell.classList.add("mark-conflict");
+                cell.title = row.texts.conflicts;  // the column cuts a long list of others short
+            }
             drawn.append(cell);
         }
         this.mark_tab_stop(drawn, number);
