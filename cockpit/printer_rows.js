@@ -44,6 +44,18 @@ export function merged_printers(stored, search, back) {
     return [...by_mac.values()];
 }
 
+// Each time as the page shows it, formatted once: a search gives thousands of printers the same
+// last-seen time, and formatting is most of what a refresh of 20,000 rows costs.
+const shown_times = new Map();
+function shown_time(iso) {
+    let text = shown_times.get(iso);
+    if (text === undefined) {
+        text = local_time(iso);
+        shown_times.set(iso, text);
+    }
+    return text;
+}
+
 function state_text(printer) {
     if (printer.gone) return _("已消失");
     if (printer.back) return _("又出现");
@@ -84,23 +96,41 @@ function conflict_text(conflict) {
     return words.join(" ");
 }
 
-// The rows the grid shows: each printer with its texts, its sort keys and what the filter reads.
+// A row of the grid: the printer, its sort keys, and its texts, made the first time something
+// shows or filters it: of 20,000 rows a grid shows a few dozen.
+class printer_row {
+    constructor(printer) {
+        Object.assign(this, printer);
+        this.conflicts = [];
+    }
+
+    get texts() {
+        this.made_texts ??= {
+            id: String(this.id),
+            ip: this.ip,
+            mac: this.mac,
+            mask: this.mask,
+            gateway: this.gateway,
+            dhcp: this.dhcp ? _("开") : _("关"),
+            first_seen: shown_time(this.first_seen),
+            last_seen: shown_time(this.last_seen),
+            state: state_text(this),
+            conflicts: this.conflicts.map(conflict_text).join(" "),
+        };
+        return this.made_texts;
+    }
+
+    get filter_text() {
+        this.made_filter_text ??= Object.values(this.texts).join("\n").toLowerCase();
+        return this.made_filter_text;
+    }
+}
+
+// The rows the grid shows: each printer with its sort keys, its texts when asked for.
 export function printer_rows(printers) {
-    const rows = printers.map((printer) => ({ ...printer, conflicts: [] }));
+    const rows = printers.map((printer) => new printer_row(printer));
     shared_values(rows);
     for (const row of rows) {
-        row.texts = {
-            id: String(row.id),
-            ip: row.ip,
-            mac: row.mac,
-            mask: row.mask,
-            gateway: row.gateway,
-            dhcp: row.dhcp ? _("开") : _("关"),
-            first_seen: local_time(row.first_seen),
-            last_seen: local_time(row.last_seen),
-            state: state_text(row),
-            conflicts: row.conflicts.map(conflict_text).join(" "),
-        };
         row.keys = {
             id: Number(row.id),
             ip: address_key(row.ip),
@@ -113,7 +143,6 @@ export function printer_rows(printers) {
             state: state_rank(row),
             conflicts: row.conflicts.length,
         };
-        row.filter_text = Object.values(row.texts).join("\n").toLowerCase();
     }
     return rows;
 }
