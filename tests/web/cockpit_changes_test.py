@@ -5,6 +5,7 @@ logged.
 Checked: one printer's parameters from Enter on its row, an entry the window refuses said next
 to its field, the preview before → after with nothing sent, then the one write on "apply", the
 password field cleared and the focus back in the grid; a printer's refusal in its own words; a
+password change, its confirmation and its length refused next to their fields; a
 batch of four from a start address and a start ID, the address a printer outside the batch holds
 passed over, previewed with nothing sent, then exactly four writes and each printer's outcome;
 cancel, which ends the run before anything is sent; and a user who may not change (cockpit-ws's
@@ -82,6 +83,18 @@ def writes(since):
                       "id": int.from_bytes(bytes.fromhex("".join(data[17:21])), "little", signed=True),
                       "mac": "-".join(data[21:27]), "ip": address(data[29:33]), "mask": address(data[33:37]),
                       "gateway": address(data[37:41]), "dhcp": int(data[41], 16)})
+    return found
+
+
+def password_writes(since):
+    """The password writes after the first `since` requests: where each went, the current
+    password and the new one."""
+    found = []
+    for line in logged()[since:]:
+        fields = line.split()
+        to, data = fields[0], fields[1:]
+        if data[6] == "10" and data[8] == "08" and len(data) == 25:
+            found.append((to, bytes.fromhex("".join(data[9:17])).decode(), bytes.fromhex("".join(data[17:25])).decode()))
     return found
 
 
@@ -198,7 +211,8 @@ try:
     sent = writes(start)
     check(sent == [written("10.77.0.100", 11, "10.77.0.110", 1)], f"apply sent the one write previewed: {sent}")
     check(password_box.get_attribute("value") == "", "the password is cleared when the dialog closes")
-    check(driver.switch_to.active_element.get_attribute("role") == "gridcell", "the focus is back in the grid")
+    focused = driver.execute_script("return document.activeElement.getAttribute('role')")
+    check(focused == "gridcell", f"the focus is back in the grid: {focused}")
 
     # A printer's refusal, in its own words.
     click_row("10.77.0.109", ".grid-cell.mac")
@@ -218,6 +232,36 @@ try:
     check(sent == [written("10.77.0.109", 19, "10.77.0.109", 9)], f"the refused write reached printer 9: {sent}")
     button("取消").click()
     closed()
+
+    # Printer 5's password: the new one twice, previewed, and checked by vornel-cli before it sends.
+    click_row("10.77.0.105", ".grid-cell.mac")
+    driver.find_element(By.ID, "change-password").click()
+    start = len(logged())
+    retype("current", PASSWORD)
+    for new, again, name, words, what in (("abcdefgh", "abcdefgX", "confirm", "确认密码输入错误!", "the confirmation differs"),
+                                          ("abc", "abc", "next", "密码必须为8个字符!", "vornel-cli refuses a short one")):
+        retype("next", new)
+        retype("confirm", again).send_keys(Keys.ENTER)
+        if name == "next":
+            wait.until(lambda d: button("应用").is_enabled())
+            button("应用").click()
+        said = dialog().find_element(By.ID, field(name).get_attribute("id") + "-problem")
+        try:
+            wait.until(lambda d: said.is_displayed())
+            check(text_of(said) == words, f"{what}: {text_of(said)!r} next to its field")
+        except TimeoutException:
+            check(False, f"{what}: nothing said")
+    check(password_writes(start) == [], "no password was sent for them")
+    retype("next", "abcdefgh")
+    retype("confirm", "abcdefgh").send_keys(Keys.ENTER)
+    status = dialog().find_element(By.CSS_SELECTOR, "p.status")
+    wait.until(lambda d: text_of(status))
+    check(text_of(status) == f"将更改打印机：5（10.77.0.105, {mac(5)}）的密码" and password_writes(start) == [],
+          f"the password's preview, nothing sent: {text_of(status)!r}")
+    button("应用").click()
+    closed()
+    sent = password_writes(start)
+    check(sent == [("10.77.0.105", PASSWORD, "abcdefgh")], f"apply sent the one password write: {sent}")
 
     # A batch of four from 10.77.0.104 and ID 21: 10.77.0.105 is printer 5's, passed over.
     watch_once()
