@@ -57,7 +57,21 @@ export function plan_batch(listed, selected, settings) {
         if (start_id !== null) after.id = String(start_id + number);
         rows.push({ before, after });
     }
+    if (start_id !== null && shares_an_id(listed, rows))
+        return { problem: { field: "start_id", message: "计划中的IP地址或ID与其他打印机冲突，请修改起始IP地址或起始ID!" } };
     return { rows };
+}
+
+// Whether a planned ID is another listed printer's, once the plan is done (addresses cannot be:
+// the plan passes over those others hold).
+function shares_an_id(listed, rows) {
+    const planned = new Map(rows.map(({ before, after }) => [before.mac, after.id]));
+    const holders = new Map();
+    for (const printer of listed) {
+        const id = planned.get(printer.mac) ?? String(printer.id);
+        holders.set(id, (holders.get(id) || 0) + 1);
+    }
+    return rows.some(({ after }) => holders.get(after.id) > 1);
 }
 
 // A cell in double quotes, so that no typed text can make a cell or a row of its own.

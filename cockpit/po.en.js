@@ -75,5 +75,6 @@ cockpit.locale({
     "已更改": [null, "changed"],
     "没有回应": [null, "no answer"],
     "未发送": [null, "not sent"],
-    "已确认，但搜索未见新设置": [null, "confirmed, but the search did not show the new settings"]
+    "已确认，但搜索未见新设置": [null, "confirmed, but the search did not show the new settings"],
+    "计划中的IP地址或ID与其他打印机冲突，请修改起始IP地址或起始ID!": [null, "A planned IP address or ID is another printer's: change the start IP address or the start ID!"]
 });

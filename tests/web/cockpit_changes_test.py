@@ -275,8 +275,22 @@ try:
     retype("start_ip", "10.77.0.104")
     if field("dhcp").is_selected():
         field("dhcp").click()
-    retype("start_id", "21")
-    retype("password", PASSWORD).send_keys(Keys.ENTER)
+    retype("password", PASSWORD)
+    # The window's own checks of the batch's entries, said next to their fields, nothing sent.
+    for name, text, words, what in (
+            ("start_ip", "10.77.0", "IP地址不合法!", "a start address that is none"),
+            ("start_id", "0", "ID不能为0!", "start ID 0"),
+            ("start_id", "8", "计划中的IP地址或ID与其他打印机冲突，请修改起始IP地址或起始ID!", "IDs 8 to 11, 9 being printer 9's")):
+        retype(name, text).send_keys(Keys.ENTER)
+        said = dialog().find_element(By.ID, field(name).get_attribute("id") + "-problem")
+        try:
+            wait.until(lambda d: said.is_displayed())
+            check(text_of(said) == words, f"{what}: {text_of(said)!r} next to its field")
+        except TimeoutException:
+            check(False, f"{what}: nothing said")
+        retype("start_ip", "10.77.0.104")
+    check(len(logged()) == start, "nothing reached the printers for them")
+    retype("start_id", "21").send_keys(Keys.ENTER)
     table = dialog().find_element(By.CSS_SELECTOR, "table.change-preview")
 
     def batch_rows():
