@@ -131,7 +131,8 @@ offer_changes({
     listed: () => page.rows,
     selected: () => shown_rows(page.rows, "", page.sort.column, page.sort.descending).filter((row) => grid.selected.has(row.mac)),
     say: say_problem,
-    refresh: poll,
+    // The printers as a change left them, before the watch's next search.
+    refresh: search,
 });
 rebuild();
 poll();

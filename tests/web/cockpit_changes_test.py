@@ -213,6 +213,11 @@ try:
     check(password_box.get_attribute("value") == "", "the password is cleared when the dialog closes")
     focused = driver.execute_script("return document.activeElement.getAttribute('role')")
     check(focused == "gridcell", f"the focus is back in the grid: {focused}")
+    try:
+        listed(["10.77.0.110"] + [line.split()[1] for line in PRINTERS[1:]])
+        check(True, "the page searched again: the list shows the printer as changed")
+    except TimeoutException:
+        check(False, "the list shows the printer as changed")
 
     # A printer's refusal, in its own words.
     click_row("10.77.0.109", ".grid-cell.mac")
