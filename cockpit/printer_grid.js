@@ -1,6 +1,7 @@
 // The printer list as a WAI-ARIA grid that puts only the rows in view into the page, so that
 // tens of thousands of printers scroll as smoothly as ten. One cell is the grid's tab stop;
-// the arrow keys, Home, End, Page Up and Page Down move it, Space selects, Enter sorts.
+// the arrow keys, Home, End, Page Up and Page Down move it, Space selects, Enter sorts (on a
+// heading) or opens the row (on_open, where the page offers changes).
 import { _, format } from "./texts.js";
 
 export const columns = [
@@ -66,6 +67,10 @@ export class printer_grid {
         this.grid.addEventListener("keydown", (event) => this.key_down(event));
         this.grid.addEventListener("click", (event) => this.clicked(event));
         this.grid.addEventListener("focusin", (event) => this.focused(event));
+        this.grid.addEventListener("dblclick", (event) => {
+            const drawn = event.target.closest(".grid-body [role=row]");
+            if (drawn) this.on_open?.(this.rows[Number(drawn.dataset.row)]);
+        });
         this.draw_header();
     }
 
@@ -252,6 +257,7 @@ export class printer_grid {
             event.preventDefault();
             if (row === header) this.header_pressed(column);
             else if (event.key === " ") this.toggle(row);
+            else this.on_open?.(this.rows[row]);
         } else if (event.key === "a" && (event.ctrlKey || event.metaKey)) {
             event.preventDefault();
             this.select_all_shown(true);

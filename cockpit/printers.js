@@ -4,6 +4,7 @@
 import { _, format, local_time, translate_page } from "./texts.js";
 import { merged_printers, printer_rows, shown_rows } from "./printer_rows.js";
 import { printer_grid } from "./printer_grid.js";
+import { offer_changes } from "./printer_changes.js";
 
 const { cockpit } = window;
 // The stored list is read again this often, so that a watch's changes show within it.
@@ -123,6 +124,16 @@ elements.filter.addEventListener("keydown", (event) => {
     }
 });
 
+offer_changes({
+    toolbar: document.querySelector(".toolbar"),
+    after: elements.search,
+    grid,
+    listed: () => page.rows,
+    selected: () => shown_rows(page.rows, "", page.sort.column, page.sort.descending).filter((row) => grid.selected.has(row.mac)),
+    say: say_problem,
+    // The printers as a change left them, before the watch's next search.
+    refresh: search,
+});
 rebuild();
 poll();
 window.setInterval(poll, poll_interval_ms);

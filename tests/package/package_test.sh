@@ -54,10 +54,11 @@ done
 dpkg-deb -f "$desktop_deb" Depends | grep -qF "vornel-cli (= $version)" && pass || fail "vornel depends on another vornel-cli"
 # The Cockpit page: its files alone, for every architecture, over Cockpit's bridge and vornel-cli.
 files=$(dpkg-deb -c "$cockpit_deb" | awk '$1 !~ /^d/ {print $6}' | sort | tr '\n' ' ')
-want=""
-for file in index.html manifest.json po.en.js printer_grid.js printer_rows.js printers.css printers.js texts.js; do
-  want+="./usr/share/cockpit/vornel/$file "
-done
+want=$(for file in index.html manifest.json po.en.js printer_grid.js printer_rows.js printers.css printers.js texts.js \
+                   change_right.js change_command.js change_form.js change_preview.js printer_changes.js \
+                   printer_dialog.js password_dialog.js batch_dialog.js batch_plan.js; do
+         echo "./usr/share/cockpit/vornel/$file"
+       done | sort | tr '\n' ' ')
 want+="./usr/share/doc/cockpit-vornel/changelog.gz ./usr/share/doc/cockpit-vornel/copyright "
 [ "$files" = "$want" ] && pass || fail "cockpit-vornel holds: $files"
 depends=$(dpkg-deb -f "$cockpit_deb" Depends)

@@ -1,8 +1,10 @@
-"""The Cockpit page in headless chromium, for the accessibility scan, the page's benchmark and its
-screenshots: the package installed from the build tree into a throwaway root, cockpit-ws with
-its local session (the bridge as this user, no login) on loopback, and the browser driven by
-selenium. Run inside in-netns, so that the vornel-cli the page runs reaches the simulated
-printers alone; exits 77 (skipped) when chromium, its driver, selenium or cockpit is missing.
+"""What a browser test of the Cockpit page needs: the package installed from the build tree into
+a throwaway root that the bridge reads through XDG_DATA_DIRS, cockpit-ws with its local session
+(the bridge as the user it runs as, no login) on loopback, and headless chromium driven by
+selenium; `cockpit_browser` puts them together for the accessibility scan, the page's benchmark
+and its screenshots. Run inside in-netns, so that the vornel-cli the page runs reaches the
+simulated printers alone; exits 77 (skipped) when chromium, its driver, selenium or cockpit is
+missing.
 """
 import os
 import shutil
@@ -44,6 +46,53 @@ PATIENCE = 120
 LANGUAGES = {"zh": None, "en": "en-us"}
 
 
+class checks:
+    """Each check said as it is made; the test fails at the end if any did."""
+
+    def __init__(self):
+        self.failures = 0
+
+    def __call__(self, passed, what):
+        print(("ok   " if passed else "FAIL ") + what)
+        if not passed:
+            self.failures += 1
+
+
+def install(build, root):
+    """vornel-cli and the page under root/usr; DESTDIR puts files with absolute places there too."""
+    for component in ("cli", "cockpit"):
+        subprocess.run(["cmake", "--install", build, "--component", component, "--prefix", "/usr"],
+                       env=dict(os.environ, DESTDIR=root), check=True, stdout=subprocess.DEVNULL)
+
+
+def start_ws(env, port, log, as_user=()):
+    """cockpit-ws on 127.0.0.1:port, its session as this user or, through as_user (a setpriv
+    command line), as another; returns once it listens."""
+    ws = subprocess.Popen([*as_user, COCKPIT_WS, "--no-tls", "--local-session=cockpit-bridge", "--address", "127.0.0.1",
+                           "--port", str(port)], env=env, stdout=subprocess.DEVNULL, stderr=open(log, "w"))
+    deadline = time.monotonic() + PATIENCE
+    while True:
+        try:
+            socket.create_connection(("127.0.0.1", port), timeout=1).close()
+            return ws
+        except OSError:
+            if time.monotonic() > deadline or ws.poll() is not None:
+                raise SystemExit("cockpit-ws did not start: " + open(log).read())
+            time.sleep(0.1)
+
+
+def start_browser(profile, language="zh-CN,zh", window="1400,900", arguments=()):
+    """Headless chromium with its profile in PROFILE, ARGUMENTS besides its own."""
+    options = webdriver.ChromeOptions()
+    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage", "--no-first-run",
+                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                     "--disable-default-apps", "--hide-scrollbars", "--force-device-scale-factor=1",
+                     f"--window-size={window}", f"--user-data-dir={profile}", *arguments):
+        options.add_argument(argument)
+    options.add_experimental_option("prefs", {"intl.accept_languages": language})
+    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+
 class cockpit_browser:
     """cockpit-ws and chromium over the package of the build tree BUILD; a context manager that
     stops both and removes its files. chromium gets ARGUMENTS besides its own."""
@@ -53,10 +102,7 @@ class cockpit_browser:
         signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(1))
         self.work = tempfile.mkdtemp(prefix="vornel-cockpit-")
         root = os.path.join(self.work, "root")
-        # DESTDIR puts the files with absolute places (/etc/default) in the throwaway root too.
-        for component in ("cli", "cockpit"):
-            subprocess.run(["cmake", "--install", build, "--component", component, "--prefix", "/usr"],
-                           env=dict(os.environ, DESTDIR=root), check=True, stdout=subprocess.DEVNULL)
+        install(build, root)
         self.env = dict(os.environ, VORNEL_JOURNAL=os.path.join(self.work, "journal.sqlite"),
                         PATH=os.path.join(root, "usr/bin") + ":" + os.environ["PATH"],
                         XDG_DATA_DIRS=os.path.join(root, "usr/share") + ":/usr/share", LC_ALL="C.UTF-8")
@@ -70,26 +116,8 @@ class cockpit_browser:
         return subprocess.run([self.cli, *args], env=self.env, check=True, capture_output=True, text=True).stdout
 
     def __enter__(self):
-        log = os.path.join(self.work, "cockpit-ws.log")
-        self.ws = subprocess.Popen([COCKPIT_WS, "--no-tls", "--local-session=cockpit-bridge", "--address", "127.0.0.1",
-                                    "--port", str(PORT)], env=self.env, stdout=subprocess.DEVNULL, stderr=open(log, "w"))
-        deadline = time.monotonic() + PATIENCE
-        while True:
-            try:
-                socket.create_connection(("127.0.0.1", PORT), timeout=1).close()
-                break
-            except OSError:
-                if time.monotonic() > deadline or self.ws.poll() is not None:
-                    raise SystemExit("cockpit-ws did not start: " + open(log).read())
-                time.sleep(0.1)
-        options = webdriver.ChromeOptions()
-        for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage", "--no-first-run",
-                         "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                         "--disable-default-apps", "--hide-scrollbars", "--force-device-scale-factor=1",
-                         f"--window-size={self.window}", f"--user-data-dir={self.work}/profile", *self.arguments):
-            options.add_argument(argument)
-        options.add_experimental_option("prefs", {"intl.accept_languages": "zh-CN,zh"})
-        self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        self.ws = start_ws(self.env, PORT, os.path.join(self.work, "cockpit-ws.log"))
+        self.driver = start_browser(os.path.join(self.work, "profile"), window=self.window, arguments=self.arguments)
         self.wait = WebDriverWait(self.driver, PATIENCE)
         return self
 
