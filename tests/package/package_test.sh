@@ -55,7 +55,8 @@ dpkg-deb -f "$desktop_deb" Depends | grep -qF "vornel-cli (= $version)" && pass 
 # The Cockpit page: its files alone, for every architecture, over Cockpit's bridge and vornel-cli.
 files=$(dpkg-deb -c "$cockpit_deb" | awk '$1 !~ /^d/ {print $6}' | sort | tr '\n' ' ')
 want=""
-for file in index.html manifest.json po.en.js printer_grid.js printer_rows.js printers.css printers.js texts.js; do
+for file in change_right.js elements.js history.css history_rows.js history_view.js index.html manifest.json po.en.js \
+    printer_grid.js printer_rows.js printers.css printers.js texts.js undo_dialog.js undo_refusals.js watch_events.js; do
   want+="./usr/share/cockpit/vornel/$file "
 done
 want+="./usr/share/doc/cockpit-vornel/changelog.gz ./usr/share/doc/cockpit-vornel/copyright "
