@@ -93,7 +93,9 @@ export class history_view {
         tab.focus();
     }
 
+    // Said once, though the events are read again every second: an alert is announced each time.
     say_problem(text) {
+        if (this.problem.textContent === text) return;
         this.problem.textContent = text;
         this.problem.hidden = !text;
     }

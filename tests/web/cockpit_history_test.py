@@ -8,7 +8,8 @@ nothing before its confirmation, shows what it would send back, and then sends e
 values (at the simulator's log) with the password typed into the page, never given to
 cockpit-ws; undos the journal refuses show their words and send nothing; the events' tab,
 reached by keyboard, lists the watch's events; a printer appearing, vanishing and coming back
-shows on the list while the watch runs, and "back" survives a reload from the watch's events.
+shows on the list while the watch runs, and "back" survives a reload from the watch's events;
+English by Cockpit's language.
 
   cockpit_history_test.py BUILD_DIR PRINTERS ORIGINAL  (run through in-netns, the simulator given PRINTERS)
 Exit 77 (skipped) when chromium, its driver, selenium or cockpit is not installed.
@@ -253,6 +254,14 @@ try:
     driver.refresh()
     waited(lambda: state_of("00-1A-2B-3C-4D-09") == "又出现",
            lambda: f"back from the watch's events after a reload: {state_of('00-1A-2B-3C-4D-09')!r}")
+    # English by Cockpit's language: the window's words without their keyboard accelerators.
+    driver.add_cookie({"name": "CockpitLang", "value": "en-us", "path": "/"})
+    driver.get(PAGE)
+    if waited(lambda: change_row(entry), "the history in English"):
+        tabs = [driver.find_element(By.ID, f"{name}-tab").text for name in ("changes", "events")]
+        check(tabs == ["Changes", "Watch events"], f"the tabs in English: {tabs}")
+        row = change_row(entry)
+        check(row[6:] == ["verified", "Undo"], f"a change's outcome and its undo in English: {row}")
     problem = driver.find_element(By.CSS_SELECTOR, "#history .problem")
     check(not problem.is_displayed(), f"no problem said: {problem.text}")
 finally:
