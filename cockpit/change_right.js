@@ -1,23 +1,25 @@
-// Whether this user may change printers: Cockpit's rules, so that the page offers no change
-// control to a user who may not. Changes run with Cockpit's administrative access, or as a
-// member of the group vornel (the site journal's), and as root.
+// Whether this user may change printers, by Cockpit's own rules: its administrative access, or
+// membership of the group the package names. The page shows no change control to anyone else.
 const { cockpit } = window;
 
-// A permission is known once its check answered (allowed stops being null).
-function settled(permission) {
+export const change_group = "vornel";
+
+// A permission's answer, once Cockpit has looked the user up (allowed is null until then).
+function answer(permission) {
     return new Promise((resolve) => {
-        const answer = () => {
-            if (permission.allowed === null) return;
-            permission.removeEventListener("changed", answer);
-            resolve(permission.allowed === true);
+        const settled = () => {
+            if (permission.allowed === null) return false;
+            permission.removeEventListener("changed", settled);
+            permission.close();
+            resolve(permission.allowed);
+            return true;
         };
-        permission.addEventListener("changed", answer);
-        answer();
+        if (!settled()) permission.addEventListener("changed", settled);
     });
 }
 
 export async function may_change() {
-    const [admin, member] = await Promise.all([settled(cockpit.permission({ admin: true })),
-        settled(cockpit.permission({ group: "vornel" }))]);
-    return admin || member;
+    const answers = await Promise.all([answer(cockpit.permission({ admin: true })),
+        answer(cockpit.permission({ group: change_group }))]);
+    return answers.some(Boolean);
 }

@@ -1,14 +1,18 @@
-// The printers page: reads the watch's stored list every few seconds, runs a search when asked,
-// and shows both in the grid, sorted and filtered as the user chose. It talks to the server
+// The printers page: reads the watch's stored list when the watch's events say something
+// happened (and every 15 s besides, for the times seen), runs a search when asked, and shows both
+// in the grid, sorted and filtered as the user chose; the history below it. It talks to the server
 // only through Cockpit, by running vornel-cli there.
 import { _, format, local_time, translate_page } from "./texts.js";
 import { merged_printers, printer_rows, shown_rows } from "./printer_rows.js";
 import { printer_grid } from "./printer_grid.js";
 import { offer_changes } from "./printer_changes.js";
+import { follow_events, note_event_returns } from "./watch_events.js";
+import { history_view } from "./history_view.js";
 
 const { cockpit } = window;
-// The stored list is read again this often, so that a watch's changes show within it.
-const poll_interval_ms = 3000;
+// The stored list is read again at once when the watch's events say a printer came, went or
+// changed, and this often besides for the times seen and the searches missed.
+const poll_interval_ms = 15000;
 
 translate_page();
 
@@ -80,8 +84,12 @@ function note_returns(printers) {
 }
 
 let polling = false;
+let poll_again = false;
 function poll() {
-    if (polling) return;
+    if (polling) {
+        poll_again = true;
+        return;
+    }
     polling = true;
     vornel_cli("printers", "--format", "json")
         .then((text) => {
@@ -95,6 +103,10 @@ function poll() {
         .catch((problem) => say_problem(_("无法读取更改记录：") + problem.message))
         .finally(() => {
             polling = false;
+            if (poll_again) {
+                poll_again = false;
+                poll();
+            }
         });
 }
 
@@ -134,6 +146,14 @@ offer_changes({
     // The printers as a change left them, before the watch's next search.
     refresh: search,
 });
+const history = new history_view(document.getElementById("history"), vornel_cli);
+
 rebuild();
 poll();
 window.setInterval(poll, poll_interval_ms);
+follow_events(vornel_cli, (added, all) => {
+    note_event_returns(added, page.gone, page.back);
+    history.show_events(all);
+    page.stored_text = null;  // the marks changed even where the list did not
+    poll();
+}, (problem) => history.say_problem(_("无法读取更改记录：") + problem.message));

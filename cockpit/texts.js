@@ -9,10 +9,10 @@ export const _ = cockpit.gettext;
 export const in_english = _("打印机列表") !== "打印机列表";
 export const locale = in_english ? "en" : "zh-CN";
 
-// The window's printf forms (%d, %ls), so that the same texts serve both.
+// The window's printf forms (%d, %lld, %ls), so that the same texts serve both.
 export function format(text, ...values) {
     let next = 0;
-    return text.replace(/%(?:d|ls)/g, () => String(values[next++]));
+    return text.replace(/%(?:d|lld|ls)/g, () => String(values[next++]));
 }
 
 // The page's fixed words, and its language for the browser.
@@ -34,4 +34,9 @@ const time_form = new Intl.DateTimeFormat(locale, {
 // A time of vornel-cli's (UTC, ISO 8601) in the browser's own time zone.
 export function local_time(iso) {
     return iso ? time_form.format(new Date(iso)) : "";
+}
+
+// The window's texts carry their keyboard accelerators ("更改(&C)", "&Changes"); the page's none.
+export function without_accelerator(text) {
+    return text.replace(/\(&.\)/, "").replace("&", "");
 }

@@ -56,7 +56,8 @@ dpkg-deb -f "$desktop_deb" Depends | grep -qF "vornel-cli (= $version)" && pass 
 files=$(dpkg-deb -c "$cockpit_deb" | awk '$1 !~ /^d/ {print $6}' | sort | tr '\n' ' ')
 want=$(for file in index.html manifest.json po.en.js printer_grid.js printer_rows.js printers.css printers.js texts.js \
                    change_right.js change_command.js change_form.js change_preview.js printer_changes.js \
-                   printer_dialog.js password_dialog.js batch_dialog.js batch_plan.js; do
+                   printer_dialog.js password_dialog.js batch_dialog.js batch_plan.js elements.js history.css \
+                   history_rows.js history_view.js undo_dialog.js undo_refusals.js watch_events.js; do
          echo "./usr/share/cockpit/vornel/$file"
        done | sort | tr '\n' ' ')
 want+="./usr/share/doc/cockpit-vornel/changelog.gz ./usr/share/doc/cockpit-vornel/copyright "
