@@ -43,10 +43,12 @@ export class history_view {
         section.setAttribute("aria-labelledby", "history-title");
         section.append(this.title, this.problem, this.tabs, this.changes_panel, this.events_panel);
         this.tabs.addEventListener("keydown", (event) => this.tab_key(event));
-        this.dialog = new undo_dialog(section, () => this.read_changes());
         this.entries = [];
+        // The undo's dialog only for a user who may change: nobody else gets its controls.
+        this.dialog = null;
         may_change().then((allowed) => {
             this.may_change = allowed;
+            if (allowed) this.dialog = new undo_dialog(section, () => this.read_changes());
             this.show_changes();
         });
         this.read_changes();
