@@ -126,23 +126,43 @@ class printer_row {
     }
 }
 
-// The rows the grid shows: each printer with its sort keys, its texts when asked for.
-export function printer_rows(printers) {
-    const rows = printers.map((printer) => new printer_row(printer));
+// Rows made between two looks at the browser's own work (input, painting): a slice of 20,000
+// printers' rows in one go would hold the page for well over 50 ms.
+const rows_a_slice = 4000;
+
+// Lets the browser handle what waits (a key, a paint) before the work goes on.
+function next_task() {
+    return new Promise((resolve) => setTimeout(resolve, 0));
+}
+
+function sort_keys(row) {
+    return {
+        id: Number(row.id),
+        ip: address_key(row.ip),
+        mac: mac_key(row.mac),
+        mask: address_key(row.mask),
+        gateway: address_key(row.gateway),
+        dhcp: row.dhcp ? 1 : 0,
+        first_seen: row.first_seen || "",
+        last_seen: row.last_seen || "",
+        state: state_rank(row),
+        conflicts: row.conflicts.length,
+    };
+}
+
+// The rows the grid shows: each printer with its sort keys, its texts when asked for; made in
+// slices, the browser free between them.
+export async function printer_rows(printers) {
+    const rows = [];
+    for (let start = 0; start < printers.length; start += rows_a_slice) {
+        if (start > 0) await next_task();
+        for (const printer of printers.slice(start, start + rows_a_slice)) rows.push(new printer_row(printer));
+    }
+    await next_task();
     shared_values(rows);
-    for (const row of rows) {
-        row.keys = {
-            id: Number(row.id),
-            ip: address_key(row.ip),
-            mac: mac_key(row.mac),
-            mask: address_key(row.mask),
-            gateway: address_key(row.gateway),
-            dhcp: row.dhcp ? 1 : 0,
-            first_seen: row.first_seen || "",
-            last_seen: row.last_seen || "",
-            state: state_rank(row),
-            conflicts: row.conflicts.length,
-        };
+    for (let start = 0; start < rows.length; start += rows_a_slice) {
+        await next_task();
+        for (const row of rows.slice(start, start + rows_a_slice)) row.keys = sort_keys(row);
     }
     return rows;
 }

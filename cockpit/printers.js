@@ -64,8 +64,13 @@ function show() {
     count_selected();
 }
 
-function rebuild() {
-    page.rows = printer_rows(merged_printers(page.stored, page.search, page.back));
+// The rows are made in slices; a rebuild that a newer one overtook shows nothing.
+let rebuilds = 0;
+async function rebuild() {
+    const this_rebuild = ++rebuilds;
+    const rows = await printer_rows(merged_printers(page.stored, page.search, page.back));
+    if (this_rebuild !== rebuilds) return;
+    page.rows = rows;
     const searched = page.stored?.searched;
     elements.list_age.textContent = searched ? format(_("列表时间：%ls"), local_time(searched)) : _("监视尚未搜索");
     show();
