@@ -88,7 +88,7 @@ print(f"longest main-thread task, loading:        {load_task:8.0f} ms  ({load_ta
 print(f"rows in the page:                         {rows:8d}")
 print(f"memory after loading:                     {heap_used:8.1f} MiB JS heap used of {heap_total:.1f}, {nodes} DOM nodes")
 print(f"watch --once, {changing} changed:              {change_watch:8.2f} s")
-print(f"watch's start to the change on the page:  {shown_ms:8.0f} ms  (the page reads the list every 3 s)")
+print(f"watch's start to the change on the page:  {shown_ms:8.0f} ms  (the page follows the watch's events)")
 print(f"longest main-thread task, changing:       {change_task:8.0f} ms  ({change_tasks} tasks over 50 ms)")
 print(f"memory after the change:                  {changed_heap_used:8.1f} MiB JS heap used of {changed_heap_total:.1f}, "
       f"{changed_nodes} DOM nodes")
