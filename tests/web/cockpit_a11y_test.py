@@ -1,4 +1,4 @@
-"""The Cockpit page's accessibility: axe-core (tests/web/vendor/axe-core) run in headless
+"""The Cockpit page's accessibility: axe-core (scripts/fetch-axe-core) run in headless
 chromium over the list with rows of every kind (a printer gone, one that missed a search, two
 sharing an ID, two sharing an IP address), with none and then every row selected and a cell
 focused, in Chinese and in English; any serious or critical finding fails. axe leaves the
@@ -6,24 +6,26 @@ marks (✕ ↺ ⚠, drawn by CSS) and the focus ring alone, so their colours are
 the row's background: 4.5:1 for the marks, which are text, and 3:1 for the focus ring (WCAG 2.1
 AA, 1.4.3 and 1.4.11).
 
-  cockpit_a11y_test.py BUILD_DIR PRINTERS ORIGINAL  (run through in-netns, the simulator given PRINTERS)
-Exit 77 (skipped) when chromium, its driver, selenium or cockpit is not installed.
+  cockpit_a11y_test.py BUILD_DIR PRINTERS ORIGINAL AXE  (run through in-netns, the simulator given PRINTERS;
+  AXE the axe.min.js that scripts/fetch-axe-core keeps)
+Exit 77 (skipped) when chromium, its driver, selenium, cockpit or axe-core is not there.
 """
 import os
 import sys
 
-from cockpit_browser import cockpit_browser, printer_lines, simulate
+from cockpit_browser import cockpit_browser, printer_lines, simulate, skip
 from selenium import webdriver
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
-AXE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "vendor/axe-core/axe.min.js")
 # What fails the scan; axe's moderate and minor findings are printed.
 FAILING = {"serious", "critical"}
 # Rules that must have found something to check and passed it.
 LOOKED_AT = ["color-contrast", "aria-required-children", "aria-required-parent", "aria-allowed-attr", "label", "html-has-lang"]
 
-build, printers_file, original = sys.argv[1:4]
+build, printers_file, original, AXE = sys.argv[1:5]
+if not os.path.exists(AXE):
+    skip(f"no axe-core at {AXE} (scripts/fetch-axe-core keeps it there)")
 failures = 0
 
 
