@@ -31,13 +31,14 @@ declare -A after=(
 )
 
 # Inside the namespaces: sends one request (hex) to the printer, then prints how many requests
-# the simulator logged and the answer in hex, or nothing after a second.
+# the simulator logged and the answer in hex, or nothing after three seconds (a second was
+# too short for an answer while the whole suite shares the machine).
 exchange() {
   exec 3<>/dev/udp/10.77.0.100/6001
   # One write, one datagram: printf alone writes a line at a time.
   printf '%b' "$(sed 's/../\\x&/g' <<<"$1")" | dd bs=512 count=1 iflag=fullblock status=none >&3
   local answer
-  answer=$(timeout 1 dd bs=512 count=1 <&3 2>/dev/null | od -An -v -tx1 | tr -d ' \n')
+  answer=$(timeout 3 dd bs=512 count=1 <&3 2>/dev/null | od -An -v -tx1 | tr -d ' \n')
   # A request it drops is logged all the same, though on a busy machine maybe after the second.
   for _ in $(seq 50); do [ -s "$VORNEL_SIM_LOG" ] && break; sleep 0.1; done
   echo "$(wc -l <"$VORNEL_SIM_LOG") $answer"
