@@ -1,7 +1,8 @@
 // Fuzzes what the program does with a sequence of datagrams from the network, against a
 // model of what the registry must hold after each one, written from the byte layouts
 // without the program's decoder: records only from complete discovery answers, one per
-// distinct record, and write answers applied only to the record they name. Input: for each
+// distinct record; the MAC's and the addresses' write answers applied only to the record their
+// header's ID names, and the ID's and the parameters' left to the change engine. Input: for each
 // datagram a control byte (bit 0: seal with a correct checksum, so that the bodies are
 // reached; bits 1-2: which of four senders), a length byte, then that many bytes.
 #include <algorithm>
@@ -63,14 +64,8 @@ model_record* first_with_id(std::vector<model_record>& model, std::int32_t id) {
     return nullptr;
 }
 
-model_record* first_at(std::vector<model_record>& model, const std::uint8_t* address) {
-    for (auto& r : model)
-        if (!std::memcmp(r.ip, address, 4)) return &r;
-    return nullptr;
-}
-
 // What the datagram must do to the records.
-void apply(std::vector<model_record>& model, const std::vector<std::uint8_t>& d, const std::uint8_t* sender) {
+void follow(std::vector<model_record>& model, const std::vector<std::uint8_t>& d) {
     if (d.size() < 9 || !sealed(d)) return;
     const std::uint8_t command = d[6], item = d[7], length = d[8];
     const std::int32_t header_id = le32(&d[2]);
@@ -84,12 +79,10 @@ void apply(std::vector<model_record>& model, const std::vector<std::uint8_t>& d,
         model.push_back(found);
         return;
     }
-    if (command != 0x10) return;  // status answers and anything else change nothing
-    if (item == 8 && length == 4 && size >= 13) {
-        if (model_record* r = first_at(model, sender)) r->id = le32(&d[9]);
-    } else if (item == 8 && length != 4 && size >= 34) {
-        if (model_record* r = first_at(model, sender)) take_block(&d[9], *r);
-    } else if (item == 12 && size >= 15) {
+    // Status answers change nothing; nor do the ID's and the parameters' write answers, whose
+    // outcome the change engine matches against what it sent.
+    if (command != 0x10) return;
+    if (item == 12 && size >= 15) {
         if (model_record* r = first_with_id(model, header_id)) std::memcpy(r->mac, &d[9], 6);
     } else if (item == 20 && size >= 22) {
         if (model_record* r = first_with_id(model, header_id)) {
@@ -147,9 +140,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             datagram[0] = static_cast<std::uint8_t>(sum);
             datagram[1] = static_cast<std::uint8_t>(sum >> 8);
         }
-        // Four senders, so that write answers find the printers that discovery answers listed.
+        // Four senders: what the list holds must follow from the datagrams alone.
         const std::uint8_t sender[4] = {10, 0, 0, static_cast<std::uint8_t>(control >> 1 & 3)};
-        apply(model, datagram, sender);
+        follow(model, datagram);
         registry.on_receive(datagram.data(), static_cast<std::int32_t>(datagram.size()), sender, printer_port, nullptr);
         const auto& records = registry.records();
         if (records.size() != model.size() || listener.found != model.size()) std::abort();
