@@ -24,7 +24,7 @@ _vornel_cli() {
     local options="--timeout --passes --interface --format --json --help"
     case $command in
         set) options+=" --id --ip --mask --gateway --mac --dhcp --dry-run --force --no-verify" ;;
-        apply) options+=" --dry-run --force --no-verify" ;;
+        apply) options+=" --dry-run --force --no-verify --progress" ;;
         undo) options+=" --last --dry-run --no-verify" ;;
         history) options="--since --events --format --json --help" ;;
         printers) options="--format --json --help" ;;

@@ -53,6 +53,21 @@ if [ "$status" -ne 143 ] || ! grep -q 'interrupted by SIGTERM; nothing more was 
   echo "FAIL interrupted_verification: status $status"; sed 's/^/    /' "$work/err"; failures=$((failures + 1))
 else passes=$((passes + 1)); fi
 
+# The same with --json --progress: each row's line as its write settled, then the answer,
+# interrupted, with every row as it ended.
+printf 'mac,id\n00-1A-2B-3C-4D-01,41\n00-1A-2B-3C-4D-02,42\n' >"$work/two_more.csv"
+"$cli" apply "$work/two_more.csv" --timeout 3 --json --progress >"$work/out" 2>"$work/err" &
+pid=$!
+sleep 4.5
+kill -TERM "$pid"
+wait "$pid"
+status=$?
+if [ "$status" -ne 143 ] || [ "$(grep -c '^{"settled":{"mac":"00-1A-2B-3C-4D-0[12]","line":[23],"status":"changed"' "$work/out")" -ne 2 ] ||
+   [ "$(wc -l <"$work/out")" -ne 3 ] ||
+   ! tail -n 1 "$work/out" | grep -q '^{"status":"interrupted","signal":"SIGTERM","printers":\[{"mac":"00-1A-2B-3C-4D-01",.*"summary":{"changed":2}'; then
+  echo "FAIL interrupted_progress_json: status $status"; sed 's/^/    /' "$work/out" "$work/err"; failures=$((failures + 1))
+else passes=$((passes + 1)); fi
+
 # Ctrl+C while the printers still answer the first search: nothing is sent, every row is
 # "not sent", nothing is journalled, and the status is the signal's.
 VORNEL_JOURNAL=$work/interrupted.sqlite "$cli" apply "$work/two.csv" --timeout 3 >"$work/out" 2>"$work/err" &

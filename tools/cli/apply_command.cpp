@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -29,6 +32,7 @@ struct apply_options {
     search_options search;
     change_flags flags;
     std::string plan_file;
+    bool progress = false;
 };
 
 // Whether the plan would be read from the same place as a password typed into standard input.
@@ -42,34 +46,57 @@ bool plan_on_standard_input(const std::string& file) {
 
 std::string plan_name(const std::string& file) { return file == "-" ? "standard input" : file; }
 
+nlohmann::ordered_json row_json(const plan_row& row, const row_outcome& o) {
+    return {{"mac", mac_text(row.mac)},
+            {"line", row.line},
+            {"status", status_name(o.status)},
+            {"message", outcome_message(o)},
+            {"printer", record_json(o.before)},
+            {"result", record_json(o.result)},
+            {"attempts", o.attempts},
+            {"journal_entry", o.journal_entry ? nlohmann::ordered_json(o.journal_entry) : nlohmann::ordered_json()}};
+}
+
+// One printer's outcome as soon as it is known, for a reader that shows the run as it goes: a
+// JSON line {"settled": ROW} ahead of the answer, or a line on standard error. A confirmed row
+// may still end verified or not once the verification search is done.
+void report_settled(output_format format, const plan_row& row, const row_outcome& o) {
+    if (format == output_format::json) {
+        print_json({{"settled", row_json(row, o)}});
+        std::fflush(stdout);
+        return;
+    }
+    std::string details = outcome_message(o);
+    std::replace(details.begin(), details.end(), '\n', ' ');
+    note(mac_text(row.mac) + ": " + status_name(o.status) + (details.empty() ? "" : " (" + details + ")"));
+}
+
+// The answer in JSON: how each row ended, the counts, the conflicts the search saw and the
+// answers lost. `status`: done, failed, or interrupted (then with the signal's name).
+void print_answer(const change_run& run, const std::vector<plan_row>& rows, std::uint64_t dropped,
+                  const std::string& status, int signal = 0) {
+    const auto outcomes = run.outcomes();
+    const auto& printers = run.printers();
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (std::size_t i = 0; i < rows.size(); ++i) list.push_back(row_json(rows[i], outcomes[i]));
+    // Moved in, not listed in an initializer: that would copy every row once more.
+    nlohmann::ordered_json out{{"status", status}};
+    if (signal) out["signal"] = std::string("SIG") + sigabbrev_np(signal);
+    out["printers"] = std::move(list);
+    out["summary"] = status_counts(outcomes);
+    out["conflicts"] = conflicts_json(find_conflicts(printers), printers);
+    out["dropped"] = dropped;
+    print_json(out);
+}
+
 int report(const apply_options& options, const change_run& run, const std::vector<plan_row>& rows,
            std::uint64_t dropped) {
     const auto outcomes = run.outcomes();
     const auto counts = status_counts(outcomes);
     const bool planned =
         std::all_of(outcomes.begin(), outcomes.end(), [](const row_outcome& o) { return as_planned(o.status); });
-    const auto& printers = run.printers();
     if (options.search.format() == output_format::json) {
-        nlohmann::ordered_json list = nlohmann::ordered_json::array();
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const row_outcome& o = outcomes[i];
-            list.push_back({{"mac", mac_text(rows[i].mac)},
-                            {"line", rows[i].line},
-                            {"status", status_name(o.status)},
-                            {"message", outcome_message(o)},
-                            {"printer", record_json(o.before)},
-                            {"result", record_json(o.result)},
-                            {"attempts", o.attempts},
-                            {"journal_entry",
-                             o.journal_entry ? nlohmann::ordered_json(o.journal_entry) : nlohmann::ordered_json()}});
-        }
-        // Moved in, not listed in an initializer: that would copy every row once more.
-        nlohmann::ordered_json out{{"status", planned ? "done" : "failed"}};
-        out["printers"] = std::move(list);
-        out["summary"] = counts;
-        out["conflicts"] = conflicts_json(find_conflicts(printers), printers);
-        out["dropped"] = dropped;
-        print_json(out);
+        print_answer(run, rows, dropped, planned ? "done" : "failed");
     } else {
         std::vector<std::vector<std::string>> table;
         for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -131,7 +158,13 @@ int run_apply(const apply_options& options) {
     settings.journalled = journal != nullptr;
     change_run run(std::move(changes), password.text, settings, std::chrono::steady_clock::now());
     wipe(password.text);
-    if (!driver.run(run, journal.get())) {
+    const auto settled = [&](std::size_t row) { report_settled(format, rows[row], run.outcome(row)); };
+    if (!driver.run(run, journal.get(), options.progress ? settled : std::function<void(std::size_t)>())) {
+        // A program reading the JSON learns how every row ended even so.
+        if (format == output_format::json) {
+            print_answer(run, rows, driver.drops(), "interrupted", caught_signal());
+            std::fflush(stdout);
+        }
         report_interruption(run, caught_signal());
         end_by_signal(caught_signal());
     }
@@ -153,6 +186,9 @@ command add_apply_command(CLI::App& app) {
         ->required();
     add_search_options(*apply, options->search);
     add_change_flags(*apply, options->flags);
+    apply->add_flag("--progress", options->progress,
+                    "say each printer's outcome as soon as it is known: with --format json a line "
+                    "{\"settled\": ROW} ahead of the answer, else a line on standard error");
     return {apply, [options] { return run_apply(*options); }};
 }
 

@@ -84,7 +84,7 @@ bool engine_driver::run(search_session& search) {
     return finished;
 }
 
-bool engine_driver::run(change_run& run, change_journal* kept_in) {
+bool engine_driver::run(change_run& run, change_journal* kept_in, const std::function<void(std::size_t)>& settled) {
     printer_registry& registry = printer_registry::instance();
     net_service& service = net_service::instance();
     current_run = &run;
@@ -115,6 +115,8 @@ bool engine_driver::run(change_run& run, change_journal* kept_in) {
         // Nothing goes out once a signal has come, even from a step handed out before it.
         for (const outgoing_request& r : s.requests)
             run.sent(r.request, !caught_signal() && send_write(*r.bytes, r.to, r.device));
+        if (settled)
+            for (const std::size_t row : run.take_settled()) settled(row);
         if (s.done) break;
         wait(s.next);
     }

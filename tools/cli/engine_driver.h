@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "link/address_check.h"
@@ -25,9 +26,10 @@ public:
 
     // Each runs until done; false when a signal cut it short (caught_signal() says which): a
     // change run is then stopped, its outcomes final and journalled in `kept_in` (its journal,
-    // when it was given `journalled`).
+    // when it was given `journalled`). `settled` hears each row of a change run once, as soon as
+    // its outcome is known (change_run::take_settled).
     bool run(search_session& search);
-    bool run(change_run& run, change_journal* kept_in);
+    bool run(change_run& run, change_journal* kept_in, const std::function<void(std::size_t row)>& settled = {});
 
     // Answers lost in the kernel's or the socket's queue since the driver was made.
     std::uint64_t drops() const;
