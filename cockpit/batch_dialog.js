@@ -1,11 +1,11 @@
 // The batch over the selected printers, as the window's batch dialog: the plan previewed before
-// → after by `vornel-cli apply PLAN --dry-run`, applied by `vornel-cli apply PLAN` only once the
-// preview is confirmed, each printer's outcome shown, and a cancel that ends the run (vornel-cli
-// stops sending on SIGTERM). The plan goes to a file of its own, since the password takes
-// standard input.
+// → after by `vornel-cli apply PLAN --dry-run`, applied by `vornel-cli apply PLAN --progress`
+// only once the preview is confirmed, each printer's outcome shown as it comes, and a cancel that
+// ends the run (vornel-cli stops sending on SIGTERM and still says how each printer ended). The
+// plan goes to a file of its own, since the password takes standard input.
 import { _, format } from "./texts.js";
 import { change_form, heading_text } from "./change_form.js";
-import { run_change } from "./change_command.js";
+import { change_not_started, run_change } from "./change_command.js";
 import { changed_fields, outcome_text } from "./change_preview.js";
 import { plan_batch, plan_columns, plan_csv } from "./batch_plan.js";
 
@@ -25,10 +25,13 @@ export class batch_dialog {
         this.progress = document.createElement("p");
         this.progress.className = "status";
         this.progress.setAttribute("role", "status");
+        this.meter = document.createElement("progress");
+        this.meter.setAttribute("aria-label", _("进度"));
+        this.meter.hidden = true;
         this.table = document.createElement("table");
         this.table.className = "change-preview";
         this.table.setAttribute("aria-label", heading_text("更改预览(&V):"));
-        form.form.append(this.progress);
+        form.form.append(this.progress, this.meter);
         [this.check_button, this.apply_button] = form.steps({ preview: this.table, check: () => this.check(),
             apply: () => this.apply(), forget: () => this.forget_preview(), cancel: () => this.cancel() });
         form.on_escape = () => this.cancel();
@@ -60,13 +63,13 @@ export class batch_dialog {
     }
 
     // Runs `vornel-cli apply` over the plan's CSV, in a file that is removed afterwards.
-    async run_plan(csv, extra) {
+    async run_plan(csv, extra, on_settled) {
         const path = (await cockpit.spawn(["mktemp", "--tmpdir", "vornel-plan-XXXXXXXX.csv"])).trim();
         const file = cockpit.file(path);
         try {
             await file.replace(csv);
             this.running = run_change(["apply", path, "--json", ...extra],
-                this.form.fields.get("password").input.value + "\n");
+                this.form.fields.get("password").input.value + "\n", on_settled);
             if (this.cancelled) this.running.cancel();
             return await this.running.done;
         } finally {
@@ -110,6 +113,16 @@ export class batch_dialog {
         return true;
     }
 
+    // One printer's outcome as the run goes: its row's result, and the progress bar.
+    show_settled(row) {
+        const line = this.table.querySelector(`tr[data-mac="${CSS.escape(row.mac)}"]`);
+        if (line && !line.dataset.settled) {
+            line.dataset.settled = "yes";
+            this.meter.value += 1;
+        }
+        if (line) line.cells[2].textContent = outcome_text(row);
+    }
+
     show_rows(printers) {
         const head = document.createElement("tr");
         for (const title of ["MAC地址", "更改预览(&V):", "结果"]) {
@@ -139,18 +152,31 @@ export class batch_dialog {
         this.check_button.disabled = true;
         this.apply_button.disabled = true;
         this.progress.textContent = format(_("正在向 %d 台打印机发送…"), this.selected.length);
+        for (const line of this.table.querySelectorAll("tr[data-mac]")) line.cells[2].textContent = _("等待发送");
+        this.meter.max = this.selected.length;
+        this.meter.value = 0;
+        this.meter.hidden = false;
         try {
-            const answer = await this.run_plan(csv, []);
+            const answer = await this.run_plan(csv, ["--progress"], (row) => this.show_settled(row));
             if (!this.said_problem(answer)) {
-                this.show_rows(answer.printers);
+                // Stopped: the rows keep their preview, since those never sent have no result.
+                if (answer.status === "interrupted") {
+                    for (const row of answer.printers) this.show_settled(row);
+                    this.form.say_problems(_("已取消：更改记录中记有每台打印机的结果"));
+                } else {
+                    this.show_rows(answer.printers);
+                }
                 this.progress.textContent = summary(answer.printers);
             }
         } catch (error) {
             this.progress.textContent = "";
+            if (error instanceof change_not_started)
+                for (const line of this.table.querySelectorAll("tr[data-mac]")) line.cells[2].textContent = outcome_text({ status: "not sent" });
             this.form.say_problems(this.cancelled ? _("已取消：更改记录中记有每台打印机的结果") : error.message);
         } finally {
             this.applying = false;
             this.cancelled = false;
+            this.meter.hidden = true;
             this.check_button.disabled = false;
             this.on_changed();
         }

@@ -2,15 +2,9 @@
 // the focus goes back where it was when it closes), labelled fields, and vornel-cli's problems
 // said next to the field they name.
 import { _ } from "./texts.js";
+import { element } from "./elements.js";
 
 let made = 0;
-
-function element(tag, attributes = {}, text = null) {
-    const node = document.createElement(tag);
-    for (const [name, value] of Object.entries(attributes)) node.setAttribute(name, value);
-    if (text !== null) node.textContent = text;
-    return node;
-}
 
 // The window's labels carry their keyboard shortcuts ("网关(&G):", "&Gateway:"); a page has none.
 export function label_text(text) {

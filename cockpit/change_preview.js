@@ -17,8 +17,9 @@ export function changed_fields(before, after) {
         .map(([key, title]) => `${_(title)} ${field_text(before, key)} → ${field_text(after, key)}`);
 }
 
-// The outcome in the page's language: the window's word for what went as planned, vornel-cli's
-// message (a refusal's words, already in the program's language) for anything else.
+// The outcome in the page's language: the window's word for what went as planned or was never
+// sent, vornel-cli's message (a refusal's words, already in the program's language) for anything
+// else.
 const status_words = {
     "would change": "将更改",
     unchanged: "无需更改",
@@ -27,9 +28,9 @@ const status_words = {
     "not sent": "未发送",
     "not verified": "已确认，但搜索未见新设置",
 };
-const planned = new Set(["would change", "unchanged", "changed"]);
+const worded = new Set(["would change", "unchanged", "changed", "not sent"]);
 
 export function outcome_text(outcome) {
     const word = status_words[outcome.status] ? _(status_words[outcome.status]) : outcome.status;
-    return planned.has(outcome.status) || !outcome.message ? word : outcome.message;
+    return worded.has(outcome.status) || !outcome.message ? word : outcome.message;
 }

@@ -64,6 +64,8 @@ cockpit.locale({
     "正在向 %d 台打印机发送…": [null, "Sending to %d printers…"],
     "已取消：更改记录中记有每台打印机的结果": [null, "Cancelled: the journal keeps how each printer's change ended"],
     "已取消：正在等待已发送的请求…": [null, "Cancelled: waiting for the requests already sent…"],
+    "等待发送": [null, "waiting"],
+    "进度": [null, "Progress"],
     "IP地址不合法!": [null, "Invalid IP address!"],
     "子网掩码不合法!": [null, "Invalid subnet mask!"],
     "请输入一个正整数。": [null, "Please enter a positive whole number."],

@@ -7,8 +7,9 @@ to its field, the preview before → after with nothing sent, then the one write
 password field cleared and the focus back in the grid; a printer's refusal in its own words; a
 password change, its confirmation and its length refused next to their fields; a
 batch of four from a start address and a start ID, the address a printer outside the batch holds
-passed over, previewed with nothing sent, then exactly four writes and each printer's outcome;
-cancel, which ends the run before anything is sent; and a user who may not change (cockpit-ws's
+passed over, previewed with nothing sent, then exactly four writes and each printer's outcome,
+the progress counting each as it came; cancel, which ends the run before anything is sent and
+says each printer not sent; and a user who may not change (cockpit-ws's
 session as nobody, in no group vornel, with no administrative access) sees no change control,
 and a change forced from the page's own code fails with nothing reaching the printers.
 
@@ -311,10 +312,13 @@ try:
     check(writes(start) == [], "the batch's preview sent no write")
     button("应用").click()
     try:
-        wait.until(lambda d: all(row[2] == "已更改" for row in batch_rows()))
+        meter = dialog().find_element(By.TAG_NAME, "progress")
+        wait.until(lambda d: not meter.is_displayed() and all(row[2] == "已更改" for row in batch_rows()))
         check(True, "each printer's outcome: changed")
     except TimeoutException:
         check(False, f"each printer's outcome: {batch_rows()}")
+    check(meter.get_attribute("value") == "4" and meter.get_attribute("max") == "4",
+          f"the progress counted each printer as its outcome came: {meter.get_attribute('value')} of {meter.get_attribute('max')}")
     sent = sorted(writes(start), key=lambda record: record["id"])
     check(sent == [written("10.77.0.101", 21, "10.77.0.104", 2), written("10.77.0.102", 22, "10.77.0.106", 3),
                    written("10.77.0.103", 23, "10.77.0.107", 4), written("10.77.0.110", 24, "10.77.0.108", 1)],
@@ -337,6 +341,8 @@ try:
     wait.until(lambda d: button("应用").is_enabled())
     start = len(logged())
     button("应用").click()
+    # Cancelled while vornel-cli searches: its answer after the signal says how each printer ended.
+    wait.until(lambda d: not no_plan_applied())
     button("取消").click()
     problem = dialog().find_element(By.CSS_SELECTOR, "p.problem")
     try:
@@ -344,8 +350,13 @@ try:
         check(True, "cancel is said, and the dialog stays open")
         wait.until(lambda d: no_plan_applied())
         check(writes(start) == [], "cancel ended the run before anything was sent")
+        wait.until(lambda d: [row[2] for row in batch_rows()] == ["未发送", "未发送"])
+        check(batch_rows()[0][1] == "IP地址 10.77.0.104 → 10.77.0.120",
+              f"each printer's outcome after the cancel: not sent, beside its preview: {batch_rows()}")
+        check(text_of(dialog().find_element(By.CSS_SELECTOR, "p.status")) == "未发送 2",
+              "the counts of the interrupted run's answer")
     except TimeoutException:
-        check(False, f"cancel: {text_of(problem)!r}")
+        check(False, f"cancel: {text_of(problem)!r}, {batch_rows()}")
     button("取消").click()
     closed()
 
