@@ -1,5 +1,5 @@
-// The printers page: reads the watch's stored list when the watch's events say something
-// happened (and every 15 s besides, for the times seen), runs a search when asked, and shows both
+// The printers page: reads the watch's stored list when the watch's events (streamed from the
+// journal) say something happened (and every 15 s besides, for the times seen), runs a search when asked, and shows both
 // in the grid, sorted and filtered as the user chose; the history below it. It talks to the server
 // only through Cockpit, by running vornel-cli there.
 import { _, format, local_time, translate_page } from "./texts.js";

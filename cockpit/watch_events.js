@@ -1,12 +1,15 @@
-// Follows the watch's events in the journal: all of them once, then every second those from the
-// newest one's time on, so that a quiet watch costs one small answer a second however many
-// printers it watches, and the page reads the whole list again only when something happened.
+// Follows the watch's events in the journal through one `vornel-cli history --events --follow`:
+// all of them first, then each as the watch keeps it, so that a quiet watch costs nothing and the
+// page reads the whole list again only when something happened.
 
-// The watch's interval is a second at its shortest.
-const poll_interval_ms = 1000;
+// Events that come together (the first answer, or one search's) are handed on together.
+const gather_ms = 250;
+// A follower that ended (vornel-cli updated, the journal unreadable for a while) starts again.
+const restart_ms = 5000;
 
-// vornel-cli's --since takes events from that second on: those of it already held are the
-// first of its answer (it lists them in the order the watch kept them), and are passed over.
+// A follower started again from the newest event's second (--since) lists again those of that
+// second already held: they are the first of its answer, in the order the watch kept them, and
+// are passed over.
 function new_events(held, answer) {
     const last = held.at(-1)?.time;
     let known = 0;
@@ -16,28 +19,39 @@ function new_events(held, answer) {
     return answer.slice(skipped);
 }
 
-// vornel_cli(...args) runs it and gives its standard output; on_events(added, all) is called
-// with the events not seen before (all of them the first time) and every event held.
-export function follow_events(vornel_cli, on_events, on_problem) {
+// follow(...args) starts vornel-cli with these arguments and gives its process (cockpit.spawn's);
+// on_events(added, all) is called with the events not seen before (at first all of them, even
+// none) and every event held.
+export function follow_events(follow, on_events, on_problem) {
     const held = [];
-    let reading = false;
-    const read = () => {
-        if (reading) return;
-        reading = true;
+    let told = false;
+    const start = () => {
         const since = held.length ? ["--since", held.at(-1).time] : [];
-        vornel_cli("history", "--events", ...since, "--format", "json")
-            .then((text) => {
-                const added = new_events(held, JSON.parse(text));
-                held.push(...added);
-                if (added.length || !since.length) on_events(added, held);
-            })
-            .catch(on_problem)
-            .finally(() => {
-                reading = false;
-            });
+        let pending = "";
+        let gathered = [];
+        let restarted = since.length > 0;
+        let timer = null;
+        const hand_on = () => {
+            timer = null;
+            const added = restarted ? new_events(held, gathered) : gathered;
+            restarted = false;
+            gathered = [];
+            held.push(...added);
+            if (added.length || !told) on_events(added, held);
+            told = true;
+        };
+        const process = follow("history", "--events", "--follow", ...since, "--format", "json");
+        process.stream((chunk) => {
+            const lines = (pending + chunk).split("\n");
+            pending = lines.pop();
+            for (const line of lines) if (line) gathered.push(JSON.parse(line));
+            timer ??= window.setTimeout(hand_on, gather_ms);
+        });
+        // An empty journal writes nothing at first: the page still learns there is nothing.
+        timer ??= window.setTimeout(hand_on, gather_ms);
+        process.catch(on_problem).finally(() => window.setTimeout(start, restart_ms));
     };
-    read();
-    window.setInterval(read, poll_interval_ms);
+    start();
 }
 
 // A printer is back from its "back" event until its next "gone" one, as the watch saw it, even

@@ -157,8 +157,8 @@ std::optional<std::string> sqlite_journal::keep_watch(wall_time searched, const 
 
 stored_watch sqlite_journal::watch() const { return read_watch(db_.get()); }
 
-std::vector<stored_event> sqlite_journal::watch_events(const std::string& since) const {
-    return read_events(db_.get(), since);
+std::vector<stored_event> sqlite_journal::watch_events(const std::string& since, std::int64_t after) const {
+    return read_events(db_.get(), since, after);
 }
 
 std::optional<journal_entry> sqlite_journal::entry(std::int64_t number) const {

@@ -60,8 +60,9 @@ public:
                                           const std::vector<watch_event>& events);
     // What the last watch kept, with when it last searched; empty when none ever ran here.
     stored_watch watch() const;
-    // The watch's events from `since` (as `entries` takes it), oldest first.
-    std::vector<stored_event> watch_events(const std::string& since = {}) const;
+    // The watch's events from `since` (as `entries` takes it) and numbered above `after`, oldest
+    // first: a reader that follows the journal asks for those after the last it has.
+    std::vector<stored_event> watch_events(const std::string& since = {}, std::int64_t after = 0) const;
 
 private:
     sqlite_journal(connection db, std::string path);

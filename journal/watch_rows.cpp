@@ -125,15 +125,16 @@ stored_watch read_watch(sqlite3* db) {
     return kept;
 }
 
-std::vector<stored_event> read_events(sqlite3* db, const std::string& since) {
+std::vector<stored_event> read_events(sqlite3* db, const std::string& since, std::int64_t after) {
     std::vector<stored_event> found;
     const statement query = prepare(db,
                                     "SELECT number, time, kind, mac, before_id, before_ip, before_mac, before_mask,"
                                     " before_gateway, before_dhcp, after_id, after_ip, after_mac, after_mask,"
                                     " after_gateway, after_dhcp, field, value, printers FROM watch_event"
-                                    " WHERE time >= ?1 ORDER BY number");
+                                    " WHERE time >= ?1 AND number > ?2 ORDER BY number");
     if (!query) return found;
     bind_text(query.get(), 1, since);
+    sqlite3_bind_int64(query.get(), 2, after);
     while (sqlite3_step(query.get()) == SQLITE_ROW) {
         stored_event kept;
         kept.number = sqlite3_column_int64(query.get(), 0);

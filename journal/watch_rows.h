@@ -33,7 +33,8 @@ std::optional<std::string> write_watch(sqlite3* db, wall_time searched, const st
 // The list and conflicts kept; empty from a journal that never watched. Rows that do not read
 // back (a file changed by hand) are left out.
 stored_watch read_watch(sqlite3* db);
-// The events kept from `since` (a time as the journal writes it, or a date; empty: all), oldest first.
-std::vector<stored_event> read_events(sqlite3* db, const std::string& since);
+// The events kept from `since` (a time as the journal writes it, or a date; empty: all) and
+// numbered above `after`, oldest first.
+std::vector<stored_event> read_events(sqlite3* db, const std::string& since, std::int64_t after = 0);
 
 }  // namespace vornel::journal

@@ -26,7 +26,7 @@ _vornel_cli() {
         set) options+=" --id --ip --mask --gateway --mac --dhcp --dry-run --force --no-verify" ;;
         apply) options+=" --dry-run --force --no-verify --progress" ;;
         undo) options+=" --last --dry-run --no-verify" ;;
-        history) options="--since --events --format --json --help" ;;
+        history) options="--since --events --follow --format --json --help" ;;
         printers) options="--format --json --help" ;;
         watch) options+=" --interval --gone-after --once --metrics" ;;
     esac

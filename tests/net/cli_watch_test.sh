@@ -37,6 +37,11 @@ check_json() {
     passes=$((passes + 1)); else echo "FAIL $name: $test, output:"; echo "$got" | sed 's/^/    /'; failures=$((failures + 1)); fi
 }
 
+# A follower started before the journal is made: it waits for it, then writes each event as the
+# watches keep it.
+followed=$work/followed.jsonl
+"$cli" history --events --follow --json >"$followed" 2>"$work/follow.err" &
+follower=$!
 check first_search_five_appeared 0 '"event":"appeared","mac":"00-1A-2B-3C-4D-08"' -- watch_once
 check_lines five_lines 5 env VORNEL_JOURNAL="$work/count.sqlite" \
   sh -c "$(printf '%q ' "$cli") watch --once --json --timeout 1 | wc -l"
@@ -96,6 +101,13 @@ check words 0 'appeared id 3, ip 10.77.0.102, mac 00-1A-2B-3C-4D-03' -- \
 # The events the journal kept, oldest first: in JSON the very objects the watches printed, in one
 # array; in words the watch's own lines; for one printer, its own and its conflicts'.
 check_lines events_json "[$(paste -sd, "$watched")]" "$cli" history --events --json
+sleep 1
+kill -TERM "$follower"
+wait "$follower" 2>/dev/null
+check_lines events_followed "$(cat "$watched")" cat "$followed"
+check_silent follow_csv 2 '--follow writes a line an event: give --format json or table' -- \
+  "$cli" history --events --follow --format csv
+check_silent follow_needs_events 2 '--follow requires --events' -- "$cli" history --follow
 check_lines events_count 10 sh -c "$(printf '%q ' "$cli") history --events | wc -l"
 check events_words 0 'changed 00-1A-2B-3C-4D-01 id 1 -> 41' -- "$cli" history --events
 check_json events_of_printer_2 '[e["event"] for e in j] == ["appeared", "changed", "conflict began", "changed", "conflict ended"]' \

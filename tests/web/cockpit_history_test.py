@@ -7,7 +7,7 @@ browser's time zone, who, program, printer, "ip A -> B", outcome); undo from the
 nothing before its confirmation, shows what it would send back, and then sends exactly the old
 values (at the simulator's log) with the password typed into the page, never given to
 cockpit-ws; undos the journal refuses show their words and send nothing; the events' tab,
-reached by keyboard, lists the watch's events; a printer appearing, vanishing and coming back
+reached by keyboard, lists the watch's events, which one vornel-cli streams; a printer appearing, vanishing and coming back
 shows on the list while the watch runs, and "back" survives a reload from the watch's events;
 English by Cockpit's language.
 
@@ -241,6 +241,12 @@ try:
                 .find((row) => row.querySelector('.mac')?.textContent === arguments[0]);
             return row ? row.querySelector('.state').textContent : null;""", mac)
 
+    # The page follows the journal through one process, which the events come through as they are kept.
+    def followers():
+        return subprocess.run(["pgrep", "-c", "-f", "vornel-cli history --events --follow"], stdout=subprocess.PIPE,
+                              text=True).stdout.strip()
+
+    waited(lambda: followers() == "1", lambda: f"one vornel-cli follows the events: {followers()}")
     # A printer comes, goes and comes back while the watch runs.
     newcomer = "9 10.77.0.105 255.255.255.0 10.77.0.254 00-1A-2B-3C-4D-09 0 12345678"
     now = [line for line in open(printers_file).read().splitlines() if line]

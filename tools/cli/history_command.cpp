@@ -1,7 +1,10 @@
-// `vornel-cli history [PRINTER] [--since TIME] [--events]`: the journal's entries, newest first,
-// or the watch's events, oldest first.
+// `vornel-cli history [PRINTER] [--since TIME] [--events [--follow]]`: the journal's entries,
+// newest first, or the watch's events, oldest first.
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <thread>
+#include <utility>
 
 #include "commands.h"
 #include "journal_access.h"
@@ -21,7 +24,12 @@ struct history_options {
     std::string since;
     std::string format_name = "table";
     bool events = false;
+    bool follow = false;
 };
+
+// How often a follower looks for new events. A watch keeps a search's events in one transaction,
+// so each look sees whole searches.
+constexpr auto follow_interval = std::chrono::milliseconds(500);
 
 // "ip 10.77.0.5 -> 10.77.0.9", or "password" for a password change.
 std::string change_text(const journal_entry& e) {
@@ -89,14 +97,46 @@ int show_events(output_format format, const sqlite_journal* journal, const histo
     return finish_output(exit_done);
 }
 
+// The events as `show_events` gives them, JSON a line each, then each new one as the journal
+// gets it, until a signal ends the program. A journal not yet made is waited for.
+int follow_events(output_format format, std::unique_ptr<sqlite_journal> journal, const history_options& options,
+                  const std::optional<printer_name>& name) {
+    if (format != output_format::json && format != output_format::table) {
+        note("--follow writes a line an event: give --format json or table");
+        return finish_output(exit_usage);
+    }
+    std::optional<printer_events> of_printer;
+    if (name) of_printer.emplace(*name);
+    std::int64_t last = 0;
+    for (;;) {
+        if (!journal) {
+            std::optional<int> status;
+            journal = open_journal_to_read(format, status);
+            if (status) return *status;
+        }
+        if (journal)
+            for (const stored_event& e : journal->watch_events(options.since, last)) {
+                last = e.number;
+                if (of_printer && !of_printer->concerns(e.event)) continue;
+                if (format == output_format::json)
+                    print_json(event_json(e.event));
+                else
+                    std::printf("%s\n", event_words(e.event).c_str());
+            }
+        if (const int status = finish_output(exit_done); status != exit_done) return status;
+        std::this_thread::sleep_for(follow_interval);
+    }
+}
+
 int run_history(const history_options& options) {
     const output_format format = output_format_named(options.format_name);
     int usage = exit_usage;
     std::optional<printer_name> name;
     if (!options.printer.empty() && !(name = named_printer(options.printer, format, usage))) return usage;
     std::optional<int> status;
-    const std::unique_ptr<sqlite_journal> journal = open_journal_to_read(format, status);
+    std::unique_ptr<sqlite_journal> journal = open_journal_to_read(format, status);
     if (status) return *status;
+    if (options.follow) return follow_events(format, std::move(journal), options, name);
     return options.events ? show_events(format, journal.get(), options, name)
                           : show_entries(format, journal.get(), options, name);
 }
@@ -110,9 +150,15 @@ command add_history_command(CLI::App& app) {
     history->add_option("PRINTER", options->printer, std::string(printer_help) + "; only its changes or events");
     history->add_option("--since", options->since,
                         "only changes or events from this time on (2026-12-16 or 2026-12-16T10:00:00Z, UTC)");
-    history->add_flag("--events", options->events,
-                      "the watch's events instead: printers that appeared, changed, went and came back, conflicts "
-                      "that began and ended");
+    CLI::Option* events =
+        history->add_flag("--events", options->events,
+                          "the watch's events instead: printers that appeared, changed, went and came back, "
+                          "conflicts that began and ended");
+    history
+        ->add_flag("--follow", options->follow,
+                   "with --events: go on and write each new event as the journal gets it (JSON a line each), "
+                   "until a signal ends it")
+        ->needs(events);
     add_format_options(*history, options->format_name);
     return {history, [options] { return run_history(*options); }};
 }
