@@ -47,8 +47,11 @@ def watch(browser, changed):
 
 
 def longest(tasks, after=0.0):
+    """The longest task over 50 ms (the browser reports no shorter one), and how many there were."""
     durations = [duration for start, duration in tasks if start >= after]
-    return (max(durations) if durations else 0.0), len(durations)
+    if not durations:
+        return "none over 50 ms"
+    return f"{max(durations):.0f} ms ({len(durations)} tasks over 50 ms)"
 
 
 def memory(browser):
@@ -68,7 +71,7 @@ with cockpit_browser(build, arguments=("--enable-precise-memory-info",)) as brow
     browser.wait.until(lambda d: d.execute_script("return bench.full_list_ms") is not None)
     driver.execute_async_script(SETTLE)
     full_list_ms = driver.execute_script("return bench.full_list_ms")
-    load_task, load_tasks = longest(driver.execute_script("return bench.long_tasks"))
+    load_task = longest(driver.execute_script("return bench.long_tasks"))
     heap_used, heap_total, nodes = memory(browser)
     rows = driver.execute_script("return document.querySelectorAll('.grid-body [role=row]').length")
 
@@ -78,17 +81,17 @@ with cockpit_browser(build, arguments=("--enable-precise-memory-info",)) as brow
     browser.wait.until(lambda d: d.find_element(By.ID, "list-age").text != age)
     shown_ms = driver.execute_script("return performance.now()") - change_began
     driver.execute_async_script(SETTLE)
-    change_task, change_tasks = longest(driver.execute_script("return bench.long_tasks"), change_began)
+    change_task = longest(driver.execute_script("return bench.long_tasks"), change_began)
     changed_heap_used, changed_heap_total, changed_nodes = memory(browser)
 
 print(f"printers {count}, changing {changing}; chromium headless, window 1400x900")
 print(f"watch --once, first search:               {first_watch:8.2f} s")
 print(f"page opened to the whole list drawn:      {full_list_ms:8.0f} ms  (from the navigation's start, a first visit)")
-print(f"longest main-thread task, loading:        {load_task:8.0f} ms  ({load_tasks} tasks over 50 ms)")
+print(f"longest main-thread task, loading:         {load_task}")
 print(f"rows in the page:                         {rows:8d}")
 print(f"memory after loading:                     {heap_used:8.1f} MiB JS heap used of {heap_total:.1f}, {nodes} DOM nodes")
 print(f"watch --once, {changing} changed:              {change_watch:8.2f} s")
 print(f"watch's start to the change on the page:  {shown_ms:8.0f} ms  (the page follows the watch's events)")
-print(f"longest main-thread task, changing:       {change_task:8.0f} ms  ({change_tasks} tasks over 50 ms)")
+print(f"longest main-thread task, changing:        {change_task}")
 print(f"memory after the change:                  {changed_heap_used:8.1f} MiB JS heap used of {changed_heap_total:.1f}, "
       f"{changed_nodes} DOM nodes")

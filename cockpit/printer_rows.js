@@ -70,20 +70,27 @@ function state_rank(printer) {
     return printer.missed > 0 ? 1 : 0;
 }
 
-// For each printer still answering, the values it shares with other such printers, the others named.
+// For each printer still answering, the values it shares with other such printers, the others
+// named. A group is made only for a value a second printer has: nearly every value is one
+// printer's, and a list for each of 20,000 would keep the collector busy past 50 ms.
 function shared_values(rows) {
     const answering = rows.filter((row) => !row.gone);
     for (const field of ["id", "ip", "mac"]) {
-        const holders = new Map();
+        const first_holder = new Map();
+        const shared = new Map();
         for (const row of answering) {
-            const value = String(row[field]);
-            if (!holders.has(value)) holders.set(value, []);
-            holders.get(value).push(row);
+            const value = row[field];
+            const first = first_holder.get(value);
+            if (first === undefined) {
+                first_holder.set(value, row);
+                continue;
+            }
+            const group = shared.get(value);
+            if (group) group.push(row);
+            else shared.set(value, [first, row]);
         }
-        for (const group of holders.values()) {
-            if (group.length < 2) continue;
+        for (const group of shared.values())
             for (const row of group) row.conflicts.push({ field, others: group.filter((other) => other !== row) });
-        }
     }
 }
 

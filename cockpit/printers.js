@@ -103,7 +103,8 @@ function poll() {
             page.stored_text = text;
             page.stored = JSON.parse(text);
             note_returns(page.stored.printers);
-            rebuild();
+            // In a task of its own: with the parse of 20,000 printers the merge would pass 50 ms.
+            window.setTimeout(rebuild, 0);
         })
         .catch((problem) => say_problem(_("无法读取更改记录：") + problem.message))
         .finally(() => {

@@ -21,19 +21,23 @@ export function translate_page() {
     cockpit.translate();
 }
 
-const time_form = new Intl.DateTimeFormat(locale, {
-    year: "numeric",
-    month: "2-digit",
-    day: "2-digit",
-    hour: "2-digit",
-    minute: "2-digit",
-    second: "2-digit",
-    hourCycle: "h23",
-});
+// Made when the first time is shown: making it loads the language's calendar data, which would
+// lengthen the page's first task past 50 ms.
+let time_form = null;
 
 // A time of vornel-cli's (UTC, ISO 8601) in the browser's own time zone.
 export function local_time(iso) {
-    return iso ? time_form.format(new Date(iso)) : "";
+    if (!iso) return "";
+    time_form ??= new Intl.DateTimeFormat(locale, {
+        year: "numeric",
+        month: "2-digit",
+        day: "2-digit",
+        hour: "2-digit",
+        minute: "2-digit",
+        second: "2-digit",
+        hourCycle: "h23",
+    });
+    return time_form.format(new Date(iso));
 }
 
 // The window's texts carry their keyboard accelerators ("更改(&C)", "&Changes"); the page's none.
