@@ -6,25 +6,13 @@ import { _, format, without_accelerator } from "./texts.js";
 import { element } from "./elements.js";
 import { differences, printer_text } from "./history_rows.js";
 import { refusal_text } from "./undo_refusals.js";
+import { run_change } from "./change_command.js";
 
-const { cockpit } = window;
-
-// vornel-cli's JSON answer, whether it ended in success or not (a refusal is JSON too). Run with
-// Cockpit's administrative access where the user has it, as every change is.
+// vornel-cli's JSON answer, whether it ended in success or not (a refusal is JSON too), run as
+// every change is.
 function undo_command(entry, password, dry_run) {
-    return new Promise((resolve, reject) => {
-        const args = ["vornel-cli", "undo", String(entry), ...(dry_run ? ["--dry-run"] : []), "--format", "json"];
-        const process = cockpit.spawn(args, { err: "message", superuser: "try" });
-        const answer = (output, problem) => {
-            try {
-                resolve(JSON.parse(output));
-            } catch {
-                reject(problem);
-            }
-        };
-        process.then((output) => answer(output, new Error(output)), (problem, output) => answer(output, problem));
-        process.input(`${password}\n`);
-    });
+    return run_change(["undo", String(entry), ...(dry_run ? ["--dry-run"] : []), "--format", "json"],
+        `${password}\n`).done;
 }
 
 export class undo_dialog {
@@ -106,7 +94,7 @@ export class undo_dialog {
             this.planned = true;
             this.confirm.textContent = without_accelerator(_("撤销(&U)"));
         } else {
-            this.say_refusal(refusal_text(answer.message));
+            this.say_refusal(refusal_text(answer));
         }
     }
 
@@ -118,6 +106,6 @@ export class undo_dialog {
         }
         this.planned = false;
         this.confirm.textContent = _("确定");
-        this.say_refusal(refusal_text(answer.message));
+        this.say_refusal(refusal_text(answer));
     }
 }

@@ -107,4 +107,17 @@ std::string undo_problem_message(const undo_problem& problem, std::int64_t entry
     return {};
 }
 
+std::string undo_refusal_name(undo_refusal reason) {
+    switch (reason) {
+    case undo_refusal::password_change: return "password change";
+    case undo_refusal::never_taken: return "never taken";
+    case undo_refusal::not_listed: return "not listed";
+    case undo_refusal::several_listed: return "several listed";
+    case undo_refusal::changed_since: return "changed since";
+    case undo_refusal::entry: return "entry";
+    case undo_refusal::address_taken: return "address taken";
+    }
+    return {};
+}
+
 }  // namespace vornel::provisioning

@@ -60,6 +60,8 @@ std::variant<undo_plan, undo_problem> check_undo(const undo_entry& entry, const 
 std::wstring undo_problem_text(const undo_problem& problem, message_words words);
 // The same for vornel-cli, naming the entry.
 std::string undo_problem_message(const undo_problem& problem, std::int64_t entry);
+// The refusal's kind in words ("changed since"), for a program that reads vornel-cli's JSON.
+std::string undo_refusal_name(undo_refusal reason);
 
 // Whether a discovery answer shows these settings (with DHCP on, the addresses are the network's).
 bool shows_settings(const device_info& shown, const device_info& settings);

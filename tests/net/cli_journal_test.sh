@@ -33,11 +33,14 @@ check_writes 0 undo_dry_run_json 0 '"undoes":1' -- "$cli" undo --last --dry-run 
 check_writes 1 undo 0 '"status":"changed"' -- "$cli" undo 1 --json --timeout 1
 check history_undo 0 'undoes 1' -- "$cli" history
 check_writes 0 undo_changed_since 1 'the printer changed since' -- "$cli" undo 1 --timeout 1
+# In JSON the refusal's kind and detail besides the words, for a program to act on.
+check_writes 0 undo_changed_since_json 1 '"refusal":"changed since","detail":"ip 10.77.0.110 -> 10.77.0.100"' -- "$cli" undo 1 --json --timeout 1
 
 # A password change is recorded as one, without its values, and cannot be undone.
 check passwd_recorded 0 'password changed' -- env VORNEL_NEW_PASSWORD=Qz7rTm4w "$cli" passwd 10.77.0.101 --timeout 1
 check history_password 0 'password' -- "$cli" history 10.77.0.101
 check_writes 0 undo_password 1 'a password change cannot be undone' -- "$cli" undo --last --timeout 1
+check_writes 0 undo_password_json 1 '"refusal":"password change","detail":""' -- "$cli" undo --last --json --timeout 1
 env VORNEL_PASSWORD=Qz7rTm4w VORNEL_NEW_PASSWORD=12345678 "$cli" passwd 10.77.0.101 --timeout 1 >/dev/null 2>&1
 if cat "$VORNEL_JOURNAL"* | grep -aq -e Qz7rTm4w -e 12345678; then
   echo "FAIL a password is in the journal"; failures=$((failures + 1))

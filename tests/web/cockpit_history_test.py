@@ -243,10 +243,20 @@ try:
 
     # The page follows the journal through one process, which the events come through as they are kept.
     def followers():
-        return subprocess.run(["pgrep", "-c", "-f", "vornel-cli history --events --follow"], stdout=subprocess.PIPE,
-                              text=True).stdout.strip()
+        """Those in this test's network namespace: other tests may run beside it."""
+        found = subprocess.run(["pgrep", "-f", "vornel-cli history --events --follow"], stdout=subprocess.PIPE,
+                               text=True).stdout.split()
+        here = os.readlink("/proc/self/ns/net")
 
-    waited(lambda: followers() == "1", lambda: f"one vornel-cli follows the events: {followers()}")
+        def in_here(pid):
+            try:
+                return os.readlink(f"/proc/{pid}/ns/net") == here
+            except OSError:  # ended since
+                return False
+
+        return [pid for pid in found if in_here(pid)]
+
+    waited(lambda: len(followers()) == 1, lambda: f"one vornel-cli follows the events: {followers()}")
     # A printer comes, goes and comes back while the watch runs.
     newcomer = "9 10.77.0.105 255.255.255.0 10.77.0.254 00-1A-2B-3C-4D-09 0 12345678"
     now = [line for line in open(printers_file).read().splitlines() if line]

@@ -96,13 +96,22 @@ int report_entry_problem(output_format format, const entry_problem& problem, con
 int report_run_problem(output_format format, const run_problem& p, const std::string& file) {
     // The engine says what stands in the way; this command's flag is ours to name.
     const std::string message = utf8_message_text(p.message) + (p.overridable ? "; --force gives it all the same" : "");
-    if (!p.input) return report_failure(format, message);
+    if (!p.input) return p.undo ? report_undo_refusal(format, *p.undo, message) : report_failure(format, message);
     std::string where;
     if (p.line)
         where = file + " line " + std::to_string(p.line) + (p.field.empty() ? "" : ", column " + p.field);
     else if (!p.field.empty())
         where = "--" + p.field;
     return report_invalid(format, {where, p.field, p.value, message, p.allowed, p.line});
+}
+
+int report_undo_refusal(output_format format, const undo_problem& problem, const std::string& message) {
+    if (format != output_format::json) return report_failure(format, message);
+    print_json({{"status", "failed"},
+                {"message", message},
+                {"refusal", undo_refusal_name(problem.reason)},
+                {"detail", problem.detail}});
+    return finish_output(exit_failed);
 }
 
 std::optional<int> refuse_unencodable(output_format format, const typed_password& password, entry_field field) {

@@ -36,6 +36,9 @@ int report_entry_problem(output_format format, const entry_problem& problem, con
                          const std::string& value, int line = 0);
 // A problem the run found once the printers answered.
 int report_run_problem(output_format format, const run_problem& problem, const std::string& file);
+// Why an entry cannot be undone: `message`, and in JSON the refusal's kind and its detail too
+// (a printer's summary, what differs), so that a program need not read the words.
+int report_undo_refusal(output_format format, const undo_problem& problem, const std::string& message);
 // A password whose bytes are not text in the locale's character set: refused, never replaced.
 std::optional<int> refuse_unencodable(output_format format, const typed_password& password, entry_field field);
 

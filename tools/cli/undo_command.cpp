@@ -55,7 +55,7 @@ int run_undo(const undo_options& options) {
     const undo_entry undoing{entry->number, entry->kind, entry->outcome, entry->before, entry->asked};
     // Refused before the password is asked for; the rest once the printers have answered.
     if (const auto problem = undo_entry_problem(undoing))
-        return report_failure(format, undo_problem_message(*problem, entry->number));
+        return report_undo_refusal(format, *problem, undo_problem_message(*problem, entry->number));
     typed_password password = read_password("VORNEL_PASSWORD", "Current password: ");
     if (const auto refused = refuse_unencodable(format, password, entry_field::password)) return *refused;
     const network_session network(options.search.interface_name);
