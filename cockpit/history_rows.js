@@ -23,6 +23,29 @@ export function printer_text(record) {
     return `${record.mac}, ${record.id}, ${record.ip}`;
 }
 
+// The printer filter's fields of a record: its ID, IP and MAC address.
+function printer_fields(record) {
+    return record ? [String(record.id), record.ip, record.mac] : [];
+}
+
+function any_contains(fields, needle) {
+    return fields.some((field) => field.toLowerCase().includes(needle));
+}
+
+// As the window's history filters: whether the text is part of the printer's ID, IP or MAC
+// address before or after the change (`needle` in lower case; empty: every entry).
+export function entry_matches(entry, needle) {
+    return !needle || any_contains([...printer_fields(entry.printer), ...printer_fields(entry.asked)], needle);
+}
+
+// The same for an event: its printer before or after, or a conflict's printers or shared value.
+export function event_matches(event, needle) {
+    if (!needle) return true;
+    const fields = [...printer_fields(event.before), ...printer_fields(event.after), ...(event.printers || [])];
+    if (event.field !== undefined) fields.push(String(event.value));
+    return any_contains(fields, needle);
+}
+
 // The journal's outcomes by vornel-cli's names, in the window's words.
 const outcomes = {
     unknown: "未知",

@@ -1,9 +1,9 @@
 // The page's history, as the window's history dialog has it: the journal's changes and the
 // watch's events in two WAI-ARIA tabs (the arrow keys, Home and End move between them), newest
-// first, each change with its undo for a user who may change.
+// first, under one printer filter, each change with its undo for a user who may change.
 import { _, format, without_accelerator } from "./texts.js";
 import { element } from "./elements.js";
-import { change_rows, event_rows } from "./history_rows.js";
+import { change_rows, entry_matches, event_matches, event_rows } from "./history_rows.js";
 import { may_change } from "./change_right.js";
 import { undo_dialog } from "./undo_dialog.js";
 
@@ -30,6 +30,14 @@ export class history_view {
         this.may_change = false;
         this.title = element("h2", { id: "history-title" }, _("更改历史"));
         this.problem = element("p", { class: "problem", role: "alert", hidden: "" });
+        const filter_row = element("div", { class: "history-filter" });
+        this.filter = element("input", { type: "search", id: "history-filter", autocomplete: "off", spellcheck: "false",
+            title: _("按打印机ID、IP地址或MAC地址筛选") });
+        filter_row.append(element("label", { for: "history-filter" }, without_accelerator(_("打印机(&P):"))), this.filter);
+        this.filter.addEventListener("input", () => {
+            this.show_changes();
+            this.show_events(this.held_events);
+        });
         this.tabs = element("div", { role: "tablist", "aria-labelledby": "history-title" });
         this.changes_tab = this.make_tab("changes", _("更改(&C)"));
         this.events_tab = this.make_tab("events", _("监视事件(&E)"));
@@ -41,9 +49,10 @@ export class history_view {
         this.events_panel = this.make_panel("events", this.events_count, this.events);
         this.events_panel.hidden = true;
         section.setAttribute("aria-labelledby", "history-title");
-        section.append(this.title, this.problem, this.tabs, this.changes_panel, this.events_panel);
+        section.append(this.title, this.problem, filter_row, this.tabs, this.changes_panel, this.events_panel);
         this.tabs.addEventListener("keydown", (event) => this.tab_key(event));
         this.entries = [];
+        this.held_events = [];
         // The undo's dialog only for a user who may change: nobody else gets its controls.
         this.dialog = null;
         may_change().then((allowed) => {
@@ -116,8 +125,14 @@ export class history_view {
         return shown < total ? format(_("显示最近 %d 条，共 %d 条"), shown, total) : "";
     }
 
+    needle() {
+        return this.filter.value.trim().toLowerCase();
+    }
+
     show_changes() {
-        const rows = change_rows(this.entries.slice(0, rows_shown));
+        const needle = this.needle();
+        const matching = this.entries.filter((entry) => entry_matches(entry, needle));
+        const rows = change_rows(matching.slice(0, rows_shown));
         const head = this.changes.tHead.rows[0];
         const undo_heading = without_accelerator(_("撤销(&U)"));
         if (this.may_change && head.cells.length === change_columns.length)
@@ -143,12 +158,15 @@ export class history_view {
             body.append(line);
         }
         this.changes.tBodies[0].replaceWith(body);
-        this.changes_count.textContent = this.count_text(rows.length, this.entries.length);
+        this.changes_count.textContent = this.count_text(rows.length, matching.length);
     }
 
     // events: every event the watch kept, oldest first.
     show_events(events) {
-        const rows = event_rows(events.slice(-rows_shown));
+        this.held_events = events;
+        const needle = this.needle();
+        const matching = needle ? events.filter((event) => event_matches(event, needle)) : events;
+        const rows = event_rows(matching.slice(-rows_shown));
         const body = element("tbody");
         for (const row of rows) {
             const line = element("tr");
@@ -156,6 +174,6 @@ export class history_view {
             body.append(line);
         }
         this.events.tBodies[0].replaceWith(body);
-        this.events_count.textContent = this.count_text(rows.length, events.length);
+        this.events_count.textContent = this.count_text(rows.length, matching.length);
     }
 }

@@ -65,6 +65,8 @@ cockpit.locale({
     "已取消：更改记录中记有每台打印机的结果": [null, "Cancelled: the journal keeps how each printer's change ended"],
     "已取消：正在等待已发送的请求…": [null, "Cancelled: waiting for the requests already sent…"],
     "等待发送": [null, "waiting"],
+    "打印机(&P):": [null, "&Printer:"],
+    "按打印机ID、IP地址或MAC地址筛选": [null, "Filter by printer ID, IP address or MAC address"],
     "进度": [null, "Progress"],
     "IP地址不合法!": [null, "Invalid IP address!"],
     "子网掩码不合法!": [null, "Invalid subnet mask!"],
