@@ -1,10 +1,10 @@
 """What a browser test of the Cockpit page needs: the package installed from the build tree into
 a throwaway root that the bridge reads through XDG_DATA_DIRS, cockpit-ws with its local session
 (the bridge as the user it runs as, no login) on loopback, and headless chromium driven by
-selenium; `cockpit_browser` puts them together for the accessibility scan, the page's benchmark
-and its screenshots. Run inside in-netns, so that the vornel-cli the page runs reaches the
-simulated printers alone; exits 77 (skipped) when chromium, its driver, selenium or cockpit is
-missing.
+selenium; `cockpit_browser` puts them together for the page's test, the accessibility scan,
+the page's benchmark and its screenshots. Run inside in-netns, so that the vornel-cli the page
+runs reaches the simulated printers alone; exits 77 (skipped) when chromium, its driver,
+selenium or cockpit is missing.
 """
 import os
 import shutil
@@ -81,8 +81,10 @@ def start_ws(env, port, log, as_user=()):
             time.sleep(0.1)
 
 
-def start_browser(profile, language="zh-CN,zh", window="1400,900", arguments=()):
-    """Headless chromium with its profile in PROFILE, ARGUMENTS besides its own."""
+def start_browser(profile, language="zh-CN,zh", window="1400,900", arguments=(), zone=None, performance_log=False):
+    """Headless chromium with its profile in PROFILE, ARGUMENTS besides its own; in the time zone
+    ZONE (a TZ of its own) and keeping its performance log (driver.get_log("performance")) if
+    asked."""
     options = webdriver.ChromeOptions()
     for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage", "--no-first-run",
                      "--disable-background-networking", "--disable-component-update", "--disable-sync",
@@ -90,14 +92,19 @@ def start_browser(profile, language="zh-CN,zh", window="1400,900", arguments=())
                      f"--window-size={window}", f"--user-data-dir={profile}", *arguments):
         options.add_argument(argument)
     options.add_experimental_option("prefs", {"intl.accept_languages": language})
-    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    if performance_log:
+        options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
+    # chromium, started by its driver, inherits the driver's environment.
+    service = Service("/usr/bin/chromedriver", env=dict(os.environ, TZ=zone) if zone else None)
+    return webdriver.Chrome(service=service, options=options)
 
 
 class cockpit_browser:
     """cockpit-ws and chromium over the package of the build tree BUILD; a context manager that
-    stops both and removes its files. chromium gets ARGUMENTS besides its own."""
+    stops both and removes its files. chromium gets ARGUMENTS besides its own, and ZONE and
+    PERFORMANCE_LOG as start_browser takes them."""
 
-    def __init__(self, build, window="1400,900", arguments=()):
+    def __init__(self, build, window="1400,900", arguments=(), zone=None, performance_log=False):
         # ctest's timeout ends a test with SIGTERM: cockpit-ws and the browser are stopped all the same.
         signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(1))
         self.work = tempfile.mkdtemp(prefix="vornel-cockpit-")
@@ -107,8 +114,7 @@ class cockpit_browser:
                         PATH=os.path.join(root, "usr/bin") + ":" + os.environ["PATH"],
                         XDG_DATA_DIRS=os.path.join(root, "usr/share") + ":/usr/share", LC_ALL="C.UTF-8")
         self.cli = os.path.join(root, "usr/bin/vornel-cli")
-        self.window = window
-        self.arguments = arguments
+        self.chromium_options = dict(window=window, arguments=arguments, zone=zone, performance_log=performance_log)
         self.ws = None
         self.driver = None
 
@@ -117,7 +123,7 @@ class cockpit_browser:
 
     def __enter__(self):
         self.ws = start_ws(self.env, PORT, os.path.join(self.work, "cockpit-ws.log"))
-        self.driver = start_browser(os.path.join(self.work, "profile"), window=self.window, arguments=self.arguments)
+        self.driver = start_browser(os.path.join(self.work, "profile"), **self.chromium_options)
         self.wait = WebDriverWait(self.driver, PATIENCE)
         return self
 

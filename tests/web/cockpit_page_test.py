@@ -16,89 +16,23 @@ Exit 77 (skipped) when chromium, its driver, selenium or cockpit is not installe
 """
 import datetime
 import json
-import os
-import shutil
-import signal
-import socket
-import subprocess
 import sys
-import tempfile
-import time
 import urllib.parse
 import zoneinfo
 
-SKIPPED = 77
-
-
-def skip(why):
-    print(f"SKIPPED: {why}")
-    sys.exit(SKIPPED)
-
-
-try:
-    from selenium import webdriver
-    from selenium.common.exceptions import TimeoutException
-    from selenium.webdriver.chrome.service import Service
-    from selenium.webdriver.common.by import By
-    from selenium.webdriver.common.keys import Keys
-    from selenium.webdriver.support.ui import WebDriverWait
-except ImportError:
-    skip("selenium is not installed (Debian: python3-selenium)")
-
-COCKPIT_WS = next((path for path in ("/usr/lib/cockpit/cockpit-ws", "/usr/libexec/cockpit-ws") if os.path.exists(path)), None)
-for program, package in (("chromium", "chromium"), ("chromedriver", "chromium-driver"), ("cockpit-bridge", "cockpit-bridge")):
-    if not shutil.which(program):
-        skip(f"{program} is not installed (Debian: {package})")
-if not COCKPIT_WS:
-    skip("cockpit-ws is not installed (Debian: cockpit-ws)")
+from cockpit_browser import PAGE, checks, cockpit_browser, printer_lines, simulate
+from selenium import webdriver
+from selenium.common.exceptions import TimeoutException
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 
 build, printers_file, original = sys.argv[1:4]
-# Inside the namespace nothing else listens, so a fixed port is free.
-ADDRESS = "127.0.0.1:9090"
-PAGE = f"http://{ADDRESS}/cockpit/@localhost/vornel/index.html"
+# cockpit-ws's address, the one host the page may reach.
+ADDRESS = urllib.parse.urlsplit(PAGE).netloc
 # The browser's zone, so that times must be converted from vornel-cli's UTC to show right.
 ZONE = "Asia/Shanghai"
-# Long enough for any machine; a wait that runs out fails, it never measures.
-PATIENCE = 60
 
-failures = 0
-
-
-def check(passed, what):
-    global failures
-    print(("ok   " if passed else "FAIL ") + what)
-    if not passed:
-        failures += 1
-
-
-# ctest's timeout ends the test with SIGTERM: cockpit-ws and the browser are stopped all the same.
-signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(1))
-work = tempfile.mkdtemp(prefix="vornel-cockpit-")
-root = os.path.join(work, "root")
-# DESTDIR puts the files with absolute places (/etc/default) in the throwaway root too.
-for component in ("cli", "cockpit"):
-    subprocess.run(["cmake", "--install", build, "--component", component, "--prefix", "/usr"],
-                   env=dict(os.environ, DESTDIR=root), check=True, stdout=subprocess.DEVNULL)
-env = dict(os.environ, VORNEL_JOURNAL=os.path.join(work, "journal.sqlite"), VORNEL_PASSWORD="12345678",
-           PATH=os.path.join(root, "usr/bin") + ":" + os.environ["PATH"],
-           XDG_DATA_DIRS=os.path.join(root, "usr/share") + ":/usr/share", LC_ALL="C.UTF-8")
-cli = os.path.join(root, "usr/bin/vornel-cli")
-
-
-def vornel_cli(*args):
-    return subprocess.run([cli, *args], env=env, check=True, capture_output=True, text=True).stdout
-
-
-def simulate(lines):
-    """The simulator's printers from now on: its file, read again on SIGHUP."""
-    with open(printers_file, "w") as out:
-        out.write("".join(line + "\n" for line in lines))
-    os.kill(int(os.environ["VORNEL_SIM_PID"]), signal.SIGHUP)
-
-
-def printer_lines(path):
-    with open(path) as lines:
-        return [line.strip() for line in lines if line.strip() and not line.startswith("#")]
+check = checks()
 
 
 def expected_rows(lines, on, off):
@@ -111,35 +45,12 @@ def expected_rows(lines, on, off):
 
 
 original_lines = printer_lines(original)
-simulate(original_lines)
-# A run that failed half-way may have left the copy changed; the watch searches once.
-vornel_cli("watch", "--once", "--json")
-
-ws = subprocess.Popen([COCKPIT_WS, "--no-tls", "--local-session=cockpit-bridge", "--address", "127.0.0.1",
-                       "--port", ADDRESS.split(":")[1]], env=env, stdout=subprocess.DEVNULL,
-                      stderr=open(os.path.join(work, "cockpit-ws.log"), "w"))
-options = webdriver.ChromeOptions()
-for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage", "--no-first-run",
-                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                 "--disable-default-apps", "--window-size=1400,900", f"--user-data-dir={work}/profile"):
-    options.add_argument(argument)
-options.add_experimental_option("prefs", {"intl.accept_languages": "zh-CN,zh"})
-options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
-driver = None
 requests = []
-try:
-    deadline = time.monotonic() + PATIENCE
-    while True:
-        try:
-            socket.create_connection(("127.0.0.1", int(ADDRESS.split(":")[1])), timeout=1).close()
-            break
-        except OSError:
-            if time.monotonic() > deadline or ws.poll() is not None:
-                raise SystemExit("cockpit-ws did not start: " + open(os.path.join(work, "cockpit-ws.log")).read())
-            time.sleep(0.1)
-    os.environ["TZ"] = ZONE  # chromium, started by its driver, inherits it
-    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-    wait = WebDriverWait(driver, PATIENCE)
+with cockpit_browser(build, zone=ZONE, performance_log=True) as browser:
+    simulate(printers_file, original_lines)
+    # A run that failed half-way may have left the copy changed; the watch searches once.
+    browser.vornel_cli("watch", "--once", "--json")
+    driver, wait = browser.driver, browser.wait
 
     def collect_requests():
         for entry in driver.get_log("performance"):
@@ -171,7 +82,7 @@ try:
     rows = shown(len(original_lines))
     check(sorted(row[:6] for row in rows) == expected_rows(original_lines, "开", "关"),
           f"the list is the simulator's printers after the watch: {rows}")
-    stored = json.loads(vornel_cli("printers", "--format", "json"))
+    stored = json.loads(browser.vornel_cli("printers", "--format", "json"))
     first = datetime.datetime.fromisoformat(stored["printers"][0]["first_seen"].replace("Z", "+00:00"))
     local = first.astimezone(zoneinfo.ZoneInfo(ZONE)).strftime("%H:%M:%S")
     seen = column(rows, "first_seen")[column(rows, "mac").index(stored["printers"][0]["mac"])]
@@ -186,7 +97,7 @@ try:
     added = ["-5 10.77.0.99 255.255.255.0 10.77.0.254 00-1A-2B-3C-4D-63 1 12345678",
              "10 10.77.0.120 255.255.255.0 10.77.0.254 00-1A-2B-3C-4D-0A 0 12345678",
              "3 10.77.0.121 255.255.255.0 10.77.0.254 00-1A-2B-3C-4D-33 0 12345678"]
-    simulate(original_lines + added)
+    simulate(printers_file, original_lines + added)
     driver.find_element(By.ID, "search").click()
     rows = shown(len(original_lines) + len(added))
     check(sorted(row[:6] for row in rows) == expected_rows(original_lines + added, "开", "关"),
@@ -277,9 +188,9 @@ try:
     check(unlabelled == [], f"every control has a label: {unlabelled}")
 
     # The watch searches again, then once more without printer 7: the page reads its list by itself.
-    vornel_cli("watch", "--once", "--json")
-    simulate([line for line in original_lines + added if line.split()[4] != "00-1A-2B-3C-4D-07"])
-    vornel_cli("watch", "--once", "--json", "--gone-after", "1")
+    browser.vornel_cli("watch", "--once", "--json")
+    simulate(printers_file, [line for line in original_lines + added if line.split()[4] != "00-1A-2B-3C-4D-07"])
+    browser.vornel_cli("watch", "--once", "--json", "--gone-after", "1")
 
     def state_of(mac):
         rows_now = grid_rows()
@@ -318,12 +229,6 @@ try:
     check(to_cockpit and not elsewhere, f"{len(to_cockpit)} requests to cockpit-ws, none to another host: {elsewhere}")
     problem = driver.find_element(By.ID, "problem")
     check(not problem.is_displayed(), f"no problem said: {problem.text}")
-finally:
-    if driver:
-        driver.quit()
-    ws.terminate()
-    ws.wait()
-    shutil.rmtree(work, ignore_errors=True)
 
-print(f"cockpit_page: {failures} failed")
-sys.exit(1 if failures else 0)
+print(f"cockpit_page: {check.failures} failed")
+sys.exit(1 if check.failures else 0)
