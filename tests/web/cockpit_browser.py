@@ -1,10 +1,10 @@
 """What a browser test of the Cockpit page needs: the package installed from the build tree into
 a throwaway root that the bridge reads through XDG_DATA_DIRS, cockpit-ws with its local session
 (the bridge as the user it runs as, no login) on loopback, and headless chromium driven by
-selenium; `cockpit_browser` puts them together for the page's test, the accessibility scan,
-the page's benchmark and its screenshots. Run inside in-netns, so that the vornel-cli the page
-runs reaches the simulated printers alone; exits 77 (skipped) when chromium, its driver,
-selenium or cockpit is missing.
+selenium; `cockpit_browser` puts them together for the page's test, its history's, the
+accessibility scan, the page's benchmark and its screenshots. Run inside in-netns, so that the
+vornel-cli the page runs reaches the simulated printers alone; exits 77 (skipped) when chromium,
+its driver, selenium or cockpit is missing.
 """
 import os
 import shutil
@@ -110,7 +110,9 @@ class cockpit_browser:
         self.work = tempfile.mkdtemp(prefix="vornel-cockpit-")
         root = os.path.join(self.work, "root")
         install(build, root)
-        self.env = dict(os.environ, VORNEL_JOURNAL=os.path.join(self.work, "journal.sqlite"),
+        # No password for cockpit-ws and the bridge: a change from the page gives the one typed into it.
+        self.env = {key: value for key, value in os.environ.items() if key != "VORNEL_PASSWORD"}
+        self.env.update(VORNEL_JOURNAL=os.path.join(self.work, "journal.sqlite"),
                         PATH=os.path.join(root, "usr/bin") + ":" + os.environ["PATH"],
                         XDG_DATA_DIRS=os.path.join(root, "usr/share") + ":/usr/share", LC_ALL="C.UTF-8")
         self.cli = os.path.join(root, "usr/bin/vornel-cli")
