@@ -7,7 +7,8 @@ browser's time zone, who, program, printer, "ip A -> B", outcome); undo from the
 nothing before its confirmation, shows what it would send back, and then sends exactly the old
 values (at the simulator's log) with the password typed into the page, never given to
 cockpit-ws; undos the journal refuses show their words and send nothing; the events' tab,
-reached by keyboard, lists the watch's events, which one vornel-cli streams; a printer appearing, vanishing and coming back
+reached by keyboard, lists the watch's events, which one vornel-cli streams; the printer filter
+keeps one printer's changes and events; a printer appearing, vanishing and coming back
 shows on the list while the watch runs, and "back" survives a reload from the watch's events;
 English by Cockpit's language.
 
@@ -159,6 +160,14 @@ with cockpit_browser(build, window="1400,1200", zone=ZONE) as browser:
               and driver.find_element(By.ID, "events-panel").is_displayed(), "the right arrow chooses the events' tab")
         waited(lambda: any(row[1] == "出现" and row[2] == "00-1A-2B-3C-4D-02, 2, 10.77.0.101" for row in table("events")),
                lambda: f"the events' tab lists the watch's events: {table('events')[:5]}")
+        # The printer filter, as the window's: both tabs keep that printer's rows alone.
+        history_filter = driver.find_element(By.ID, "history-filter")
+        history_filter.send_keys("4d-03")
+        waited(lambda: [row[4].split(",")[0] for row in table("changes")] == ["00-1A-2B-3C-4D-03"] * 2
+               and table("events") and all("00-1A-2B-3C-4D-03" in row[2] for row in table("events")),
+               lambda: f"the printer filter keeps its changes and events: {table('changes')}, {table('events')}")
+        history_filter.send_keys(Keys.CONTROL, "a", Keys.DELETE)
+        waited(lambda: any("00-1A-2B-3C-4D-02" in row[2] for row in table("events")), "the filter emptied shows them all")
 
         def state_of(mac):
             return driver.execute_script("""
