@@ -17,7 +17,7 @@ const event_columns = ["时间", "事件", "打印机", "详情"];
 function table_of(name, headings) {
     const table = element("table", { class: "history-table", "aria-label": _(name) });
     const head = element("tr");
-    for (const heading of headings) head.append(element("th", { scope: "col" }, heading));
+    for (const heading of headings) head.append(element("th", { scope: "col" }, _(heading)));
     table.append(element("thead"), element("tbody"));
     table.tHead.append(head);
     return table;
@@ -43,8 +43,8 @@ export class history_view {
         this.events_tab = this.make_tab("events", _("监视事件(&E)"));
         this.changes_count = element("p", { class: "status", id: "changes-count" });
         this.events_count = element("p", { class: "status", id: "events-count" });
-        this.changes = table_of("更改记录", change_columns.map(_));
-        this.events = table_of("监视到的事件", event_columns.map(_));
+        this.changes = table_of("更改记录", change_columns);
+        this.events = table_of("监视到的事件", event_columns);
         this.changes_panel = this.make_panel("changes", this.changes_count, this.changes);
         this.events_panel = this.make_panel("events", this.events_count, this.events);
         this.events_panel.hidden = true;

@@ -74,6 +74,10 @@ with cockpit_browser(build, window="1400,1200", zone=ZONE) as browser:
                 return [...document.querySelectorAll('#{panel}-panel tbody tr')]
                     .map((row) => [...row.cells].map((cell) => cell.textContent));""")
 
+        def headings(panel):
+            return driver.execute_script(f"""
+                return [...document.querySelectorAll('#{panel}-panel thead th')].map((cell) => cell.textContent);""")
+
         def change_row(entry):
             return next((row for row in table("changes") if row[0] == str(entry)), None)
 
@@ -98,6 +102,9 @@ with cockpit_browser(build, window="1400,1200", zone=ZONE) as browser:
             check(local in row[1], f"the change's time in the browser's time zone: {row[1]}, {local} wanted")
             check(row[2:7] == [f"{stored['user']}@{stored['host']}", "vornel-cli", "00-1A-2B-3C-4D-01, 1, 10.77.0.100",
                                "ip 10.77.0.100 -> 10.77.0.109", "已验证"], f"the change in the window's words: {row}")
+            check(headings("changes") == ["序号", "时间", "操作者", "程序", "打印机", "更改", "结果", "撤销"]
+                  and headings("events") == ["时间", "事件", "打印机", "详情"],
+                  f"the tables' headings: {headings('changes')}, {headings('events')}")
             numbers = [int(row[0]) for row in table("changes")]
             check(numbers == sorted(numbers, reverse=True), f"newest first: {numbers}")
 
@@ -212,6 +219,8 @@ with cockpit_browser(build, window="1400,1200", zone=ZONE) as browser:
             check(tabs == ["Changes", "Watch events"], f"the tabs in English: {tabs}")
             row = change_row(entry)
             check(row[6:] == ["verified", "Undo"], f"a change's outcome and its undo in English: {row}")
+            check(headings("changes") == ["Entry", "Time", "By", "Program", "Printer", "Change", "Result", "Undo"],
+                  f"the changes' headings in English: {headings('changes')}")
         problem = driver.find_element(By.CSS_SELECTOR, "#history .problem")
         check(not problem.is_displayed(), f"no problem said: {problem.text}")
     finally:

@@ -23,7 +23,7 @@ def state_of(driver, mac):
         return row ? row.querySelector('.state').textContent : null;""", mac)
 
 
-with cockpit_browser(build, window="1400,460") as browser:
+with cockpit_browser(build, window="1400,760") as browser:
     driver = browser.driver
     for language, picture, gone, back in (("zh", chinese, "已消失", "又出现"), ("en", english, "gone", "back")):
         # Printer 1205 leaves, the page sees it gone, and it answers again: every mark the list has.
