@@ -149,8 +149,11 @@ offer_changes({
     listed: () => page.rows,
     selected: () => shown_rows(page.rows, "", page.sort.column, page.sort.descending).filter((row) => grid.selected.has(row.mac)),
     say: say_problem,
-    // The printers as a change left them, before the watch's next search.
-    refresh: search,
+    // The printers as a change left them, before the watch's next search, and its entry.
+    refresh() {
+        search();
+        history.read_changes();
+    },
 });
 const history = new history_view(document.getElementById("history"), vornel_cli);
 
@@ -160,6 +163,8 @@ window.setInterval(poll, poll_interval_ms);
 follow_events(vornel_cli, (added, all) => {
     note_event_returns(added, page.gone, page.back);
     history.show_events(all);
+    // A printer that changed was most likely changed by someone: the journal says by whom.
+    if (added.some((event) => event.event === "changed")) history.read_changes();
     page.stored_text = null;  // the marks changed even where the list did not
     poll();
 }, (problem) => history.say_problem(_("无法读取更改记录：") + problem.message));

@@ -8,7 +8,7 @@ password field cleared and the focus back in the grid; a printer's refusal in it
 password change, its confirmation and its length refused next to their fields; a
 batch of four from a start address and a start ID, the address a printer outside the batch holds
 passed over, previewed with nothing sent, then exactly four writes and each printer's outcome,
-the progress counting each as it came; cancel, which ends the run before anything is sent and
+the progress counting each as it came, and the history listing them; cancel, which ends the run before anything is sent and
 says each printer not sent; and a user who may not change (cockpit-ws's
 session as nobody, in no group vornel, with no administrative access) sees no change control,
 and a change forced from the page's own code fails with nothing reaching the printers.
@@ -319,6 +319,13 @@ try:
         check(False, f"each printer's outcome: {batch_rows()}")
     check(meter.get_attribute("value") == "4" and meter.get_attribute("max") == "4",
           f"the progress counted each printer as its outcome came: {meter.get_attribute('value')} of {meter.get_attribute('max')}")
+    # The history below shows the batch's entries without waiting for the watch.
+    try:
+        wait.until(lambda d: "id 2 -> 21, ip 10.77.0.101 -> 10.77.0.104, dhcp on -> off" in d.execute_script(
+            "return [...document.querySelectorAll('#changes-panel tbody tr')].map((row) => row.cells[5].textContent)"))
+        check(True, "the history lists the batch's changes")
+    except TimeoutException:
+        check(False, "the history lists the batch's changes")
     sent = sorted(writes(start), key=lambda record: record["id"])
     check(sent == [written("10.77.0.101", 21, "10.77.0.104", 2), written("10.77.0.102", 22, "10.77.0.106", 3),
                    written("10.77.0.103", 23, "10.77.0.107", 4), written("10.77.0.110", 24, "10.77.0.108", 1)],
