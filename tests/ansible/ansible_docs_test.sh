@@ -7,18 +7,12 @@
 set -uo pipefail
 archive=$1
 root=$(cd "$(dirname "$0")/../.." && pwd)
-if [ ! -f "$archive" ]; then
-  echo "SKIPPED: no collection archive $archive (the build makes it where ansible-galaxy is)"
-  exit 77
-fi
+source "$root/tests/ansible/collection.sh"
+skip_without_archive "$archive"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0 passes=0
-if ! ANSIBLE_COLLECTIONS_PATH=$work ANSIBLE_LOCAL_TEMP=$work/tmp ANSIBLE_GALAXY_CACHE_DIR=$work/cache \
-  ansible-galaxy collection install --offline -p "$work" "$archive" >"$work/install.out" 2>&1; then
-  echo "FAIL ansible-galaxy collection install $archive:"; cat "$work/install.out"
-  exit 1
-fi
+install_collection "$archive" "$work"
 for module in vornel_search vornel_printer vornel_printers vornel_password vornel_history vornel_watch; do
   if ANSIBLE_COLLECTIONS_PATH=$work ansible-doc -t module "vornel.printers.$module" >"$work/doc.txt" 2>&1 &&
     grep -q 'EXAMPLES' "$work/doc.txt" && grep -q 'RETURN VALUES' "$work/doc.txt" &&

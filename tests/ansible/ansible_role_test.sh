@@ -11,10 +11,8 @@ if [ "$(id -u)" -ne 0 ] || ! command -v ansible-playbook >/dev/null; then
   echo "SKIPPED: needs root (the options file belongs to root) and ansible-playbook"
   exit 77
 fi
-if [ ! -f "$archive" ]; then
-  echo "SKIPPED: no collection archive $archive (the build makes it where ansible-galaxy is)"
-  exit 77
-fi
+source "$(dirname "$0")/collection.sh"
+skip_without_archive "$archive"
 export LC_ALL=C.UTF-8
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -22,11 +20,7 @@ failures=0 passes=0
 pass() { passes=$((passes + 1)); }
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 export ANSIBLE_COLLECTIONS_PATH=$work/collections ANSIBLE_LOCAL_TEMP=$work/tmp ANSIBLE_NOCOLOR=1
-if ! ANSIBLE_GALAXY_CACHE_DIR=$work/cache \
-  ansible-galaxy collection install --offline -p "$work/collections" "$archive" >"$work/install.out" 2>&1; then
-  echo "FAIL ansible-galaxy collection install $archive:"; cat "$work/install.out"
-  exit 1
-fi
+install_collection "$archive" "$work/collections"
 examples=$work/collections/ansible_collections/vornel/printers/examples
 ansible-playbook --syntax-check -i "$examples/inventory.ini" "$examples/site_watch.yml" >"$work/syntax.out" 2>&1 &&
   pass || { fail "syntax of site_watch.yml:"; cat "$work/syntax.out"; }

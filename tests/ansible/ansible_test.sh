@@ -17,10 +17,8 @@ if [ "$(id -u)" -ne 0 ] || ! ip netns list >/dev/null 2>&1 || ! command -v ansib
   echo "SKIPPED: needs root (named network namespaces), ansible-playbook and faketime"
   exit 77
 fi
-if [ ! -f "$archive" ]; then
-  echo "SKIPPED: no collection archive $archive (the build makes it where ansible-galaxy is)"
-  exit 77
-fi
+source "$here/collection.sh"
+skip_without_archive "$archive"
 export LC_ALL=C.UTF-8
 work=$(mktemp -d)
 tag=vans$$
@@ -64,11 +62,7 @@ done
 # The collection, where Ansible looks for it; an inventory of the four sites.
 export ANSIBLE_COLLECTIONS_PATH=$work/collections ANSIBLE_LOG_PATH=$work/ansible.log ANSIBLE_NOCOLOR=1
 export ANSIBLE_LOCAL_TEMP=$work/tmp ANSIBLE_REMOTE_TEMP=$work/tmp ANSIBLE_HOST_KEY_CHECKING=0
-if ! ANSIBLE_GALAXY_CACHE_DIR=$work/cache \
-  ansible-galaxy collection install --offline -p "$work/collections" "$archive" >"$work/install.out" 2>&1; then
-  echo "FAIL ansible-galaxy collection install $archive:"; cat "$work/install.out"
-  exit 1
-fi
+install_collection "$archive" "$work/collections"
 examples=$work/collections/ansible_collections/vornel/printers/examples
 export PRINTER_PASSWORD=12345678
 # What runs without a journal option keeps its journal here, not in the home folder.
