@@ -175,6 +175,15 @@ try:
     def text_of(element):
         return element.get_property("textContent")
 
+    def said_next_to(name, words, what):
+        """The check that the dialog says WORDS next to the field NAME."""
+        said = dialog().find_element(By.ID, field(name).get_attribute("id") + "-problem")
+        try:
+            wait.until(lambda d: said.is_displayed())
+            check(text_of(said) == words, f"{what}: {text_of(said)!r} next to its field")
+        except TimeoutException:
+            check(False, f"{what}: nothing said")
+
     driver.get(PAGE.format(PORT))
     listed(line.split()[1] for line in PRINTERS)
     toolbar = driver.find_element(By.CLASS_NAME, "toolbar")
@@ -251,12 +260,7 @@ try:
         if name == "next":
             wait.until(lambda d: button("应用").is_enabled())
             button("应用").click()
-        said = dialog().find_element(By.ID, field(name).get_attribute("id") + "-problem")
-        try:
-            wait.until(lambda d: said.is_displayed())
-            check(text_of(said) == words, f"{what}: {text_of(said)!r} next to its field")
-        except TimeoutException:
-            check(False, f"{what}: nothing said")
+        said_next_to(name, words, what)
     check(password_writes(start) == [], "no password was sent for them")
     retype("next", "abcdefgh")
     retype("confirm", "abcdefgh").send_keys(Keys.ENTER)
@@ -288,12 +292,7 @@ try:
             ("start_id", "0", "ID不能为0!", "start ID 0"),
             ("start_id", "8", "计划中的IP地址或ID与其他打印机冲突，请修改起始IP地址或起始ID!", "IDs 8 to 11, 9 being printer 9's")):
         retype(name, text).send_keys(Keys.ENTER)
-        said = dialog().find_element(By.ID, field(name).get_attribute("id") + "-problem")
-        try:
-            wait.until(lambda d: said.is_displayed())
-            check(text_of(said) == words, f"{what}: {text_of(said)!r} next to its field")
-        except TimeoutException:
-            check(False, f"{what}: nothing said")
+        said_next_to(name, words, what)
         retype("start_ip", "10.77.0.104")
     check(len(logged()) == start, "nothing reached the printers for them")
     retype("start_id", "21").send_keys(Keys.ENTER)
