@@ -8,6 +8,7 @@ import { change_form, heading_text } from "./change_form.js";
 import { change_not_started, run_change } from "./change_command.js";
 import { changed_fields, outcome_text } from "./change_preview.js";
 import { plan_batch, plan_columns, plan_csv } from "./batch_plan.js";
+import { element } from "./elements.js";
 
 const { cockpit } = window;
 
@@ -22,15 +23,9 @@ export class batch_dialog {
         form.field("dhcp", "DHCP(&D)", { type: "checkbox" });
         form.field("start_id", "起始ID(&N):", { inputmode: "numeric" }, "留空：各打印机保留原ID");
         form.field("password", "密码(&P):", { type: "password", autocomplete: "off" });
-        this.progress = document.createElement("p");
-        this.progress.className = "status";
-        this.progress.setAttribute("role", "status");
-        this.meter = document.createElement("progress");
-        this.meter.setAttribute("aria-label", _("进度"));
-        this.meter.hidden = true;
-        this.table = document.createElement("table");
-        this.table.className = "change-preview";
-        this.table.setAttribute("aria-label", heading_text("更改预览(&V):"));
+        this.progress = element("p", { class: "status", role: "status" });
+        this.meter = element("progress", { "aria-label": _("进度"), hidden: "" });
+        this.table = element("table", { class: "change-preview", "aria-label": heading_text("更改预览(&V):") });
         form.form.append(this.progress, this.meter);
         [this.check_button, this.apply_button] = form.steps({ preview: this.table, check: () => this.check(),
             apply: () => this.apply(), forget: () => this.forget_preview(), cancel: () => this.cancel() });
@@ -124,21 +119,13 @@ export class batch_dialog {
     }
 
     show_rows(printers) {
-        const head = document.createElement("tr");
-        for (const title of ["MAC地址", "更改预览(&V):", "结果"]) {
-            const cell = document.createElement("th");
-            cell.scope = "col";
-            cell.textContent = heading_text(title);
-            head.append(cell);
-        }
+        const head = element("tr");
+        for (const title of ["MAC地址", "更改预览(&V):", "结果"])
+            head.append(element("th", { scope: "col" }, heading_text(title)));
         this.table.replaceChildren(head, ...printers.map((row) => {
-            const line = document.createElement("tr");
-            line.dataset.mac = row.mac;
-            for (const text of [row.mac, changed_fields(row.printer, row.result).join(", "), outcome_text(row)]) {
-                const cell = document.createElement("td");
-                cell.textContent = text;
-                line.append(cell);
-            }
+            const line = element("tr", { "data-mac": row.mac });
+            for (const text of [row.mac, changed_fields(row.printer, row.result).join(", "), outcome_text(row)])
+                line.append(element("td", {}, text));
             return line;
         }));
     }

@@ -3,6 +3,7 @@
 // (current, then new), never on a command line, and are cleared when the dialog closes.
 import { _, format } from "./texts.js";
 import { change_form } from "./change_form.js";
+import { element } from "./elements.js";
 import { run_change } from "./change_command.js";
 import { outcome_text } from "./change_preview.js";
 
@@ -17,9 +18,7 @@ export class password_dialog {
         form.field("current", "原密码：", { type: "password" });
         form.field("next", "新密码：", { type: "password" });
         form.field("confirm", "新密码确认：", { type: "password" });
-        this.preview = document.createElement("p");
-        this.preview.className = "status";
-        this.preview.setAttribute("role", "status");
+        this.preview = element("p", { class: "status", role: "status" });
         [this.check_button, this.apply_button] = form.steps({ preview: this.preview, check: () => this.check(),
             apply: () => this.apply(), forget: () => this.forget_preview() });
     }

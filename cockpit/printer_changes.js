@@ -4,6 +4,7 @@
 import { _ } from "./texts.js";
 import { may_change } from "./change_right.js";
 import { label_text } from "./change_form.js";
+import { element } from "./elements.js";
 import { printer_dialog } from "./printer_dialog.js";
 import { password_dialog } from "./password_dialog.js";
 import { batch_dialog } from "./batch_dialog.js";
@@ -30,10 +31,7 @@ export async function offer_changes({ toolbar, after, grid, listed, selected, sa
     };
     let last = after;
     const button = (id, text, action) => {
-        const made = document.createElement("button");
-        made.type = "button";
-        made.id = id;
-        made.textContent = label_text(text);
+        const made = element("button", { type: "button", id }, label_text(text));
         made.addEventListener("click", action);
         last.after(made);
         last = made;

@@ -3,6 +3,7 @@
 // is confirmed. The printer's current password is typed each time and goes on standard input.
 import { _ } from "./texts.js";
 import { change_form } from "./change_form.js";
+import { element } from "./elements.js";
 import { run_change } from "./change_command.js";
 import { changed_fields, outcome_text } from "./change_preview.js";
 
@@ -18,9 +19,7 @@ export class printer_dialog {
         form.field("mac", "MAC地址：");
         form.field("dhcp", "使用DHCP分配IP", { type: "checkbox" });
         form.field("password", "打印机当前的密码:", { type: "password", autocomplete: "off" });
-        this.preview = document.createElement("ul");
-        this.preview.className = "change-preview";
-        this.preview.setAttribute("aria-live", "polite");
+        this.preview = element("ul", { class: "change-preview", "aria-live": "polite" });
         [this.check_button, this.apply_button] = form.steps({ preview: this.preview, check: () => this.check(),
             apply: () => this.apply(), forget: () => this.forget_preview() });
     }
@@ -69,11 +68,7 @@ export class printer_dialog {
             return;
         }
         this.form.say_problems(null);
-        this.preview.replaceChildren(...changed_fields(answer.printer, answer.result).map((line) => {
-            const item = document.createElement("li");
-            item.textContent = line;
-            return item;
-        }));
+        this.preview.replaceChildren(...changed_fields(answer.printer, answer.result).map((line) => element("li", {}, line)));
         this.previewed = args.join("\n");
         this.apply_button.disabled = false;
         this.apply_button.focus();

@@ -3,6 +3,7 @@
 // the arrow keys, Home, End, Page Up and Page Down move it, Space selects, Enter sorts (on a
 // heading) or opens the row (on_open, where the page offers changes).
 import { _, format } from "./texts.js";
+import { element } from "./elements.js";
 
 export const columns = [
     { key: "id", title: "打印机ID" },
@@ -24,13 +25,6 @@ const header = -1;
 // Marks a row with no tab stop.
 const no_row = -2;
 const column_count = columns.length + 1;
-
-function element(tag, attributes = {}, text = null) {
-    const made = document.createElement(tag);
-    for (const [name, value] of Object.entries(attributes)) made.setAttribute(name, value);
-    if (text !== null) made.textContent = text;
-    return made;
-}
 
 export class printer_grid {
     // grid: the element with role=grid; on_sort(column) when a header asks; on_selection()
