@@ -2,20 +2,9 @@
 // printer's password on standard input (never on its command line), its JSON answer parsed. A
 // member of the group vornel (root among them) runs it as themself; anyone else only with
 // Cockpit's administrative access, which the bridge refuses to a user who has none.
-const { cockpit } = window;
+import { in_change_group } from "./change_right.js";
 
-let as_member = null;
-function member() {
-    as_member ??= new Promise((resolve) => {
-        const permission = cockpit.permission({ group: "vornel" });
-        const answer = () => {
-            if (permission.allowed !== null) resolve(permission.allowed === true);
-        };
-        permission.addEventListener("changed", answer);
-        answer();
-    });
-    return as_member;
-}
+const { cockpit } = window;
 
 // vornel-cli's JSON on standard output, whatever its exit status (an outcome, a refusal, invalid
 // input and a run a signal stopped all have their words there); an Error with standard error's
@@ -47,7 +36,7 @@ export function run_change(args, input, on_settled = () => {}) {
     const signal = () => {
         if (cancelled && pid) cockpit.spawn(["kill", "-TERM", pid], options).catch(() => {});
     };
-    const done = member().then((as_member_of_group) => new Promise((resolve, reject) => {
+    const done = in_change_group().then((as_member_of_group) => new Promise((resolve, reject) => {
         if (cancelled) {
             reject(new change_not_started("cancelled"));
             return;

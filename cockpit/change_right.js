@@ -18,8 +18,14 @@ function answer(permission) {
     });
 }
 
+// Whether this user is a member of the group, asked once.
+let member = null;
+export function in_change_group() {
+    member ??= answer(cockpit.permission({ group: change_group }));
+    return member;
+}
+
 export async function may_change() {
-    const answers = await Promise.all([answer(cockpit.permission({ admin: true })),
-        answer(cockpit.permission({ group: change_group }))]);
+    const answers = await Promise.all([answer(cockpit.permission({ admin: true })), in_change_group()]);
     return answers.some(Boolean);
 }

@@ -11,7 +11,7 @@ import { batch_dialog } from "./batch_dialog.js";
 
 // toolbar: where the buttons go, after the search button `after`; grid: the printer_grid; listed(): every printer the list has;
 // selected(): the selected ones in the list's order; say(text): the page's problem line;
-// refresh(): searches again after a change.
+// refresh(): after a change, the list and the history read again.
 export async function offer_changes({ toolbar, after, grid, listed, selected, say, refresh }) {
     // Says on the toolbar, once known, whether changes are offered.
     if (!(await may_change())) {

@@ -77,8 +77,7 @@ export class printer_grid {
         return height;
     }
 
-    // rows: what the filter shows, in order; total: how many printers there are; sort: the
-    // column and direction shown in the header.
+    // rows: what the filter shows, in order; sort: the column and direction shown in the header.
     show(rows, sort) {
         const focused_mac = this.focus_row >= 0 ? this.rows[this.focus_row]?.mac : null;
         const had_focus = this.grid.contains(document.activeElement);
