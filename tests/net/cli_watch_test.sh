@@ -14,7 +14,8 @@ cp "$3" "$printers" && kill -HUP "$VORNEL_SIM_PID"
 export LC_ALL=C.UTF-8 VORNEL_PASSWORD=12345678
 source "$(dirname "$0")/checks.sh"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# The follower and a running watch end with the test, however it ends.
+trap 'kill ${follower:-} ${pid:-} 2>/dev/null; rm -rf "$work"' EXIT
 export VORNEL_JOURNAL=$work/journal.sqlite
 # Every line the watches of that journal print, to hold history --events against.
 watched=$work/watched.jsonl

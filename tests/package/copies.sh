@@ -39,7 +39,7 @@ in_copy() {
     mount --rbind /dev "$copy/dev"
     mount -t proc proc "$copy/proc"
     # An earlier vornel installed on this machine would hold the same files.
-    chroot "$copy" dpkg --purge vornel vornel-cli >/dev/null 2>&1 || true
+    chroot "$copy" dpkg --purge cockpit-vornel vornel vornel-cli >/dev/null 2>&1 || true
     without_raw() {
       chroot "$copy" env -u DISPLAY -u WAYLAND_DISPLAY setpriv --bounding-set -net_raw --inh-caps -net_raw "$@"
     }

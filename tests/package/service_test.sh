@@ -149,6 +149,7 @@ EOF
 cgroups=$(findmnt -t cgroup2 -n -o TARGET | head -n 1)
 test_cgroup=$cgroups$(awk -F: '$1 == "0" {print $3}' /proc/self/cgroup | sed 's|/$||')/vornel-watch-test.$$
 mkdir "$test_cgroup"
+trap 'find "$test_cgroup" -depth -type d -exec rmdir {} + 2>/dev/null; rm -rf "$work"' EXIT
 export test_cgroup
 copy_namespaces=(timeout -k 10 240 unshare --mount --pid --fork --kill-child --propagation private)
 in_copy '

@@ -13,7 +13,7 @@ Exit 77 (skipped) when chromium, its driver, selenium, cockpit or axe-core is no
 import os
 import sys
 
-from cockpit_browser import cockpit_browser, printer_lines, simulate, skip
+from cockpit_browser import checks, cockpit_browser, printer_lines, simulate, skip
 from selenium import webdriver
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
@@ -26,14 +26,7 @@ LOOKED_AT = ["color-contrast", "aria-required-children", "aria-required-parent",
 build, printers_file, original, AXE = sys.argv[1:5]
 if not os.path.exists(AXE):
     skip(f"no axe-core at {AXE} (scripts/fetch-axe-core keeps it there)")
-failures = 0
-
-
-def check(passed, what):
-    global failures
-    print(("ok   " if passed else "FAIL ") + what)
-    if not passed:
-        failures += 1
+check = checks()
 
 
 def luminance(rgb):
@@ -136,5 +129,5 @@ with cockpit_browser(build) as browser:
             "return document.querySelectorAll('.grid-body [aria-selected=true]').length") == len(everyone))
         scan(browser, f"with every row selected and a cell focused ({language})")
 
-print(f"cockpit_a11y: {failures} failed")
-sys.exit(1 if failures else 0)
+print(f"cockpit_a11y: {check.failures} failed")
+sys.exit(1 if check.failures else 0)

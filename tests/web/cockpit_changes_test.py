@@ -22,7 +22,7 @@ import subprocess
 import sys
 import tempfile
 
-from cockpit_browser import PATIENCE, checks, install, skip, start_browser, start_ws
+from cockpit_browser import PATIENCE, checks, install, simulate, skip, start_browser, start_ws
 
 from selenium.common.exceptions import NoSuchElementException, StaleElementReferenceException, TimeoutException
 from selenium.webdriver.common.action_chains import ActionChains
@@ -53,13 +53,6 @@ def printer(id_, ip, last, dhcp=0, extra=""):
 # every write (status 0x80).
 PRINTERS = [printer(1, "10.77.0.100", 1), printer(2, "10.77.0.101", 2, dhcp=1), printer(3, "10.77.0.102", 3),
             printer(4, "10.77.0.103", 4), printer(5, "10.77.0.105", 5), printer(9, "10.77.0.109", 9, extra="refuse=0x80")]
-
-
-def simulate(lines):
-    """The simulator's printers from now on: its file, read again on SIGHUP."""
-    with open(printers_file, "w") as out:
-        out.write("".join(line + "\n" for line in lines))
-    os.kill(int(os.environ["VORNEL_SIM_PID"]), signal.SIGHUP)
 
 
 def logged():
@@ -127,7 +120,7 @@ def watch_once():
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
-simulate(PRINTERS)
+simulate(printers_file, PRINTERS)
 watch_once()
 servers = [start_ws(env, PORT, os.path.join(work, "cockpit-ws.log"))]
 driver = None
@@ -336,7 +329,7 @@ try:
     watch_once()
     listed(["10.77.0.104", "10.77.0.106", "10.77.0.107", "10.77.0.108", "10.77.0.105", "10.77.0.109"])
     # The simulator reads its printers from the file again: as the batch left them, but printer 22.
-    simulate([printer(24, "10.77.0.108", 1), printer(21, "10.77.0.104", 2), printer(23, "10.77.0.107", 4),
+    simulate(printers_file, [printer(24, "10.77.0.108", 1), printer(21, "10.77.0.104", 2), printer(23, "10.77.0.107", 4),
               PRINTERS[4], PRINTERS[5]])
     click_row("10.77.0.104", ".grid-cell.mac")
     click_row("10.77.0.106", "input[type=checkbox]")

@@ -200,7 +200,7 @@ with cockpit_browser(build, window="1400,1200", zone=ZONE) as browser:
         waited(lambda: len(followers()) == 1, lambda: f"one vornel-cli follows the events: {followers()}")
         # A printer comes, goes and comes back while the watch runs.
         newcomer = "9 10.77.0.105 255.255.255.0 10.77.0.254 00-1A-2B-3C-4D-09 0 12345678"
-        now = [line for line in open(printers_file).read().splitlines() if line]
+        now = printer_lines(printers_file)
         for lines, state, kind, what in ((now + [newcomer], "", "出现", "appears"), (now, "已消失", "消失", "vanishes"),
                                          (now + [newcomer], "又出现", "重新出现", "comes back")):
             simulate(printers_file, lines)
@@ -212,8 +212,7 @@ with cockpit_browser(build, window="1400,1200", zone=ZONE) as browser:
         waited(lambda: state_of("00-1A-2B-3C-4D-09") == "又出现",
                lambda: f"back from the watch's events after a reload: {state_of('00-1A-2B-3C-4D-09')!r}")
         # English by Cockpit's language: the window's words without their keyboard accelerators.
-        driver.add_cookie({"name": "CockpitLang", "value": "en-us", "path": "/"})
-        driver.get(PAGE)
+        browser.open("en")
         if waited(lambda: change_row(entry), "the history in English"):
             tabs = [driver.find_element(By.ID, f"{name}-tab").text for name in ("changes", "events")]
             check(tabs == ["Changes", "Watch events"], f"the tabs in English: {tabs}")

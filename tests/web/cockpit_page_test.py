@@ -207,8 +207,7 @@ with cockpit_browser(build, zone=ZONE, performance_log=True) as browser:
 
     collect_requests()
     # English by Cockpit's language.
-    driver.add_cookie({"name": "CockpitLang", "value": "en-us", "path": "/"})
-    driver.get(PAGE)
+    browser.open("en")
     try:
         wait.until(lambda d: d.find_element(By.ID, "shown-count").text == "Showing 8 of 8")
         headers = driver.execute_script(
