@@ -24,9 +24,9 @@ std::string label_value(const std::string& text) {
     return escaped;
 }
 
-void family(std::string& out, const char* name, const char* help, const char* type = "gauge") {
+void family(std::string& out, const char* name, const char* help) {
     out.append("# HELP ").append(name).append(" ").append(help).append("\n");
-    out.append("# TYPE ").append(name).append(" ").append(type).append("\n");
+    out.append("# TYPE ").append(name).append(" gauge\n");
 }
 
 }  // namespace
@@ -71,9 +71,10 @@ std::string watch_metrics(const watch_list& watch, std::size_t listed, std::chro
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.3f", static_cast<double>(search_time.count()) / 1000.0);
     out.append("vornel_search_duration_seconds ").append(seconds).append("\n");
-    family(out, "vornel_changes_total", "Changes the journal holds, by outcome.", "counter");
+    // A gauge, not a counter: an entry still "unknown" moves to its outcome once it settles.
+    family(out, "vornel_changes", "Changes the journal holds, by outcome.");
     for (const journal_outcome outcome : journal_outcomes)
-        out.append("vornel_changes_total{outcome=\"")
+        out.append("vornel_changes{outcome=\"")
             .append(outcome_name(outcome))
             .append("\"} ")
             .append(std::to_string(changes[static_cast<std::size_t>(outcome)]))

@@ -62,7 +62,7 @@ check_lines conflict_began "$(printf '%s\n' \
 check metrics_valid 0 '' -- sh -c "promtool check metrics <'$metrics'"
 check metrics_values 0 $'vornel_printers 5\n' -- cat "$metrics"
 check metrics_conflict 0 'vornel_conflicts{field="id"} 1' -- cat "$metrics"
-check metrics_changes 0 'vornel_changes_total{outcome="verified"} 2' -- cat "$metrics"
+check metrics_changes 0 'vornel_changes{outcome="verified"} 2' -- cat "$metrics"
 check metrics_printer 0 'vornel_printer_info{mac="00-1A-2B-3C-4D-02",id="41",ip="10.77.0.101"} 1' -- cat "$metrics"
 # Node exporter reads it as a user of its own, whatever umask the watch ran under.
 mkdir "$work/umask-metrics"

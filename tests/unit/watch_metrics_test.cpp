@@ -47,14 +47,14 @@ TEST(WatchMetrics, EachPrinterTheGoneTheConflictsByFieldAndTheChangesByOutcome) 
               "# HELP vornel_search_duration_seconds How long the last search took.\n"
               "# TYPE vornel_search_duration_seconds gauge\n"
               "vornel_search_duration_seconds 3.250\n"
-              "# HELP vornel_changes_total Changes the journal holds, by outcome.\n"
-              "# TYPE vornel_changes_total counter\n"
-              "vornel_changes_total{outcome=\"unknown\"} 4\n"
-              "vornel_changes_total{outcome=\"confirmed\"} 0\n"
-              "vornel_changes_total{outcome=\"verified\"} 17\n"
-              "vornel_changes_total{outcome=\"refused\"} 1\n"
-              "vornel_changes_total{outcome=\"unanswered\"} 2\n"
-              "vornel_changes_total{outcome=\"send failed\"} 0\n");
+              "# HELP vornel_changes Changes the journal holds, by outcome.\n"
+              "# TYPE vornel_changes gauge\n"
+              "vornel_changes{outcome=\"unknown\"} 4\n"
+              "vornel_changes{outcome=\"confirmed\"} 0\n"
+              "vornel_changes{outcome=\"verified\"} 17\n"
+              "vornel_changes{outcome=\"refused\"} 1\n"
+              "vornel_changes{outcome=\"unanswered\"} 2\n"
+              "vornel_changes{outcome=\"send failed\"} 0\n");
 }
 
 }  // namespace
