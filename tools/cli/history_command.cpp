@@ -87,7 +87,7 @@ int show_events(output_format format, const sqlite_journal* journal, const histo
         for (const stored_event& e : events) list.push_back(event_json(e.event));
         print_json(list);
     } else if (format == output_format::table) {
-        for (const stored_event& e : events) std::printf("%s\n", event_words(e.event).c_str());
+        for (const stored_event& e : events) print_event(format, e.event);
     } else {
         std::vector<std::vector<std::string>> rows;
         rows.reserve(events.size());
@@ -118,10 +118,7 @@ int follow_events(output_format format, std::unique_ptr<sqlite_journal> journal,
             for (const stored_event& e : journal->watch_events(options.since, last)) {
                 last = e.number;
                 if (of_printer && !of_printer->concerns(e.event)) continue;
-                if (format == output_format::json)
-                    print_json(event_json(e.event));
-                else
-                    std::printf("%s\n", event_words(e.event).c_str());
+                print_event(format, e.event);
             }
         if (const int status = finish_output(exit_done); status != exit_done) return status;
         std::this_thread::sleep_for(follow_interval);

@@ -45,12 +45,6 @@ bool write_metrics(const std::string& path, const std::string& text) {
     return false;
 }
 
-// One line an event: JSON for --format json, else words.
-void print_event(output_format format, const watch_event& e) {
-    const std::string line = format == output_format::json ? event_json(e).dump() : event_words(e);
-    std::printf("%s\n", line.c_str());
-}
-
 // Waits out the interval on the event loop, answers still arriving being dropped; false once a
 // signal came.
 bool wait_between_searches(std::chrono::milliseconds interval) {

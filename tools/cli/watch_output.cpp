@@ -1,6 +1,8 @@
 // The watch's events as JSON and as words.
 #include "watch_output.h"
 
+#include <cstdio>
+
 #include "journal/stamp.h"
 #include "output.h"
 #include "provisioning/record_text.h"
@@ -46,6 +48,13 @@ std::string event_words(const watch_event& e) {
         text += printer_detail(e);
     }
     return text;
+}
+
+void print_event(output_format format, const watch_event& e) {
+    if (format == output_format::json)
+        print_json(event_json(e));
+    else
+        std::printf("%s\n", event_words(e).c_str());
 }
 
 const std::vector<std::string> event_columns{"time", "event", "mac", "detail"};

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "output.h"
 #include "provisioning/watch_list.h"
 #include "namespace.h"
 
@@ -16,6 +17,8 @@ namespace vornel::cli {
 nlohmann::ordered_json event_json(const watch_event& e);
 // One line for a person or a log: "2027-01-04T12:01:07Z changed 00-1A-2B-3C-4D-01 id 1 -> 41".
 std::string event_words(const watch_event& e);
+// One line an event on standard output: its JSON for --format json, else its words.
+void print_event(output_format format, const watch_event& e);
 // The columns of event_cells, for CSV and TSV.
 extern const std::vector<std::string> event_columns;
 // time, event, mac (a conflict's printers separated by spaces), and what the event says of them.
