@@ -46,6 +46,13 @@ bool plan_on_standard_input(const std::string& file) {
 
 std::string plan_name(const std::string& file) { return file == "-" ? "standard input" : file; }
 
+// The outcome's message on one line, for a row of the report or a line of progress.
+std::string one_line_message(const row_outcome& o) {
+    std::string details = outcome_message(o);
+    std::replace(details.begin(), details.end(), '\n', ' ');
+    return details;
+}
+
 nlohmann::ordered_json row_json(const plan_row& row, const row_outcome& o) {
     return {{"mac", mac_text(row.mac)},
             {"line", row.line},
@@ -66,8 +73,7 @@ void report_settled(output_format format, const plan_row& row, const row_outcome
         std::fflush(stdout);
         return;
     }
-    std::string details = outcome_message(o);
-    std::replace(details.begin(), details.end(), '\n', ' ');
+    const std::string details = one_line_message(o);
     note(mac_text(row.mac) + ": " + status_name(o.status) + (details.empty() ? "" : " (" + details + ")"));
 }
 
@@ -99,11 +105,8 @@ int report(const apply_options& options, const change_run& run, const std::vecto
         print_answer(run, rows, dropped, planned ? "done" : "failed");
     } else {
         std::vector<std::vector<std::string>> table;
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            std::string details = outcome_message(outcomes[i]);
-            std::replace(details.begin(), details.end(), '\n', ' ');  // one row of the report
-            table.push_back({mac_text(rows[i].mac), status_name(outcomes[i].status), details});
-        }
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            table.push_back({mac_text(rows[i].mac), status_name(outcomes[i].status), one_line_message(outcomes[i])});
         print_rows(options.search.format(), {"mac", "status", "details"}, table);
         note(counts_text(counts));
     }
