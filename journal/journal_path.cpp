@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "journal/sqlite_journal.h"
 #include "journal/namespace.h"
@@ -26,7 +27,7 @@ std::string home_folder() {
 // Whether this user may read and write the site's journal: the file, and its folder, where
 // SQLite keeps its write-ahead log beside it.
 bool site_journal_usable() {
-    const std::string folder = std::string(site_journal).substr(0, std::string(site_journal).rfind('/'));
+    const std::string folder = std::filesystem::path(site_journal).parent_path();
     return ::faccessat(AT_FDCWD, site_journal, R_OK | W_OK, AT_EACCESS) == 0 &&
            ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }

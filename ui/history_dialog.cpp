@@ -120,6 +120,12 @@ bool matches(const watch_event& e, const QString& filter) {
 // Rows chosen as a whole, read only, each on one line, every column as wide as its widest text
 // but `stretched`, which takes the room left and elides what does not fit (its tooltip has it
 // whole).
+// Every column as wide as its widest text, the stretched one taking what is left.
+void size_to_texts(QHeaderView& header, int stretched) {
+    header.setSectionResizeMode(QHeaderView::ResizeToContents);
+    header.setSectionResizeMode(stretched, QHeaderView::Stretch);
+}
+
 void set_up_table(QTableWidget& table, const QStringList& headings, const QString& name, int stretched) {
     table.setColumnCount(static_cast<int>(headings.size()));
     table.setHorizontalHeaderLabels(headings);
@@ -130,8 +136,7 @@ void set_up_table(QTableWidget& table, const QStringList& headings, const QStrin
     table.setTabKeyNavigation(false);  // Tab leaves the table for the buttons
     table.verticalHeader()->hide();
     table.setWordWrap(false);
-    table.horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table.horizontalHeader()->setSectionResizeMode(stretched, QHeaderView::Stretch);
+    size_to_texts(*table.horizontalHeader(), stretched);
 }
 
 // While a table is filled, its columns are not sized to their texts for every cell put in (each
@@ -143,10 +148,7 @@ public:
         : header(*table.horizontalHeader()), stretched(stretched_column) {
         header.setSectionResizeMode(QHeaderView::Fixed);
     }
-    ~sized_when_filled() {
-        header.setSectionResizeMode(QHeaderView::ResizeToContents);
-        header.setSectionResizeMode(stretched, QHeaderView::Stretch);
-    }
+    ~sized_when_filled() { size_to_texts(header, stretched); }
     sized_when_filled(const sized_when_filled&) = delete;
     sized_when_filled& operator=(const sized_when_filled&) = delete;
 

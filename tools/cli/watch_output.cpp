@@ -42,9 +42,9 @@ std::string event_words(const watch_event& e) {
         text += e.field + " " + e.value;
         for (std::size_t i = 0; i < e.printers.size(); ++i)
             text.append(i ? ", " : ": ").append(mac_text(e.printers[i]));
-    } else if (e.kind == watch_kind::changed && e.before && e.after) {
-        text += mac_text(e.mac) + " " + printer_detail(e);
     } else {
+        // A change names its printer before what differs; the others' summary holds the MAC.
+        if (e.kind == watch_kind::changed && e.before && e.after) text += mac_text(e.mac) + " ";
         text += printer_detail(e);
     }
     return text;
